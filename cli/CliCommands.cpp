@@ -1,0 +1,92 @@
+#include "CliCommands.h"
+
+#include <map>
+
+#include "NumberRules.h"
+#include "QuickCalc.h"
+#include "SheetFile.h"
+#include "Utf.h"
+
+namespace zabuki::cli {
+
+namespace {
+
+struct Extra {
+  std::string usageLine;
+  Command command;
+};
+
+std::map<std::string, Extra>& Extras() {
+  static std::map<std::string, Extra> extras;
+  return extras;
+}
+
+int Usage(std::ostream& err) {
+  err << "usage: zabuki-cli show FILE     rows, total and average of a sheet file\n"
+         "       zabuki-cli check FILE    whether a sheet file reads\n"
+         "       zabuki-cli calc EXPR     one operation of the quick calculator\n";
+  for (const auto& [name, extra] : Extras()) err << "       zabuki-cli " << extra.usageLine << "\n";
+  return 2;
+}
+
+// The sheet of a file, or the reason on err.
+bool Load(const std::string& path, SheetState& state, std::ostream& err) {
+  ReadResult read = ReadSheetFile(std::filesystem::u8path(path));
+  if (!read.ok()) {
+    err << ToUtf8(read.reason) << "\n";
+    return false;
+  }
+  ApplySheetFile(state, std::move(read.content));
+  return true;
+}
+
+int Show(const std::string& path, std::ostream& out, std::ostream& err) {
+  SheetState state;
+  if (!Load(path, state, err)) return 1;
+  const RowTable& rows = state.rows;
+  for (int k = 1; k <= rows.count(); ++k) {
+    const RowRecord& r = rows.slot(k);
+    out << k << '\t' << ToUtf8(r.memo1) << '\t' << ToUtf8(r.memo2) << '\t'
+        << ToUtf8(NumberText(r.value)) << '\n';
+  }
+  out << "合計\t" << ToUtf8(TotalText(rows)) << '\n';
+  out << "平均\t" << ToUtf8(AverageText(rows)) << '\n';
+  return 0;
+}
+
+int Check(const std::string& path, std::ostream& out, std::ostream& err) {
+  SheetState state;
+  if (!Load(path, state, err)) return 1;
+  out << "ok: " << state.rows.count() << " rows\n";
+  return 0;
+}
+
+int Calc(const std::string& expression, std::ostream& out, std::ostream& err) {
+  CalcResult result = QuickCalc(FromUtf8(expression));
+  if (!result.ok()) {
+    err << ToUtf8(CalcFailureText(result.failure)) << "\n";
+    return 1;
+  }
+  out << ToUtf8(result.text) << "\n";
+  return 0;
+}
+
+}  // namespace
+
+void RegisterCommand(const std::string& name, const std::string& usageLine, Command command) {
+  Extras()[name] = {usageLine, command};
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) return Usage(err);
+  const std::string& command = args[0];
+  if (command == "show" && args.size() == 2) return Show(args[1], out, err);
+  if (command == "check" && args.size() == 2) return Check(args[1], out, err);
+  if (command == "calc" && args.size() == 2) return Calc(args[1], out, err);
+  if (auto it = Extras().find(command); it != Extras().end()) {
+    return it->second.command(args, out, err);
+  }
+  return Usage(err);
+}
+
+}  // namespace zabuki::cli

@@ -1,0 +1,17 @@
+#pragma once
+// The commands of zabuki-cli, over streams so tests can run them in process.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zabuki::cli {
+
+// Exit codes: 0 done, 1 refused (reason on err), 2 wrong usage (usage text on err).
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Commands that need more than the headless libraries (the PDF printout) register here.
+using Command = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+void RegisterCommand(const std::string& name, const std::string& usageLine, Command command);
+
+}  // namespace zabuki::cli

@@ -1,0 +1,105 @@
+// Code page 932 through glibc's iconv. "CP932" (not "SHIFT_JIS") is the Windows code page: it
+// maps 0x8160 to U+FF5E and keeps half-width katakana in one byte.
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <vector>
+
+#include "CodePage.h"
+
+namespace zabuki::cp932 {
+
+namespace {
+
+constexpr const char* kUtf16 =
+    (std::endian::native == std::endian::little) ? "UTF-16LE" : "UTF-16BE";
+
+class Converter {
+public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts all of in; false on the first sequence that does not convert, with its offset.
+  bool Run(const char* in, std::size_t size, std::string& out, std::size_t& failedAt) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      failedAt = 0;
+      return false;
+    }
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    out.resize(size * 2 + 16);
+    char* src = const_cast<char*>(in);
+    std::size_t srcLeft = size;
+    std::size_t written = 0;
+    while (srcLeft > 0) {
+      char* dst = out.data() + written;
+      std::size_t dstLeft = out.size() - written;
+      std::size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      written = out.size() - dstLeft;
+      if (rc != static_cast<std::size_t>(-1)) break;
+      if (errno == E2BIG) {
+        out.resize(out.size() * 2);
+        continue;
+      }
+      failedAt = size - srcLeft;  // EILSEQ or an incomplete sequence at the end (EINVAL)
+      return false;
+    }
+    out.resize(written);
+    return true;
+  }
+
+private:
+  iconv_t cd_;
+};
+
+Converter& Encoder() {
+  thread_local Converter c("CP932", kUtf16);
+  return c;
+}
+Converter& Decoder() {
+  thread_local Converter c(kUtf16, "CP932");
+  return c;
+}
+
+}  // namespace
+
+std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedAt) {
+  std::string out;
+  std::size_t at = 0;
+  if (!Encoder().Run(reinterpret_cast<const char*>(text.data()), text.size() * 2, out, at)) {
+    if (failedAt) *failedAt = at / 2;
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<std::u16string> Decode(std::string_view bytes, std::size_t* failedAt) {
+  std::string out;
+  std::size_t at = 0;
+  if (!Decoder().Run(bytes.data(), bytes.size(), out, at)) {
+    if (failedAt) *failedAt = at;
+    return std::nullopt;
+  }
+  std::u16string text(out.size() / 2, u'\0');
+  std::memcpy(text.data(), out.data(), text.size() * 2);
+  return text;
+}
+
+bool Holds(char32_t codePoint) {
+  // 0 unknown, 1 held, 2 not held; filled as characters are asked for.
+  thread_local std::vector<unsigned char> known(0x10000, 0);
+  if (codePoint >= 0x10000) return false;  // code page 932 holds nothing beyond the BMP
+  unsigned char& k = known[codePoint];
+  if (k == 0) {
+    char16_t unit = static_cast<char16_t>(codePoint);
+    k = Encode(std::u16string_view(&unit, 1)).has_value() ? 1 : 2;
+  }
+  return k == 1;
+}
+
+}  // namespace zabuki::cp932

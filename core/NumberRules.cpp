@@ -1,0 +1,290 @@
+#include "NumberRules.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "CodePage.h"
+
+namespace zabuki {
+
+namespace {
+
+bool IsSkipped(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+std::u16string Widen(const std::string& s) { return {s.begin(), s.end()}; }
+
+// Converts an ASCII decimal text that from_chars rejected as out of range: decides between
+// overflow (saturate) and underflow (zero) by the power of ten of the first non-zero digit.
+double OutOfRange(const std::string& number) {
+  bool negative = !number.empty() && number[0] == '-';
+  std::size_t begin = (!number.empty() && (number[0] == '-' || number[0] == '+')) ? 1 : 0;
+  std::size_t expAt = number.find_first_of("eE", begin);
+  std::string_view mantissa(number.data() + begin,
+                            (expAt == std::string::npos ? number.size() : expAt) - begin);
+  std::size_t pointAt = mantissa.find('.');
+  long long integerDigits =
+      static_cast<long long>(pointAt == std::string_view::npos ? mantissa.size() : pointAt);
+  std::size_t firstNonZero = mantissa.find_first_of("123456789");
+  if (firstNonZero == std::string_view::npos) return negative ? -0.0 : 0.0;
+  long long place = static_cast<long long>(firstNonZero) < integerDigits
+                        ? integerDigits - 1 - static_cast<long long>(firstNonZero)
+                        : integerDigits - static_cast<long long>(firstNonZero);
+  long long exponent = 0;
+  if (expAt != std::string::npos) {
+    std::size_t j = expAt + 1;
+    bool expNegative = j < number.size() && number[j] == '-';
+    if (j < number.size() && (number[j] == '-' || number[j] == '+')) ++j;
+    for (; j < number.size(); ++j) {
+      if (exponent < 1'000'000'000) exponent = exponent * 10 + (number[j] - '0');
+    }
+    if (expNegative) exponent = -exponent;
+  }
+  if (place + exponent < 0) return negative ? -0.0 : 0.0;
+  double max = std::numeric_limits<double>::max();
+  return negative ? -max : max;
+}
+
+double ParseAscii(const std::string& number) {
+  double result = 0;
+  const char* first = number.data();
+  const char* last = first + number.size();
+  if (*first == '+') ++first;  // from_chars takes no plus sign
+  auto [ptr, ec] = std::from_chars(first, last, result, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) return OutOfRange(number);
+  if (ec != std::errc()) return 0;
+  return result;
+}
+
+// Digits, exponent and sign of a value rounded to `digits` significant digits.
+struct Decimal {
+  bool negative = false;
+  std::string digits;  // significant digits without trailing zeros, at least one
+  int exponent = 0;    // power of ten of the first digit
+};
+
+Decimal Round(double value, int digits) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+  Decimal d;
+  const char* p = buffer;
+  if (*p == '-') { d.negative = true; ++p; }
+  for (; *p && *p != 'e'; ++p) {
+    if (*p != '.') d.digits.push_back(*p);
+  }
+  d.exponent = std::atoi(p + 1);
+  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+std::string ExponentPart(int exponent) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return buffer;
+}
+
+std::u16string Format(double value, int digits) {
+  if (std::isnan(value)) return u"非数";
+  if (std::isinf(value)) return value < 0 ? u"-オーバーフロー" : u"オーバーフロー";
+  if (value == 0) return u"0";
+  Decimal d = Round(value, digits);
+  std::string out = d.negative ? "-" : "";
+  // Exponent form from 10^digits upward, and for magnitudes below 10^-4.
+  if (d.exponent >= digits || d.exponent < -4) {
+    out += d.digits[0];
+    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    out += ExponentPart(d.exponent);
+  } else if (d.exponent < 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+  } else {
+    auto integerDigits = static_cast<std::size_t>(d.exponent + 1);
+    if (d.digits.size() <= integerDigits) {
+      out += d.digits + std::string(integerDigits - d.digits.size(), '0');
+    } else {
+      out += d.digits.substr(0, integerDigits) + "." + d.digits.substr(integerDigits);
+    }
+  }
+  return Widen(out);
+}
+
+std::u16string WithSignPlace(std::u16string text) {
+  if (text.empty() || text[0] != u'-') text.insert(text.begin(), u' ');
+  text.push_back(u' ');
+  return text;
+}
+
+}  // namespace
+
+double ValueParse(std::u16string_view text) {
+  // Collect the pattern sign? digits [.] digits [(E|e) sign? digits] as ASCII, skipping blanks.
+  enum class Step { Sign, Mantissa, ExponentSign, ExponentDigits } step = Step::Sign;
+  std::string number;
+  bool point = false, anyDigit = false;
+  std::size_t mantissaEnd = 0;
+  for (char16_t c : text) {
+    if (IsSkipped(c)) continue;
+    if (step == Step::Sign) {
+      step = Step::Mantissa;
+      if (c == u'+' || c == u'-') {
+        number.push_back(static_cast<char>(c));
+        continue;
+      }
+    }
+    if (step == Step::Mantissa) {
+      if (IsDigit(c)) {
+        number.push_back(static_cast<char>(c));
+        anyDigit = true;
+        continue;
+      }
+      if (c == u'.' && !point) {
+        point = true;
+        number.push_back('.');
+        continue;
+      }
+      if ((c == u'e' || c == u'E') && anyDigit) {
+        mantissaEnd = number.size();
+        number.push_back('e');
+        step = Step::ExponentSign;
+        continue;
+      }
+      break;
+    }
+    if (step == Step::ExponentSign) {
+      step = Step::ExponentDigits;
+      if (c == u'+' || c == u'-') {
+        number.push_back(static_cast<char>(c));
+        continue;
+      }
+    }
+    if (IsDigit(c)) {  // exponent digits
+      number.push_back(static_cast<char>(c));
+      continue;
+    }
+    break;
+  }
+  if (!anyDigit) return 0;
+  // An exponent mark without digits is not part of the number.
+  if (step == Step::ExponentSign || step == Step::ExponentDigits) {
+    char lastChar = number.back();
+    if (lastChar == 'e' || lastChar == '+' || lastChar == '-') number.resize(mantissaEnd);
+  }
+  if (number.back() == '.') number.pop_back();
+  if (std::size_t e = number.find('e'); e != std::string::npos && number[e - 1] == '.') {
+    number.erase(e - 1, 1);
+  }
+  if (number == "-" || number == "+" || number.empty()) return 0;
+  if (number[0] == '.' || ((number[0] == '-' || number[0] == '+') && number[1] == '.')) {
+    number.insert(number[0] == '.' ? 0 : 1, "0");
+  }
+  return ParseAscii(number);
+}
+
+std::u16string NumberText(double value) { return Format(value, 15); }
+std::u16string NumberText(float value) { return Format(static_cast<double>(value), 7); }
+
+double ShownValue(double value) { return ValueParse(NumberText(value)); }
+
+std::u16string FileNumberText(double value) { return WithSignPlace(NumberText(value)); }
+std::u16string FileNumberText(float value) { return WithSignPlace(NumberText(value)); }
+
+std::optional<float> CoerceNumber(std::u16string_view text) {
+  auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  // sign? digits with "," between them, optional "." digits, optional exponent; one whole number.
+  std::string number;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+    if (text[i] == u'-') number.push_back('-');
+    ++i;
+  }
+  bool digits = false;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i])) {
+      number.push_back(static_cast<char>(text[i]));
+      digits = true;
+    } else if (text[i] == u',' && digits && i + 1 < text.size() && IsDigit(text[i + 1])) {
+      continue;  // a thousands separator between digits
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] == u'.') {
+    number.push_back('.');
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+      number.push_back(static_cast<char>(text[i]));
+      digits = true;
+    }
+  }
+  if (!digits) return std::nullopt;
+  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    number.push_back('e');
+    ++i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+      number.push_back(static_cast<char>(text[i]));
+      ++i;
+    }
+    bool expDigits = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+      number.push_back(static_cast<char>(text[i]));
+      expDigits = true;
+    }
+    if (!expDigits) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  double value = 0;
+  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    if (OutOfRange(number) == 0) return 0.0f;
+    return std::nullopt;
+  }
+  if (ec != std::errc() || ptr != number.data() + number.size()) return std::nullopt;
+  if (std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(value);
+}
+
+int AnsiWidth(std::u16string_view text) {
+  int width = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) {
+      width += 1;
+      continue;
+    }
+    char32_t cp = c;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    width += cp932::Holds(cp) ? 2 : 1;
+  }
+  return width;
+}
+
+std::int32_t RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+  if (value <= kMin) return std::numeric_limits<std::int32_t>::min();
+  if (value >= kMax) return std::numeric_limits<std::int32_t>::max();
+  double nearest = std::round(value);
+  if (std::fabs(value - std::trunc(value)) == 0.5) {
+    double down = std::floor(value);
+    nearest = std::fmod(down, 2.0) == 0 ? down : down + 1;
+  }
+  return static_cast<std::int32_t>(nearest);
+}
+
+std::u16string RightAlignText(std::u16string_view text, int cells) {
+  std::u16string out;
+  if (static_cast<int>(text.size()) < cells) {
+    out.assign(static_cast<std::size_t>(cells) - text.size(), u' ');
+  }
+  out += text;
+  return out;
+}
+
+}  // namespace zabuki

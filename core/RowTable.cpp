@@ -1,0 +1,113 @@
+#include "RowTable.h"
+
+#include <utility>
+
+#include "NumberRules.h"
+
+namespace zabuki {
+
+std::u16string_view RefusalText(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::None: return {};
+    case Refusal::Full: return u"これ以上行を追加できません。";
+    case Refusal::NoRowToInsertAt: return u"そこには行を挿入できません";
+    case Refusal::NoRowToDelete: return u"その行は削除できません";
+  }
+  return {};
+}
+
+RowTable::RowTable() : slots_(kSlots) {}
+
+void RowTable::clearSlot(RowRecord& r) {
+  r.memo1.clear();
+  r.memo2.clear();
+  r.value = 0;
+}
+
+EditResult RowTable::appendSlot() {
+  if (count_ >= kEditLimit) return {Refusal::Full, 0};
+  ++count_;  // the slot above the last row is empty but may carry reserved texts
+  return {Refusal::None, count_};
+}
+
+EditResult RowTable::AppendRow(RowField memoField, const std::u16string& text) {
+  EditResult result = appendSlot();
+  if (result.ok()) SetRowField(result.row, memoField, text);
+  return result;
+}
+
+EditResult RowTable::AppendRow(double value) {
+  EditResult result = appendSlot();
+  if (result.ok()) SetRowField(result.row, value);
+  return result;
+}
+
+void RowTable::SetRowField(int k, RowField memoField, const std::u16string& text) {
+  if (!isDataRow(k)) return;
+  RowRecord& r = mutableSlot(k);
+  if (memoField == RowField::Memo1) r.memo1 = text;
+  if (memoField == RowField::Memo2) r.memo2 = text;
+  if (memoField == RowField::Value) r.value = ValueParse(text);
+}
+
+void RowTable::SetRowField(int k, double value) {
+  if (isDataRow(k)) mutableSlot(k).value = value;
+}
+
+EditResult RowTable::InsertBlankRow(int k) {
+  if (!isDataRow(k)) return {Refusal::NoRowToInsertAt, 0};
+  if (count_ >= kEditLimit) return {Refusal::Full, 0};
+  ++count_;
+  for (int i = count_; i >= k + 1; --i) mutableSlot(i) = slot(i - 1);
+  clearSlot(mutableSlot(k));  // its reserved texts stay: those of the row now at k + 1
+  return {Refusal::None, k};
+}
+
+EditResult RowTable::DeleteRow(int k) {
+  if (!isDataRow(k)) return {Refusal::NoRowToDelete, 0};
+  --count_;
+  for (int i = k; i <= count_; ++i) mutableSlot(i) = slot(i + 1);
+  clearSlot(mutableSlot(count_ + 1));
+  return {Refusal::None, k};
+}
+
+void RowTable::ClearRows() {
+  for (int i = 1; i <= count_; ++i) clearSlot(mutableSlot(i));
+  count_ = 0;
+}
+
+void RowTable::ReplaceRows(std::vector<RowRecord> rows) {
+  ClearRows();
+  int n = 0;
+  for (RowRecord& r : rows) {
+    if (n >= kCapacity) break;
+    mutableSlot(++n) = std::move(r);
+  }
+  count_ = n;
+}
+
+void RowTable::Reorder(const std::vector<int>& fromSlots) {
+  std::vector<RowRecord> moved;
+  moved.reserve(fromSlots.size());
+  for (int from : fromSlots) moved.push_back(std::move(mutableSlot(from)));
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    mutableSlot(static_cast<int>(i) + 1) = std::move(moved[i]);
+  }
+}
+
+double SheetTotal(const RowTable& table) {
+  double total = 0;
+  for (int k = 1; k <= table.count(); ++k) total += table.slot(k).value;
+  return total;
+}
+
+double SheetAverage(const RowTable& table) {
+  double total = SheetTotal(table);
+  return total != 0 ? total / table.count() : 0;
+}
+
+std::u16string TotalText(const RowTable& table) { return NumberText(SheetTotal(table)); }
+
+std::u16string AverageText(const RowTable& table) { return NumberText(SheetAverage(table)); }
+
+}  // namespace zabuki

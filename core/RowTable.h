@@ -1,0 +1,86 @@
+#pragma once
+// The rows of a sheet: 302 slots numbered 0 to 301, rows in slots 1 to count().
+// Editing stops at 300 rows; only a sheet file can bring in the 301st.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace zabuki {
+
+struct RowRecord {
+  std::u16string memo1;
+  std::u16string memo2;
+  double value = 0;
+  // Never shown or edited: a sheet file fills them and saving writes them back.
+  std::array<std::u16string, 5> reserved;
+
+  bool operator==(const RowRecord&) const = default;
+};
+
+enum class RowField { Memo1, Memo2, Value };
+
+enum class Refusal {
+  None,
+  Full,            // the edit limit of 300 rows is reached
+  NoRowToInsertAt, // insert at a position that is not a data row
+  NoRowToDelete,   // delete at a position that is not a data row
+};
+
+// The message box text the window shows for a refusal.
+std::u16string_view RefusalText(Refusal refusal);
+
+struct EditResult {
+  Refusal refusal = Refusal::None;
+  int row = 0;  // the row that was appended, when not refused
+  bool ok() const { return refusal == Refusal::None; }
+};
+
+class RowTable {
+public:
+  static constexpr int kSlots = 302;
+  static constexpr int kEditLimit = 300;
+  static constexpr int kCapacity = kSlots - 1;
+
+  RowTable();
+
+  int count() const { return count_; }
+  bool isDataRow(int k) const { return k >= 1 && k <= count_; }
+  // Any slot 0..301.
+  const RowRecord& slot(int k) const { return slots_.at(static_cast<std::size_t>(k)); }
+
+  EditResult AppendRow(RowField memoField, const std::u16string& text);
+  EditResult AppendRow(double value);
+  // k must be a data row; otherwise nothing happens.
+  void SetRowField(int k, RowField memoField, const std::u16string& text);
+  void SetRowField(int k, double value);
+  EditResult InsertBlankRow(int k);
+  EditResult DeleteRow(int k);
+
+  // Clears slots 1..count() (memos and value; reserved texts stay) and sets the count to 0.
+  void ClearRows();
+  // Empties the current rows as above, then puts rows[i] whole into slot i + 1.
+  // At most kCapacity rows; the caller has checked that.
+  void ReplaceRows(std::vector<RowRecord> rows);
+
+  // Puts the rows back in a new order: slot i + 1 takes the whole record that was in slot
+  // fromSlots[i]; fromSlots is a permutation of 1..count().
+  void Reorder(const std::vector<int>& fromSlots);
+
+  bool operator==(const RowTable&) const = default;
+
+private:
+  RowRecord& mutableSlot(int k) { return slots_.at(static_cast<std::size_t>(k)); }
+  EditResult appendSlot();
+  static void clearSlot(RowRecord& r);
+
+  std::vector<RowRecord> slots_;
+  int count_ = 0;
+};
+
+double SheetTotal(const RowTable& table);
+double SheetAverage(const RowTable& table);
+std::u16string TotalText(const RowTable& table);
+std::u16string AverageText(const RowTable& table);
+
+}  // namespace zabuki

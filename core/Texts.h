@@ -1,0 +1,21 @@
+#pragma once
+// The system's own texts that more than one subsystem uses.
+
+#include <string_view>
+
+namespace zabuki::texts {
+
+inline constexpr std::u16string_view kAppTitle = u"【ざぶきのすけ】Ver.1.0";
+inline constexpr std::u16string_view kSignature = u"【ざぶきのすけ】";
+inline constexpr std::u16string_view kShortTitle = u"zabuki";
+inline constexpr std::u16string_view kNewSheet = u"新規データ";
+inline constexpr std::u16string_view kAllSelected = u"すべて選択中";
+inline constexpr std::u16string_view kNewRowSelected = u"新規行を選択中";
+inline constexpr std::u16string_view kRangeSuffix = u"行を選択中";
+inline constexpr std::u16string_view kInvalidRangeTitle = u"選択された範囲が不正です。";
+inline constexpr std::u16string_view kInvalidRangeText = u"全体の合計と平均を表示します。";
+inline constexpr std::u16string_view kNotASheetFile = u"これは【ざぶきのすけ】のファイルではありません。";
+inline constexpr std::u16string_view kCannotOpenTitle = u"データを読込めません。";
+inline constexpr std::u16string_view kCannotStartTitle = u"【ざぶきのすけ】を起動できません。";
+
+}  // namespace zabuki::texts

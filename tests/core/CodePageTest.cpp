@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "CodePage.h"
+
+namespace zabuki {
+namespace {
+
+TEST(CodePage, MapsLikeTheWindowsCodePage) {
+  // 0x8160 is U+FF5E and half-width katakana stay single bytes.
+  EXPECT_EQ(cp932::Decode("\x81\x60\xb1\x5c"), u"～ｱ\\");
+  EXPECT_EQ(cp932::Encode(u"～ｱ－￥"), "\x81\x60\xb1\x81\x7c\x81\x8f");
+  EXPECT_EQ(cp932::Encode(u"【ざぶきのすけ】"),
+            "\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7a");
+  // The system maps "¥" onto the backslash; that is what the file gets.
+  EXPECT_EQ(cp932::Encode(u"¥"), "\\");
+}
+
+TEST(CodePage, RefusesAndNamesTheFirstBadPlace) {
+  std::size_t at = 99;
+  EXPECT_FALSE(cp932::Encode(u"ab😀c", &at));
+  EXPECT_EQ(at, 2u);
+  EXPECT_FALSE(cp932::Encode(u"x\xD800", &at));  // a lone surrogate
+  EXPECT_EQ(at, 1u);
+
+  EXPECT_FALSE(cp932::Decode("ab\x82", &at));  // a lead byte at the end
+  EXPECT_EQ(at, 2u);
+  EXPECT_FALSE(cp932::Decode("a\x82\x20z", &at));  // a lead byte with a bad trail
+  EXPECT_EQ(at, 1u);
+}
+
+TEST(CodePage, RoundTripsTextWithNul) {
+  const std::u16string text(u"a\0漢字ｶﾅ", 6);
+  auto bytes = cp932::Encode(text);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(cp932::Decode(*bytes), text);
+}
+
+}  // namespace
+}  // namespace zabuki
