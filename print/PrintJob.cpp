@@ -1,0 +1,179 @@
+#include "PrintJob.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "NumberRules.h"
+
+namespace zabuki {
+
+namespace {
+
+constexpr std::u16string_view kUntitled = u"無題";
+constexpr int kLeftRule = 10;
+constexpr int kHeaderLines = 4;  // title, gap, sheet memo, gap; the top rule lies at line 4
+constexpr int kFooterLines = 5;  // lines of the paper that never hold a row
+constexpr int kFirstRowLine = kHeaderLines;
+// No sheet holds more rows than this many lines, so larger pages behave alike; the clamp keeps
+// the conversion to int defined for absurd paper heights.
+constexpr double kLineLimit = 1'000'000;
+
+std::u16string Ascii(const std::string& text) { return {text.begin(), text.end()}; }
+
+// One run of the job. Every device call goes through Call(), which lets nothing more reach the
+// device once it has reported a failure; the loop then stops at its next step.
+class JobRun {
+public:
+  JobRun(PrinterDevice& device, const RowTable& rows, std::u16string_view title,
+         std::u16string_view memo)
+      : device_(device),
+        rows_(rows),
+        title_(title),
+        memo_(memo),
+        total_(SheetTotal(rows)),
+        average_(SheetAverage(rows)) {}
+
+  PrintResult Run() {
+    failure_ = device_.Failure();
+    if (failed()) return Failed();
+
+    Call(&PrinterDevice::SetFontName, kPrintFontName);
+    Call(&PrinterDevice::SetFontSize, kPrintFontSize);
+    Call(&PrinterDevice::SetScaleMode, kCharacterCellScale);
+    layout_.w = Call(&PrinterDevice::TextWidth, u"A");
+    layout_.h = Call(&PrinterDevice::TextHeight, u"A");
+    const double paperHeight = Call(&PrinterDevice::Height);
+    if (failed()) return Failed();
+
+    const double lines = paperHeight / (layout_.h * kTwipsPerVerticalUnit);
+    if (!(layout_.w > 0) || !std::isfinite(layout_.w) || !(layout_.h > 0) ||
+        !std::isfinite(lines)) {
+      return {PrintOutcome::DeviceFailed, std::u16string(kPrinterCannotMeasure), 0};
+    }
+    layout_.N =
+        static_cast<int>(std::clamp(std::floor(lines), -kLineLimit, kLineLimit)) - kFooterLines;
+    // Such a paper would get page headers and never a row.
+    if (layout_.N < kFirstRowLine + 1) {
+      return {PrintOutcome::PaperTooShort, std::u16string(kPaperTooShort), 0};
+    }
+    MeasureColumns();
+
+    layout_.pageNumber = 0;
+    layout_.L = layout_.N + 1;  // the first row begins with a page header
+    for (int k = 1; k <= rows_.count();) {
+      if (layout_.L > layout_.N) {
+        PageHeader();
+        layout_.L = kFirstRowLine;
+      } else if (layout_.L + 1 > layout_.N) {
+        Call(&PrinterDevice::NewPage);
+        ++layout_.L;
+      } else {
+        Row(k);
+        ++layout_.L;
+        ++k;
+      }
+      if (failed()) return Failed();
+    }
+    Call(&PrinterDevice::EndDoc);
+    if (failed()) return Failed();
+    return {PrintOutcome::Printed, {}, layout_.pageNumber};
+  }
+
+private:
+  bool failed() const { return !failure_.empty(); }
+  PrintResult Failed() const { return {PrintOutcome::DeviceFailed, failure_, layout_.pageNumber}; }
+
+  template <typename R, typename... Params, typename... Args>
+  R Call(R (PrinterDevice::*operation)(Params...), Args&&... args) {
+    if constexpr (std::is_void_v<R>) {
+      if (failed()) return;
+      (device_.*operation)(std::forward<Args>(args)...);
+      failure_ = device_.Failure();
+    } else {
+      if (failed()) return R{};
+      R result = (device_.*operation)(std::forward<Args>(args)...);
+      failure_ = device_.Failure();
+      return result;
+    }
+  }
+
+  void MeasureColumns() {
+    layout_.r = layout_.s = layout_.v = 0;
+    for (int k = 1; k <= rows_.count(); ++k) {
+      const RowRecord& row = rows_.slot(k);
+      layout_.r = std::max(layout_.r, AnsiWidth(row.memo1));
+      layout_.s = std::max(layout_.s, AnsiWidth(row.memo2));
+      layout_.v = std::max(layout_.v, AnsiWidth(NumberText(row.value)));
+    }
+  }
+
+  int memo2Rule() const { return layout_.r + 12; }
+  int numberRule() const { return layout_.r + layout_.s + 14; }
+  int rightRule() const { return layout_.r + layout_.s + layout_.v + 16; }
+
+  void Text(int x, int y, std::u16string_view text) {
+    Call(&PrinterDevice::SetCurrentX, x * layout_.w);
+    Call(&PrinterDevice::SetCurrentY, y * layout_.h);
+    Call(&PrinterDevice::Print, text);
+  }
+
+  void Rule(int x1, int y1, int x2, int y2) {
+    Call(&PrinterDevice::Line, x1 * layout_.w, y1 * layout_.h, x2 * layout_.w, y2 * layout_.h);
+  }
+
+  void PageHeader() {
+    ++layout_.pageNumber;
+    Call(&PrinterDevice::SetFontBold, true);
+    Text(kLeftRule, 0, PageTitleLine(title_, layout_.pageNumber, total_, average_));
+    Text(kLeftRule, 2, memo_);
+    Rule(kLeftRule, kHeaderLines, rightRule(), kHeaderLines);
+    Call(&PrinterDevice::SetFontBold, false);
+  }
+
+  void Row(int k) {
+    const RowRecord& row = rows_.slot(k);
+    const int L = layout_.L;
+    Text(kLeftRule + 1, L, row.memo1);
+    Text(memo2Rule() + 1, L, row.memo2);
+    Text(numberRule() + 1, L, RightAlignText(NumberText(row.value), layout_.v));
+    Rule(kLeftRule, L + 1, rightRule(), L + 1);
+    for (int x : {kLeftRule, memo2Rule(), numberRule(), rightRule()}) Rule(x, L, x, L + 1);
+  }
+
+  PrinterDevice& device_;
+  const RowTable& rows_;
+  std::u16string_view title_;
+  std::u16string_view memo_;
+  double total_;
+  double average_;
+  PrintLayout layout_;
+  std::u16string failure_;
+};
+
+}  // namespace
+
+std::u16string PageTitleLine(std::u16string_view documentTitle, int pageNumber, double total,
+                             double average) {
+  std::u16string line(documentTitle.empty() ? kUntitled : documentTitle);
+  line += u" (";
+  line += Ascii(std::to_string(pageNumber));
+  line += u"ﾍﾟｰｼﾞ)  合計=";
+  line += NumberText(total);
+  line += u"  平均=";
+  line += NumberText(average);
+  return line;
+}
+
+PrintResult RunPrintJob(PrinterDevice& device, const RowTable& rows,
+                        std::u16string_view documentTitle, std::u16string_view sheetMemo) {
+  // Refused before the device is touched at all.
+  if (rows.count() == 0) {
+    return {PrintOutcome::NothingToPrint, std::u16string(kNothingToPrint), 0};
+  }
+  return JobRun(device, rows, documentTitle, sheetMemo).Run();
+}
+
+}  // namespace zabuki

@@ -1,0 +1,46 @@
+#pragma once
+// The printed sheet: a ruled table of memo 1, memo 2 and number under a page header on every page.
+
+#include <string>
+#include <string_view>
+
+#include "PrinterDevice.h"
+#include "RowTable.h"
+
+namespace zabuki {
+
+inline constexpr std::u16string_view kPrintFontName = u"ＭＳ 明朝";
+inline constexpr double kPrintFontSize = 11;
+inline constexpr std::u16string_view kNothingToPrint = u"印刷するデータがありません";
+inline constexpr std::u16string_view kPrintDone = u"印刷を終了しました。";
+inline constexpr std::u16string_view kPaperTooShort =
+    u"用紙が短すぎて表を印刷できません。用紙の大きさを確認して下さい。";
+inline constexpr std::u16string_view kPrinterCannotMeasure =
+    u"プリンターの文字の大きさを測れないので印刷できません。";
+
+struct PrintLayout {
+  double w = 0, h = 0;  // cell width and line height in the device's scale
+  int N = 0;            // lines per page
+  int r = 0, s = 0, v = 0;
+  int pageNumber = 0;
+  int L = 0;
+};
+
+// The page title line: "title (1ﾍﾟｰｼﾞ)  合計=…  平均=…".
+std::u16string PageTitleLine(std::u16string_view documentTitle, int pageNumber, double total,
+                             double average);
+
+enum class PrintOutcome { Printed, NothingToPrint, PaperTooShort, DeviceFailed };
+
+struct PrintResult {
+  PrintOutcome outcome = PrintOutcome::Printed;
+  std::u16string reason;  // the message for anything but Printed
+  int pages = 0;
+};
+
+// Runs the whole job on the device. An empty sheet is refused before the device is touched;
+// a paper that holds no row (N < 5) is refused after measuring and before any output.
+PrintResult RunPrintJob(PrinterDevice& device, const RowTable& rows,
+                        std::u16string_view documentTitle, std::u16string_view sheetMemo);
+
+}  // namespace zabuki
