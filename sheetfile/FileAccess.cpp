@@ -1,0 +1,235 @@
+#include "FileAccess.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "SheetFileReasons.h"
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#endif
+
+namespace zabuki::fileaccess {
+namespace {
+
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+std::atomic<unsigned> temporaryCounter{0};
+
+}  // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+std::u16string WindowsText(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::u16string text;
+  if (length != 0 && buffer != nullptr)
+    text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' ||
+                           text.back() == u'.' || text.back() == u'。'))
+    text.pop_back();
+  if (text.empty()) {
+    const std::string digits = std::to_string(code);
+    text = u"Windows error " + std::u16string(digits.begin(), digits.end());
+  }
+  return text;
+}
+
+class Handle {
+public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { close(); }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return h_; }
+  void reset(HANDLE h) {
+    close();
+    h_ = h;
+  }
+  bool close() {
+    if (!valid()) return true;
+    const bool closed = CloseHandle(h_) != 0;
+    h_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+private:
+  HANDLE h_;
+};
+
+}  // namespace
+
+std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
+                                           const std::function<bool(std::string_view)>& sink) {
+  Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) return reasons::CannotOpen(WindowsText(GetLastError()));
+  std::vector<char> piece(kPieceBytes);
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr))
+      return reasons::CannotRead(WindowsText(GetLastError()));
+    if (got == 0) return std::nullopt;
+    if (!sink(std::string_view(piece.data(), got))) return std::nullopt;
+  }
+}
+
+std::optional<std::u16string> ReplaceFile(const std::filesystem::path& target,
+                                          std::string_view bytes) {
+  const std::filesystem::path folder = target.parent_path();
+  std::filesystem::path temporary;
+  Handle file(INVALID_HANDLE_VALUE);
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+    temporary = folder / (target.filename().wstring() + L".zabuki-" +
+                          std::to_wstring(GetCurrentProcessId()) + L"-" +
+                          std::to_wstring(temporaryCounter++) + L".tmp");
+    file.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    error = GetLastError();
+    if (!file.valid() && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  if (!file.valid()) return reasons::CannotCreateTemporary(WindowsText(error));
+
+  auto fail = [&](std::u16string reason) -> std::optional<std::u16string> {
+    file.close();
+    DeleteFileW(temporary.c_str());
+    return reason;
+  };
+  while (!bytes.empty()) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD wrote = 0;
+    if (!WriteFile(file.get(), bytes.data(), want, &wrote, nullptr))
+      return fail(reasons::CannotWrite(WindowsText(GetLastError())));
+    bytes.remove_prefix(wrote);
+  }
+  if (!FlushFileBuffers(file.get())) return fail(reasons::CannotWrite(WindowsText(GetLastError())));
+  if (!file.close()) return fail(reasons::CannotWrite(WindowsText(GetLastError())));
+  if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return fail(reasons::CannotReplace(WindowsText(GetLastError())));
+  return std::nullopt;
+}
+
+#else
+
+namespace {
+
+class Descriptor {
+public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { close(); }
+  bool valid() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+  void reset(int fd) {
+    close();
+    fd_ = fd;
+  }
+  // The result of close(2): on some file systems the last write error only shows here.
+  bool close() {
+    if (fd_ < 0) return true;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
+  }
+
+private:
+  int fd_;
+};
+
+std::filesystem::path Resolved(const std::filesystem::path& target) {
+  // Saving through a link replaces the file it points at and keeps the link.
+  std::error_code error;
+  if (!std::filesystem::is_symlink(target, error)) return target;
+  auto real = std::filesystem::canonical(target, error);
+  return error ? target : real;
+}
+
+}  // namespace
+
+std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
+                                           const std::function<bool(std::string_view)>& sink) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) return reasons::CannotOpen(reasons::SystemText(errno));
+  std::vector<char> piece(kPieceBytes);
+  for (;;) {
+    const ssize_t got = ::read(file.get(), piece.data(), piece.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return reasons::CannotRead(reasons::SystemText(errno));
+    }
+    if (got == 0) return std::nullopt;
+    if (!sink(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return std::nullopt;
+  }
+}
+
+std::optional<std::u16string> ReplaceFile(const std::filesystem::path& requested,
+                                          std::string_view bytes) {
+  const std::filesystem::path target = Resolved(requested);
+  const std::filesystem::path folder = target.parent_path();
+  std::filesystem::path temporary;
+  int error = 0;
+  Descriptor file(-1);
+  for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+    temporary =
+        folder / ("." + target.filename().string() + ".zabuki-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(temporaryCounter++) + ".tmp");
+    file.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    error = errno;
+    if (!file.valid() && error != EEXIST) break;
+  }
+  if (!file.valid()) return reasons::CannotCreateTemporary(reasons::SystemText(error));
+
+  auto fail = [&](int errorNumber, auto reason) -> std::optional<std::u16string> {
+    file.close();
+    ::unlink(temporary.c_str());
+    return reason(reasons::SystemText(errorNumber));
+  };
+  // The new file keeps the permissions of the one it replaces.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    (void)::fchmod(file.get(), old.st_mode & 07777);
+
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::write(file.get(), bytes.data(), bytes.size());
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno, reasons::CannotWrite);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  if (::fsync(file.get()) != 0) return fail(errno, reasons::CannotWrite);
+  if (!file.close()) return fail(errno, reasons::CannotWrite);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno, reasons::CannotReplace);
+
+  // Make the rename itself durable; a folder that cannot be synced still holds the new file.
+  Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.valid()) (void)::fsync(dir.get());
+  return std::nullopt;
+}
+
+#endif
+
+}  // namespace zabuki::fileaccess

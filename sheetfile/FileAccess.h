@@ -1,0 +1,23 @@
+#pragma once
+// The few file operations the sheet file needs, on the system's own calls so that every failure
+// comes back with the system's reason. An empty result means success.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zabuki::fileaccess {
+
+// Hands the bytes of the file to the sink piece by piece until the file ends or the sink
+// returns false.
+std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
+                                           const std::function<bool(std::string_view)>& sink);
+
+// Writes the bytes to a new file in the target's folder, flushes it to disk and renames it over
+// the target. On failure the target is as it was and the new file is gone.
+std::optional<std::u16string> ReplaceFile(const std::filesystem::path& target,
+                                          std::string_view bytes);
+
+}  // namespace zabuki::fileaccess

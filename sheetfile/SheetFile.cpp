@@ -1,0 +1,144 @@
+#include "SheetFile.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "CodePage.h"
+#include "FileAccess.h"
+#include "NumberRules.h"
+#include "SheetFileParser.h"
+#include "SheetFileReasons.h"
+#include "Texts.h"
+
+namespace zabuki {
+namespace {
+
+constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr std::u16string_view kReservedHeadLine = u"RESERVED";
+constexpr int kReservedHeadLines = 5;
+
+// A text of the file, remembered so that a character the code page lacks can be named.
+struct TextField {
+  std::size_t start;
+  std::size_t end;
+  int row;  // 0 for the sheet memo
+  std::u16string_view name;
+};
+
+constexpr std::u16string_view kReservedNames[] = {u"予備1", u"予備2", u"予備3", u"予備4", u"予備5"};
+
+std::u16string FieldName(const TextField& field) {
+  return field.row == 0 ? std::u16string(field.name) : reasons::FieldName(field.row, field.name);
+}
+
+char32_t CodePointAt(std::u16string_view text, std::size_t at) {
+  const char16_t unit = text[at];
+  if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+      text[at + 1] <= 0xDFFF)
+    return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+  return unit;
+}
+
+// The whole file as one text, converted in one go; the fields say where each text stands.
+class FileText {
+public:
+  void line(std::u16string_view content) {
+    text_ += content;
+    text_ += kLineEnd;
+  }
+  // False when the text holds a line break, which would split it over two lines.
+  bool textLine(std::u16string_view content, int row, std::u16string_view name) {
+    const TextField field{text_.size(), text_.size() + content.size(), row, name};
+    if (std::any_of(content.begin(), content.end(),
+                    [](char16_t c) { return c == u'\r' || c == u'\n'; })) {
+      refusal_ = reasons::HoldsLineBreak(FieldName(field));
+      return false;
+    }
+    fields_.push_back(field);
+    line(content);
+    return true;
+  }
+  const std::u16string& refusal() const { return refusal_; }
+
+  WriteResult encode(std::string& bytes) const {
+    std::size_t failedAt = 0;
+    auto encoded = cp932::Encode(text_, &failedAt);
+    if (encoded) {
+      bytes = std::move(*encoded);
+      return {};
+    }
+    const char32_t codePoint = failedAt < text_.size() ? CodePointAt(text_, failedAt) : 0;
+    for (const TextField& field : fields_)
+      if (failedAt >= field.start && failedAt < field.end)
+        return {false, reasons::CannotEncode(FieldName(field), codePoint)};
+    // Only the texts can hold a character outside the code page; this is a safety net.
+    return {false, reasons::CannotEncode(u"ファイル", codePoint)};
+  }
+
+private:
+  std::u16string text_;
+  std::vector<TextField> fields_;
+  std::u16string refusal_;
+};
+
+}  // namespace
+
+ReadResult ReadSheetFile(const std::filesystem::path& path) {
+  SheetFileParser parser;
+  auto failure = fileaccess::ReadInPieces(
+      path, [&parser](std::string_view piece) { return parser.feed(piece); });
+  if (failure) {
+    ReadResult result;
+    result.status = ReadStatus::Unreadable;
+    result.reason = std::move(*failure);
+    return result;
+  }
+  return parser.finish();
+}
+
+void ApplySheetFile(SheetState& state, SheetFileContent content) {
+  // A parsed file never holds more rows than the table has slots for.
+  if (content.rows.size() > static_cast<std::size_t>(RowTable::kCapacity))
+    content.rows.resize(RowTable::kCapacity);
+  state.rows.ReplaceRows(std::move(content.rows));
+  state.sheetMemo = std::move(content.sheetMemo);
+  state.geometry = std::move(content.geometry);
+}
+
+ReadResult LoadSheetFile(SheetState& state, const std::filesystem::path& path) {
+  ReadResult result = ReadSheetFile(path);
+  if (result.ok()) ApplySheetFile(state, std::exchange(result.content, {}));
+  return result;
+}
+
+WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view sheetMemo,
+                            const RowTable& rows, std::string& bytes) {
+  bytes.clear();
+  FileText file;
+  file.line(texts::kAppTitle);
+  for (const float measure : {geometry.top, geometry.left, geometry.height, geometry.width})
+    file.line(FileNumberText(measure));
+  if (!file.textLine(sheetMemo, 0, u"メモ")) return {false, file.refusal()};
+  for (int i = 0; i < kReservedHeadLines; ++i) file.line(kReservedHeadLine);
+
+  for (int k = 1; k <= rows.count(); ++k) {
+    const RowRecord& row = rows.slot(k);
+    if (!file.textLine(row.memo1, k, u"ﾒﾓ1") || !file.textLine(row.memo2, k, u"ﾒﾓ2"))
+      return {false, file.refusal()};
+    file.line(FileNumberText(row.value));
+    for (std::size_t i = 0; i < row.reserved.size(); ++i)
+      if (!file.textLine(row.reserved[i], k, kReservedNames[i])) return {false, file.refusal()};
+  }
+  return file.encode(bytes);
+}
+
+WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeometry& geometry,
+                           std::u16string_view sheetMemo, const RowTable& rows) {
+  std::string bytes;
+  WriteResult formatted = FormatSheetFile(geometry, sheetMemo, rows, bytes);
+  if (!formatted.ok) return formatted;
+  if (auto failure = fileaccess::ReplaceFile(path, bytes)) return {false, std::move(*failure)};
+  return {};
+}
+
+}  // namespace zabuki

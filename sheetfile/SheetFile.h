@@ -1,0 +1,70 @@
+#pragma once
+// The sheet file: plain text in code page 932, CR LF after every line, an 11-line head and then
+// 8 lines per row. Nothing here shows UI: every failure comes back as a reason.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RowTable.h"
+#include "SheetState.h"
+
+namespace zabuki {
+
+// What a sheet file holds, parsed whole before anything of the open sheet changes.
+struct SheetFileContent {
+  WindowGeometryText geometry;
+  std::u16string sheetMemo;
+  std::vector<RowRecord> rows;  // at most RowTable::kCapacity
+  bool operator==(const SheetFileContent&) const = default;
+};
+
+enum class ReadStatus {
+  Ok,
+  NotASheetFile,  // line 1 lacks the signature; reason is texts::kNotASheetFile
+  Unreadable,     // the path cannot be opened or read; reason carries the system's text
+  Damaged,        // ends early, too many rows, bytes that are not code page 932; names the line
+};
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Ok;
+  std::u16string reason;  // empty when Ok
+  SheetFileContent content;
+  bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// Parses the bytes of a sheet file. Lines end at CR LF or a lone LF.
+ReadResult ParseSheetFile(std::string_view bytes);
+// Reads and parses the file at the path.
+ReadResult ReadSheetFile(const std::filesystem::path& path);
+
+// Puts what was read into the sheet: the current rows are emptied (their reserved texts stay in
+// the slots), then the rows, the sheet memo and the window geometry are taken over.
+void ApplySheetFile(SheetState& state, SheetFileContent content);
+
+// ReadSheetFile, then ApplySheetFile when the file reads whole; a refused file leaves the sheet
+// exactly as it was. The content of the result is left empty.
+ReadResult LoadSheetFile(SheetState& state, const std::filesystem::path& path);
+
+// The window's outer place and size in twips at the moment of saving.
+struct WindowGeometry {
+  float top = 0, left = 0, height = 0, width = 0;
+};
+
+struct WriteResult {
+  bool ok = true;
+  std::u16string reason;  // names the row and field, or carries the system's text
+};
+
+// The bytes of the file, or a refusal for a text with CR/LF or a character the code page lacks
+// (then bytes is left empty). Nothing is ever replaced by "?".
+WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view sheetMemo,
+                            const RowTable& rows, std::string& bytes);
+
+// Formats, writes a temporary file beside the target, flushes it to disk and renames it over
+// the target. On any failure the target is untouched.
+WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeometry& geometry,
+                           std::u16string_view sheetMemo, const RowTable& rows);
+
+}  // namespace zabuki

@@ -1,0 +1,111 @@
+#include "SheetFileReasons.h"
+
+#include <string>
+#include <system_error>
+
+#include "Utf.h"
+
+namespace zabuki::reasons {
+namespace {
+
+std::u16string Decimal(long long n) {
+  std::string digits = std::to_string(n);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string FileLine(int line) { return u"ファイルの" + Decimal(line) + u"行目"; }
+
+std::u16string WithSystemText(std::u16string_view what, std::u16string_view systemText) {
+  std::u16string text(what);
+  text += u"（";
+  text += systemText;
+  text += u"）。";
+  return text;
+}
+
+std::u16string Hex(char32_t codePoint) {
+  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  std::u16string text;
+  for (int shift = 20; shift >= 0; shift -= 4) {
+    const auto digit = (codePoint >> shift) & 0xF;
+    if (digit != 0 || !text.empty() || shift < 16) text += kDigits[digit];
+  }
+  return text;
+}
+
+}  // namespace
+
+std::u16string EndsInHead(int missingLine) {
+  return u"ファイルが途中で終わっています。先頭の11行がそろっていません（" + FileLine(missingLine) +
+         u"がありません）。";
+}
+
+std::u16string EndsInRow(int row, int missingLine) {
+  return u"ファイルが" + Decimal(row) + u"件目のデータの途中で終わっています（" +
+         FileLine(missingLine) + u"がありません）。";
+}
+
+std::u16string TooManyRows(int firstLineOfExtraRow) {
+  return u"データが301件を超えています（" + FileLine(firstLineOfExtraRow) +
+         u"から302件目が始まります）。";
+}
+
+std::u16string NotCodePage932(int line) {
+  return FileLine(line) + u"にShift_JIS（コードページ932）として読めないバイトがあります。";
+}
+
+std::u16string LoneCarriageReturn(int line) {
+  return FileLine(line) + u"の途中に改行ではないCRがあります。";
+}
+
+std::u16string CannotOpen(std::u16string_view systemText) {
+  return WithSystemText(u"ファイルを開けません", systemText);
+}
+
+std::u16string CannotRead(std::u16string_view systemText) {
+  return WithSystemText(u"ファイルを読めません", systemText);
+}
+
+std::u16string FieldName(int row, std::u16string_view field) {
+  return Decimal(row) + u"行目の" + std::u16string(field);
+}
+
+std::u16string HoldsLineBreak(std::u16string_view fieldName) {
+  return std::u16string(fieldName) + u"に改行が含まれているため保存できません。";
+}
+
+std::u16string CannotEncode(std::u16string_view fieldName, char32_t codePoint) {
+  std::u16string text(fieldName);
+  text += u"に保存できない文字";
+  // A lone surrogate has no glyph to show; its code says enough.
+  if (codePoint < 0xD800 || codePoint > 0xDFFF) {
+    text += u"「";
+    if (codePoint >= 0x10000) {
+      text += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
+      text += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+    } else {
+      text += static_cast<char16_t>(codePoint);
+    }
+    text += u"」";
+  }
+  text += u"（U+" + Hex(codePoint) + u"）があります。Shift_JIS（コードページ932）にない文字です。";
+  return text;
+}
+
+std::u16string CannotCreateTemporary(std::u16string_view systemText) {
+  return WithSystemText(u"保存用の一時ファイルを作れません", systemText);
+}
+
+std::u16string CannotWrite(std::u16string_view systemText) {
+  return WithSystemText(u"ファイルに書き込めません", systemText);
+}
+
+std::u16string CannotReplace(std::u16string_view systemText) {
+  return WithSystemText(u"ファイルを置き換えられません", systemText);
+}
+
+std::u16string SystemText(int errorNumber) {
+  return FromUtf8(std::generic_category().message(errorNumber));
+}
+
+}  // namespace zabuki::reasons

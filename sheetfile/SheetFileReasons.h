@@ -1,0 +1,31 @@
+#pragma once
+// The reasons a sheet file is refused or cannot be written, as the window and the tool show them.
+// Lines are numbered from 1 as in the file; rows as in the grid.
+
+#include <string>
+#include <string_view>
+
+namespace zabuki::reasons {
+
+// Reading.
+std::u16string EndsInHead(int missingLine);
+std::u16string EndsInRow(int row, int missingLine);
+std::u16string TooManyRows(int firstLineOfExtraRow);
+std::u16string NotCodePage932(int line);
+std::u16string LoneCarriageReturn(int line);
+std::u16string CannotOpen(std::u16string_view systemText);
+std::u16string CannotRead(std::u16string_view systemText);
+
+// Writing. The field is named as the user sees it: "メモ" for the sheet memo, "3行目のﾒﾓ1",
+// "3行目の予備2".
+std::u16string FieldName(int row, std::u16string_view field);
+std::u16string HoldsLineBreak(std::u16string_view fieldName);
+std::u16string CannotEncode(std::u16string_view fieldName, char32_t codePoint);
+std::u16string CannotCreateTemporary(std::u16string_view systemText);
+std::u16string CannotWrite(std::u16string_view systemText);
+std::u16string CannotReplace(std::u16string_view systemText);
+
+// The system's text for an errno value.
+std::u16string SystemText(int errorNumber);
+
+}  // namespace zabuki::reasons
