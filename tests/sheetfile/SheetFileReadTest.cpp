@@ -1,0 +1,198 @@
+// Reading real files: the fixtures of tests/data, paths that cannot be read, huge files, and
+// what a load does to the open sheet.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "SheetFile.h"
+#include "SheetFileTestSupport.h"
+#include "Texts.h"
+
+namespace zabuki {
+namespace {
+
+using namespace zabuki::testing;
+
+SheetFileContent NormalContent() {
+  SheetFileContent c;
+  c.geometry = {u" 1380 ", u" 2265 ", u" 6420 ", u" 9915 "};
+  c.sheetMemo = u"2024年 家計簿～ﾒﾓ";
+  c.rows = {
+      RowRecord{u"食費", u"ｽｰﾊﾟｰ ﾏﾙｴﾂ", 2.5, {}},
+      RowRecord{u"ひらがな～カタカナ",
+                u"漢字と記号【】①",
+                -350,
+                {u"reserved 1", u"", u"予備の三", u"", u"ﾖﾋﾞ5"}},
+      RowRecord{u"  前後に空白  ", u"", 0, {}},
+      RowRecord{u"", u"値だけ", 1380, {}},
+      RowRecord{u"ＡＢＣ全角", u"abc half", 0.333333333333333, {u"", u"", u"", u"", u"最後の予備"}},
+  };
+  return c;
+}
+
+// A sheet with rows, reserved texts in slots beyond them, and everything else set, so that any
+// change a refused load made would show.
+SheetState BusySheet() {
+  SheetState s;
+  std::vector<RowRecord> rows;
+  for (int k = 1; k <= 4; ++k)
+    rows.push_back({u"古い" + std::u16string(1, char16_t(u'0' + k)),
+                    u"old",
+                    k * 1.5,
+                    {u"", u"", u"残り", u"", u""}});
+  s.rows.ReplaceRows(rows);
+  s.rows.DeleteRow(4);  // slot 4 keeps its reserved texts
+  s.documentTitle = u"old.123";
+  s.sheetMemo = u"前のメモ";
+  s.geometry = {u" 1 ", u" 2 ", u" 3 ", u" 4 "};
+  s.direction(SortKey::Memo2) = SortDirection::Up;
+  return s;
+}
+
+TEST(ReadSheetFile, ReadsTheNormalSheetInEveryLineEndForm) {
+  for (const char* name : {"normal.123", "lf_only.123", "no_final_newline.123"}) {
+    const ReadResult r = ReadSheetFile(Fixture(name));
+    ASSERT_EQ(r.status, ReadStatus::Ok) << name << ": " << ToUtf8(r.reason);
+    EXPECT_EQ(r.content, NormalContent()) << name;
+  }
+}
+
+TEST(ReadSheetFile, LoadsAFullTableOf301Rows) {
+  SheetState state = BusySheet();
+  const ReadResult r = LoadSheetFile(state, Fixture("rows301.123"));
+  ASSERT_TRUE(r.ok()) << ToUtf8(r.reason);
+  EXPECT_TRUE(r.content.rows.empty()) << "the rows went into the sheet";
+  ASSERT_EQ(state.rows.count(), 301);
+  EXPECT_EQ(state.rows.slot(1).memo1, u"行1");
+  EXPECT_EQ(state.rows.slot(301).memo1, u"行301");
+  EXPECT_EQ(state.rows.slot(301).memo2, u"ﾃﾞｰﾀ301");
+  EXPECT_EQ(state.rows.slot(301).value, 301);
+  EXPECT_EQ(state.sheetMemo, u"行数の試験");
+  // Editing cannot go past what the file brought in.
+  EXPECT_FALSE(state.rows.AppendRow(1.0).ok());
+}
+
+struct RefusedFile {
+  const char* name;
+  ReadStatus status;
+  std::vector<std::u16string> reasonParts;
+};
+
+void PrintTo(const RefusedFile& c, std::ostream* out) { *out << (c.name[0] ? c.name : "a folder"); }
+
+class RefusedFiles : public ::testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedFiles, LeaveTheSheetExactlyAsItWas) {
+  const RefusedFile& c = GetParam();
+  SheetState state = BusySheet();
+  const SheetState before = state;
+  const ReadResult r = LoadSheetFile(state, Fixture(c.name));
+  EXPECT_EQ(r.status, c.status) << ToUtf8(r.reason);
+  for (const auto& part : c.reasonParts)
+    EXPECT_TRUE(Contains(r.reason, part)) << ToUtf8(r.reason) << " lacks " << ToUtf8(part);
+  EXPECT_EQ(state, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, RefusedFiles,
+    ::testing::Values(
+        RefusedFile{
+            "foreign.123", ReadStatus::NotASheetFile, {std::u16string(texts::kNotASheetFile)}},
+        RefusedFile{"rows302.123", ReadStatus::Damaged, {u"301件", u"ファイルの2420行目"}},
+        RefusedFile{"signature_only.123", ReadStatus::Damaged, {u"ファイルの2行目"}},
+        RefusedFile{"ends_in_row.123", ReadStatus::Damaged, {u"2件目", u"ファイルの23行目"}},
+        RefusedFile{"invalid_bytes.123", ReadStatus::Damaged, {u"ファイルの13行目"}},
+        RefusedFile{"no_such_file.123", ReadStatus::Unreadable, {SystemText(ENOENT)}},
+        // Opening a folder works on POSIX; reading it fails.
+        RefusedFile{"", ReadStatus::Unreadable, {SystemText(EISDIR)}}),
+    [](const auto& info) {
+      std::string name = info.param.name[0] ? info.param.name : "folder";
+      return name.substr(0, name.find('.'));
+    });
+
+TEST(ReadSheetFile, ForeignFileReasonIsTheSystemsOwnText) {
+  EXPECT_EQ(ReadSheetFile(Fixture("foreign.123")).reason, texts::kNotASheetFile);
+}
+
+#ifndef _WIN32
+// How many bytes a writer got into a pipe before the reader at its other end closed it, out of
+// `total` it offered after the prefix.
+std::size_t BytesTakenFromPipe(const fs::path& fifo, const std::string& prefix, std::size_t total,
+                               ReadResult& result) {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::size_t written = 0;
+  std::thread writer([&] {
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    if (fd < 0) return;
+    const std::string filler(64 * 1024, 'x');  // one endless line
+    std::string_view rest = prefix;
+    while (written < prefix.size() + total) {
+      const std::string_view piece = rest.empty() ? std::string_view(filler) : rest;
+      const ssize_t n = ::write(fd, piece.data(), piece.size());
+      if (n <= 0) break;  // the reader has gone
+      written += static_cast<std::size_t>(n);
+      rest.remove_prefix(std::min(rest.size(), static_cast<std::size_t>(n)));
+    }
+    ::close(fd);
+  });
+  result = ReadSheetFile(fifo);
+  writer.join();
+  return written;
+}
+
+TEST(ReadSheetFile, StopsReadingOnceTheVerdictIsKnown) {
+  // A foreign line 1, or the first byte of a 302nd row, decides: the rest is never read or held.
+  ScratchFolder dir;
+  const auto fifo = dir / "pipe.123";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  constexpr std::size_t kOffered = 256 * 1024 * 1024;
+  constexpr std::size_t kAtMost = 4 * 1024 * 1024;  // pipe buffers and read pieces
+
+  ReadResult r;
+  EXPECT_LT(BytesTakenFromPipe(fifo, "hello\r\n", kOffered, r), kAtMost);
+  EXPECT_EQ(r.status, ReadStatus::NotASheetFile);
+
+  EXPECT_LT(BytesTakenFromPipe(fifo, ReadBytes(Fixture("rows302.123")), kOffered, r), kAtMost);
+  EXPECT_EQ(r.status, ReadStatus::Damaged);
+  EXPECT_TRUE(Contains(r.reason, u"ファイルの2420行目")) << ToUtf8(r.reason);
+}
+#endif
+
+TEST(ApplySheetFile, EmptiesTheOldRowsKeepingReservedTextsThenTakesTheFileOver) {
+  SheetState state = BusySheet();  // rows 1..3, reserved texts "残り" in slots 1..4
+  SheetFileContent content;
+  content.geometry = {u" 10 ", u" 20 ", u" 30 ", u" 40 "};
+  content.sheetMemo = u"新しいメモ";
+  content.rows = {RowRecord{u"新1", u"", 7, {u"a", u"", u"", u"", u""}}};
+
+  ApplySheetFile(state, content);
+
+  EXPECT_EQ(state.rows.count(), 1);
+  EXPECT_EQ(state.rows.slot(1), content.rows[0]) << "a row is taken over whole";
+  for (int k = 2; k <= 4; ++k) {
+    EXPECT_EQ(state.rows.slot(k).memo1, u"") << k;
+    EXPECT_EQ(state.rows.slot(k).value, 0) << k;
+    EXPECT_EQ(state.rows.slot(k).reserved[2], u"残り")
+        << "slot " << k << " keeps its reserved texts";
+  }
+  EXPECT_EQ(state.sheetMemo, u"新しいメモ");
+  EXPECT_EQ(state.geometry, content.geometry);
+  EXPECT_EQ(state.documentTitle, u"old.123") << "the title is the window's business";
+  EXPECT_EQ(state.direction(SortKey::Memo2), SortDirection::Up)
+      << "a load keeps the sort directions";
+}
+
+}  // namespace
+}  // namespace zabuki

@@ -1,0 +1,329 @@
+// The writer: its exact bytes, the round trip of every character the code page holds, the texts
+// it refuses before writing anything, and faults of the disk that must leave the old file alone.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CodePage.h"
+#include "NumberRules.h"
+#include "SheetFile.h"
+#include "SheetFileTestSupport.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+#include <csignal>
+#endif
+
+namespace zabuki {
+namespace {
+
+using namespace zabuki::testing;
+
+RowTable Table(std::vector<RowRecord> rows) {
+  RowTable t;
+  t.ReplaceRows(std::move(rows));
+  return t;
+}
+
+const WindowGeometry kGeometry{-350, 2265, 6420, 9915.5f};
+
+TEST(FormatSheetFile, WritesTheExactBytes) {
+  const RowTable rows = Table({
+      RowRecord{u"食費", u"ｽｰﾊﾟｰ", 2.5, {u"", u"", u"予備の三", u"", u""}},
+      RowRecord{u"", u"", -350, {}},
+      RowRecord{u"  空白  ", u"x", 1.0 / 3, {}},
+  });
+  const std::string empty5 = "\r\n\r\n\r\n\r\n\r\n";
+  const std::string expected =
+      "\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7aVer.1.0\r\n"
+      "-350 \r\n"
+      " 2265 \r\n"
+      " 6420 \r\n"
+      " 9915.5 \r\n"
+      "\x89\xc6\x8c\x76\x95\xeb\x81\x60\r\n"  // 家計簿～, "～" is 0x8160
+      "RESERVED\r\nRESERVED\r\nRESERVED\r\nRESERVED\r\nRESERVED\r\n"
+      "\x90\x48\x94\xef\r\n"      // 食費
+      "\xbd\xb0\xca\xdf\xb0\r\n"  // ｽｰﾊﾟｰ in single bytes
+      " 2.5 \r\n"
+      "\r\n\r\n"
+      "\x97\x5c\x94\xf5\x82\xcc\x8e\x4f\r\n"  // 予備の三: 0x5C as a trail byte
+      "\r\n\r\n"
+      "\r\n\r\n"
+      "-350 \r\n" +
+      empty5 +
+      "  \x8b\xf3\x94\x92  \r\n"
+      "x\r\n"
+      " 0.333333333333333 \r\n" +
+      empty5;
+  std::string bytes = "left over";
+  const WriteResult r = FormatSheetFile(kGeometry, u"家計簿～", rows, bytes);
+  ASSERT_TRUE(r.ok) << ToUtf8(r.reason);
+  EXPECT_EQ(bytes, expected);
+}
+
+TEST(FormatSheetFile, WritesASheetWithoutRowsAsElevenLines) {
+  std::string bytes;
+  ASSERT_TRUE(FormatSheetFile({}, u"", RowTable(), bytes).ok);
+  EXPECT_EQ(bytes, Cp(u"【ざぶきのすけ】Ver.1.0") +
+                       "\r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n\r\n"
+                       "RESERVED\r\nRESERVED\r\nRESERVED\r\nRESERVED\r\nRESERVED\r\n");
+}
+
+// Every character the code page decodes to, one text per lead byte (and one for the single
+// bytes), spread over all the text fields of the file.
+std::vector<std::u16string> EveryCodePageCharacter(std::size_t& count) {
+  std::vector<std::u16string> texts;
+  std::u16string single;
+  for (int b = 0; b <= 0xFF; ++b) {
+    if (b == '\r' || b == '\n') continue;
+    if (auto c = cp932::Decode(std::string(1, static_cast<char>(b)))) single += *c;
+  }
+  texts.push_back(single);
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    std::u16string text;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      const char pair[] = {static_cast<char>(lead), static_cast<char>(trail)};
+      auto c = cp932::Decode(std::string_view(pair, 2));
+      if (c && c->size() == 1) text += *c;
+    }
+    if (!text.empty()) texts.push_back(text);
+  }
+  count = 0;
+  for (const auto& t : texts) count += t.size();
+  return texts;
+}
+
+TEST(WriteSheetFile, EveryCharacterOfTheCodePageComesBack) {
+  std::size_t count = 0;
+  const std::vector<std::u16string> texts = EveryCodePageCharacter(count);
+  ASSERT_GT(count, 7000u) << "the code page holds far more characters than that";
+
+  const std::vector<double> values = {0,         2.5,  -2.5, 1.0 / 3,
+                                      0.1 + 0.2, 1380, 1e20, -123456789012345678.0};
+  std::vector<RowRecord> rows;
+  std::size_t next = 1;  // texts[0] goes to the sheet memo
+  auto take = [&] {
+    return next < texts.size() ? texts[next++] : std::u16string(u"  blanks kept  ");
+  };
+  for (std::size_t i = 0; next < texts.size() || i < values.size(); ++i) {
+    RowRecord r{take(), take(), values[i % values.size()], {}};
+    for (auto& reserved : r.reserved) reserved = take();
+    rows.push_back(r);
+  }
+  ASSERT_LE(rows.size(), static_cast<std::size_t>(RowTable::kCapacity));
+
+  ScratchFolder dir;
+  const WindowGeometry geometry{-350, 1380.5f, 6420, 9915};
+  const RowTable table = Table(rows);
+  ASSERT_TRUE(WriteSheetFile(dir / "all.123", geometry, texts[0], table).ok);
+  const ReadResult r = ReadSheetFile(dir / "all.123");
+  ASSERT_TRUE(r.ok()) << ToUtf8(r.reason);
+
+  EXPECT_EQ(r.content.sheetMemo, texts[0]);
+  EXPECT_EQ(r.content.geometry,
+            (WindowGeometryText{FileNumberText(geometry.top), FileNumberText(geometry.left),
+                                FileNumberText(geometry.height), FileNumberText(geometry.width)}));
+  EXPECT_EQ(CoerceNumber(r.content.geometry.left), 1380.5f);
+  ASSERT_EQ(r.content.rows.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    RowRecord expected = rows[i];
+    expected.value = ShownValue(expected.value);
+    EXPECT_EQ(r.content.rows[i], expected) << "row " << i + 1;
+  }
+}
+
+// Where a refused text stands, and what the reason must name.
+struct BadText {
+  const char* name;
+  int row;    // 0 for the sheet memo
+  int field;  // 0 memo 1, 1 memo 2, 2..6 reserved 1..5
+  std::u16string text;
+  std::vector<std::u16string> reasonParts;
+};
+
+void PrintTo(const BadText& c, std::ostream* out) { *out << c.name; }
+
+class BadTexts : public ::testing::TestWithParam<BadText> {
+protected:
+  // Three rows of good texts, or 301 when the bad text is in row 301, with the bad one put in.
+  void SetUp() override {
+    const BadText& c = GetParam();
+    std::vector<RowRecord> rows(c.row > 3 ? c.row : 3, RowRecord{u"ﾒﾓ", u"メモ", 1, {u"予備"}});
+    memo_ = u"シートのメモ";
+    if (c.row == 0) {
+      memo_ = c.text;
+    } else {
+      RowRecord& r = rows[static_cast<std::size_t>(c.row - 1)];
+      std::u16string& target = c.field == 0   ? r.memo1
+                               : c.field == 1 ? r.memo2
+                                              : r.reserved[c.field - 2];
+      target = c.text;
+    }
+    rows_ = Table(rows);
+  }
+  std::u16string memo_;
+  RowTable rows_;
+};
+
+TEST_P(BadTexts, AreRefusedNamingRowAndFieldBeforeAnyByteIsWritten) {
+  const BadText& c = GetParam();
+  std::string bytes;
+  const WriteResult formatted = FormatSheetFile(kGeometry, memo_, rows_, bytes);
+  ASSERT_FALSE(formatted.ok);
+  EXPECT_TRUE(bytes.empty());
+  for (const auto& part : c.reasonParts)
+    EXPECT_TRUE(Contains(formatted.reason, part))
+        << ToUtf8(formatted.reason) << " lacks " << ToUtf8(part);
+
+  ScratchFolder dir;
+  const WriteResult fresh = WriteSheetFile(dir / "new.123", kGeometry, memo_, rows_);
+  EXPECT_FALSE(fresh.ok);
+  EXPECT_EQ(fresh.reason, formatted.reason);
+  EXPECT_TRUE(EntriesOf(dir.path()).empty()) << "no file, not even a temporary one";
+
+  const std::string old = "old bytes\r\n";
+  WriteBytes(dir / "old.123", old);
+  EXPECT_FALSE(WriteSheetFile(dir / "old.123", kGeometry, memo_, rows_).ok);
+  EXPECT_EQ(ReadBytes(dir / "old.123"), old);
+  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SheetFile, BadTexts,
+    ::testing::Values(BadText{"LfInMemo1", 2, 0, u"一行目\n二行目", {u"2行目のﾒﾓ1", u"改行"}},
+                      BadText{"CrInMemo2", 1, 1, u"a\rb", {u"1行目のﾒﾓ2", u"改行"}},
+                      BadText{"CrLfInSheetMemo", 0, 0, u"前\r\n後", {u"メモ", u"改行"}},
+                      BadText{"LfInReserved4", 3, 5, u"\n", {u"3行目の予備4", u"改行"}},
+                      BadText{"EmojiInMemo1", 1, 0, u"ok😀", {u"1行目のﾒﾓ1", u"😀", u"U+1F600"}},
+                      BadText{"HangulInReserved1", 2, 2, u"한글", {u"2行目の予備1", u"U+D55C"}},
+                      BadText{"AccentedLatinInMemo2", 3, 1, u"café", {u"3行目のﾒﾓ2", u"U+00E9"}},
+                      BadText{"LoneSurrogateInSheetMemo",
+                              0,
+                              0,
+                              std::u16string(1, char16_t(0xD800)),
+                              {u"メモ", u"U+D800"}},
+                      BadText{"EmojiInRow301", 301, 1, u"🍣", {u"301行目のﾒﾓ2", u"U+1F363"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A write that fails on the way: the reason carries the system's text, the old file keeps its
+// bytes and the folder holds nothing new.
+struct Fault {
+  const char* name;
+  void (*prepare)(const ScratchFolder&);
+  const char* target;  // inside the scratch folder
+  int error;           // the errno whose text the reason carries
+};
+
+void Nothing(const ScratchFolder&) {}
+void PlainFileAsFolder(const ScratchFolder& dir) { WriteBytes(dir / "plain.txt", "not a folder"); }
+void FolderAsTarget(const ScratchFolder& dir) {
+  fs::create_directory(dir / "folder.123");
+  WriteBytes(dir / "folder.123" / "inside.txt", "kept");
+}
+
+void PrintTo(const Fault& c, std::ostream* out) { *out << c.name; }
+
+class Faults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(Faults, ReportTheSystemsReasonAndTouchNothing) {
+  const Fault& c = GetParam();
+  ScratchFolder dir;
+  WriteBytes(dir / "old.123", "the old sheet\r\n");
+  c.prepare(dir);
+  const auto entries = EntriesOf(dir.path());
+
+  const WriteResult r =
+      WriteSheetFile(dir / c.target, kGeometry, u"メモ", Table({RowRecord{u"a", u"b", 1, {}}}));
+  ASSERT_FALSE(r.ok);
+  EXPECT_TRUE(Contains(r.reason, SystemText(c.error))) << ToUtf8(r.reason);
+  EXPECT_EQ(EntriesOf(dir.path()), entries);
+  EXPECT_EQ(ReadBytes(dir / "old.123"), "the old sheet\r\n");
+  if (fs::is_regular_file(dir / "plain.txt")) {
+    EXPECT_EQ(ReadBytes(dir / "plain.txt"), "not a folder");
+  }
+  if (fs::is_directory(dir / "folder.123")) {
+    EXPECT_EQ(EntriesOf(dir / "folder.123"), std::set<std::string>{"inside.txt"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SheetFile, Faults,
+    ::testing::Values(Fault{"FolderDoesNotExist", Nothing, "no such folder/a.123", ENOENT},
+                      Fault{"FolderIsAFile", PlainFileAsFolder, "plain.txt/a.123", ENOTDIR},
+                      Fault{"TargetIsAFolder", FolderAsTarget, "folder.123", EISDIR}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+TEST(WriteSheetFile, DiskRefusingTheBytesLeavesTheOldFile) {
+  // A file-size limit makes write(2) fail part-way, as a full disk would.
+  ScratchFolder dir;
+  const std::string old = "the old sheet\r\n";
+  WriteBytes(dir / "old.123", old);
+  std::vector<RowRecord> rows(50, RowRecord{u"長めのメモ", u"もうひとつ", 12345.5, {}});
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 200;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const WriteResult r = WriteSheetFile(dir / "old.123", kGeometry, u"メモ", Table(rows));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+  ASSERT_FALSE(r.ok);
+  EXPECT_TRUE(Contains(r.reason, SystemText(EFBIG))) << ToUtf8(r.reason);
+  EXPECT_EQ(ReadBytes(dir / "old.123"), old);
+  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+}
+
+TEST(WriteSheetFile, ReadOnlyFolderLeavesTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  ScratchFolder dir;
+  WriteBytes(dir / "old.123", "old");
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const WriteResult r = WriteSheetFile(dir / "old.123", kGeometry, u"", RowTable());
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  ASSERT_FALSE(r.ok);
+  EXPECT_TRUE(Contains(r.reason, SystemText(EACCES))) << ToUtf8(r.reason);
+  EXPECT_EQ(ReadBytes(dir / "old.123"), "old");
+  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+}
+
+TEST(WriteSheetFile, ReplacesTheFileBehindALinkKeepingLinkAndPermissions) {
+  ScratchFolder dir;
+  WriteBytes(dir / "real.123", "old");
+  fs::permissions(dir / "real.123",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("real.123", dir / "link.123");
+
+  const RowTable rows = Table({RowRecord{u"a", u"b", 3, {}}});
+  ASSERT_TRUE(WriteSheetFile(dir / "link.123", kGeometry, u"メモ", rows).ok);
+
+  std::string expected;
+  ASSERT_TRUE(FormatSheetFile(kGeometry, u"メモ", rows, expected).ok);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.123"));
+  EXPECT_EQ(ReadBytes(dir / "real.123"), expected);
+  EXPECT_EQ(fs::status(dir / "real.123").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(EntriesOf(dir.path()), (std::set<std::string>{"link.123", "real.123"}));
+}
+#endif
+
+TEST(WriteSheetFile, ReplacesAnExistingFileWhole) {
+  ScratchFolder dir;
+  WriteBytes(dir / "sheet.123", std::string(5000, 'x'));  // longer than the new content
+  const RowTable rows = Table({RowRecord{u"a", u"b", 3, {}}});
+  ASSERT_TRUE(WriteSheetFile(dir / "sheet.123", kGeometry, u"メモ", rows).ok);
+  std::string expected;
+  ASSERT_TRUE(FormatSheetFile(kGeometry, u"メモ", rows, expected).ok);
+  EXPECT_EQ(ReadBytes(dir / "sheet.123"), expected);
+  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"sheet.123"});
+}
+
+}  // namespace
+}  // namespace zabuki
