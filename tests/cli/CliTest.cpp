@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "CliCommands.h"
+#include "SheetFile.h"
+
+namespace zabuki {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome RunCli(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int code = cli::Run(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zabuki-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Sheet(std::vector<std::tuple<std::u16string, std::u16string, double>> rows) {
+    RowTable t;
+    for (auto& [m1, m2, v] : rows) {
+      int k = t.AppendRow(RowField::Memo1, m1).row;
+      t.SetRowField(k, RowField::Memo2, m2);
+      t.SetRowField(k, v);
+    }
+    fs::path p = dir_ / "sheet.123";
+    EXPECT_TRUE(WriteSheetFile(p, {1, 2, 3, 4}, u"memo", t).ok);
+    return p.string();
+  }
+
+  std::string Raw(const std::string& name, const std::string& bytes) {
+    fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliTest, ShowListsRowsThenTotalAndAverage) {
+  std::string path = Sheet({{u"交通費", u"ﾒﾓ", 10}, {u"", u"b", 20.5}, {u"c", u"", 1e15}});
+  Outcome o = RunCli({"show", path});
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "1\t交通費\tﾒﾓ\t10\n"
+            "2\t\tb\t20.5\n"
+            "3\tc\t\t1E+15\n"
+            "合計\t1.00000000000003E+15\n"
+            "平均\t333333333333344\n");
+  EXPECT_EQ(o.err, "");
+
+  Outcome empty = RunCli({"show", Sheet({})});
+  EXPECT_EQ(empty.out, "合計\t0\n平均\t0\n");
+}
+
+TEST_F(CliTest, CheckCountsRowsOrGivesTheReason) {
+  EXPECT_EQ(RunCli({"check", Sheet({{u"a", u"", 1}, {u"b", u"", 2}})}).out, "ok: 2 rows\n");
+
+  Outcome foreign = RunCli({"check", Raw("foreign.123", "hello\r\n")});
+  EXPECT_EQ(foreign.code, 1);
+  EXPECT_EQ(foreign.out, "");
+  EXPECT_EQ(foreign.err, "これは【ざぶきのすけ】のファイルではありません。\n");
+
+  Outcome missing = RunCli({"show", (dir_ / "missing.123").string()});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_FALSE(missing.err.empty());
+}
+
+TEST_F(CliTest, CalcPrintsTheResultOrTheFailure) {
+  struct Case {
+    std::string expression;
+    int code;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"12+30", 0, "42\n", ""},
+      {"1/3", 0, "0.333333333333333\n", ""},
+      {"8/0", 1, "", "０で割り算しちゃいけません。\n"},
+      {"5", 1, "", "式を確認して下さい。\n"},
+      {"1+2+3", 1, "", "演算子が二つ以上になるとややこしいので、\r一つだけにして下さい。\n"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = RunCli({"calc", c.expression});
+    EXPECT_EQ(o.code, c.code) << c.expression;
+    EXPECT_EQ(o.out, c.out) << c.expression;
+    EXPECT_EQ(o.err, c.err) << c.expression;
+  }
+}
+
+TEST_F(CliTest, WrongUsageGivesTheUsageAndExitCode2) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {}, {"show"}, {"frobnicate", "x"}, {"check", "a", "b"}, {"calc"}}) {
+    Outcome o = RunCli(args);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find("usage: zabuki-cli"), std::string::npos);
+  }
+}
+
+TEST_F(CliTest, TheProgramExitsWithTheCommandsCode) {
+  auto exitCode = [](const std::string& command) {
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const std::string cli = ZABUKI_CLI;
+  std::string sheet = Sheet({{u"a", u"", 1}});
+  EXPECT_EQ(exitCode(cli + " check '" + sheet + "' >/dev/null"), 0);
+  EXPECT_EQ(exitCode(cli + " check '" + Raw("x.123", "x") + "' 2>/dev/null"), 1);
+  EXPECT_EQ(exitCode(cli + " 2>/dev/null"), 2);
+}
+
+}  // namespace
+}  // namespace zabuki
