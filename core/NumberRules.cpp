@@ -67,14 +67,19 @@ struct Decimal {
 
 Decimal Round(double value, int digits) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+  // to_chars rounds exactly to nearest, like printf's %.*e, and much faster.
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::scientific, digits - 1);
+  (void)ec;  // 64 bytes hold any double at 15 digits
   Decimal d;
   const char* p = buffer;
   if (*p == '-') { d.negative = true; ++p; }
-  for (; *p && *p != 'e'; ++p) {
+  for (; p < end && *p != 'e'; ++p) {
     if (*p != '.') d.digits.push_back(*p);
   }
-  d.exponent = std::atoi(p + 1);
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+  d.exponent = exponent;
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }

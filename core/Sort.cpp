@@ -14,26 +14,29 @@ namespace {
 // The passes of neighbour exchanges, run over the keys and the slot numbers only; the whole
 // records move once at the end, in the order the passes produced.
 template <typename Key>
-std::vector<int> ExchangePasses(std::vector<Key> keys, SortOrder order,
+std::vector<int> ExchangePasses(const std::vector<Key>& keys, SortOrder order,
                                 const std::function<void()>& afterPass) {
-  std::vector<int> slots(keys.size());
-  for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<int>(i) + 1;
-  auto outOfOrder = [order](const Key& a, const Key& b) {
-    return order == SortOrder::Ascending ? b < a : a < b;
+  // at[i] is the index into keys of the row now at position i.
+  std::vector<int> at(keys.size());
+  for (std::size_t i = 0; i < at.size(); ++i) at[i] = static_cast<int>(i);
+  auto outOfOrder = [&keys, order](int a, int b) {
+    const Key& ka = keys[static_cast<std::size_t>(a)];
+    const Key& kb = keys[static_cast<std::size_t>(b)];
+    return order == SortOrder::Ascending ? kb < ka : ka < kb;
   };
   bool exchanged = true;
   while (exchanged) {
     exchanged = false;
-    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
-      if (outOfOrder(keys[i], keys[i + 1])) {
-        std::swap(keys[i], keys[i + 1]);
-        std::swap(slots[i], slots[i + 1]);
+    for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+      if (outOfOrder(at[i], at[i + 1])) {
+        std::swap(at[i], at[i + 1]);
         exchanged = true;
       }
     }
     if (afterPass) afterPass();
   }
-  return slots;
+  for (int& slot : at) ++slot;  // rows start at slot 1
+  return at;
 }
 
 }  // namespace
@@ -45,14 +48,14 @@ void SortRows(RowTable& table, SortKey key, SortOrder order,
   if (key == SortKey::Value) {
     std::vector<double> keys;
     for (int k = 1; k <= n; ++k) keys.push_back(ShownValue(table.slot(k).value));
-    slots = ExchangePasses(std::move(keys), order, afterPass);
+    slots = ExchangePasses(keys, order, afterPass);
   } else {
     // UTF-16 code units compare by their unsigned values, shorter prefix first.
     std::vector<std::u16string> keys;
     for (int k = 1; k <= n; ++k) {
       keys.push_back(key == SortKey::Memo1 ? table.slot(k).memo1 : table.slot(k).memo2);
     }
-    slots = ExchangePasses(std::move(keys), order, afterPass);
+    slots = ExchangePasses(keys, order, afterPass);
   }
   table.Reorder(slots);
 }
