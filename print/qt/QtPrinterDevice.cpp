@@ -1,0 +1,187 @@
+#include "QtPrinterDevice.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPen>
+#include <QPrinter>
+#include <QStringList>
+#include <QStringView>
+
+#include "PrintJob.h"
+#include "QtTexts.h"
+
+namespace zabuki {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// IPAMincho stands in where the print face is not installed (every Linux desktop): it has the
+// widths the layout counts on, one cell for a half-width character and two for a full-width one.
+constexpr QStringView kStandInFace = u"IPAMincho";
+
+constexpr double kTwipsPerInch = 1440;
+// Rules are drawn 1/300 inch wide, one dot of a 300 dpi printer.
+constexpr double kRuleWidthInches = 1.0 / 300;
+
+void SubstituteMissingFace() {
+  const QString face = ToQString(kPrintFontName);
+  if (QFontDatabase::families().contains(face)) return;
+  if (!QFont::substitutes(face).contains(kStandInFace)) {
+    QFont::insertSubstitution(face, kStandInFace.toString());
+  }
+}
+
+// Collects what Qt warns about while it is alive, so that a failure can say what Qt said.
+class QtWarnings {
+public:
+  QtWarnings() : previous_(qInstallMessageHandler(&Collect)) { active_ = this; }
+  ~QtWarnings() {
+    qInstallMessageHandler(previous_);
+    active_ = nullptr;
+  }
+  QtWarnings(const QtWarnings&) = delete;
+  QtWarnings& operator=(const QtWarnings&) = delete;
+
+  QString text() const { return messages_.join(u" / "_s); }
+
+private:
+  static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    QtWarnings* self = active_;
+    if (self == nullptr) return;
+    if (type != QtDebugMsg && type != QtInfoMsg) self->messages_ << message.trimmed();
+    if (self->previous_ != nullptr) self->previous_(type, context, message);
+  }
+
+  static inline QtWarnings* active_ = nullptr;
+  QtMessageHandler previous_;
+  QStringList messages_;
+};
+
+// "what" followed by Qt's own words in brackets, when Qt said anything.
+QString Reason(QStringView what, const QString& qtSays) {
+  if (qtSays.isEmpty()) return what.toString();
+  return what.toString() + u"（"_s + qtSays + u"）"_s;
+}
+
+}  // namespace
+
+QtPrinterDevice::QtPrinterDevice(QPagedPaintDevice& device) : device_(device) {
+  SubstituteMissingFace();
+  font_.setKerning(false);
+}
+
+QtPrinterDevice::~QtPrinterDevice() {
+  if (!painter_.isActive()) return;
+  // A job that stopped before EndDoc must not reach the printer half done.
+  if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->abort();
+  painter_.end();
+}
+
+void QtPrinterDevice::Fail(const QString& reason) {
+  if (failure_.empty()) failure_ = reason.toStdU16String();
+}
+
+void QtPrinterDevice::SetFontName(std::u16string_view name) { font_.setFamily(ToQString(name)); }
+
+void QtPrinterDevice::SetFontSize(double points) { font_.setPointSizeF(points); }
+
+void QtPrinterDevice::SetScaleMode(int mode) {
+  if (mode != kCharacterCellScale) {
+    Fail(u"このプリンターは文字セルの目盛り（4）しか扱えません。指定: %1"_s.arg(mode));
+  }
+}
+
+void QtPrinterDevice::SetFontBold(bool bold) { font_.setBold(bold); }
+
+double QtPrinterDevice::TextWidth(std::u16string_view text) {
+  return QFontMetricsF(font_, &device_).horizontalAdvance(ToQString(text)) / DotsPerCellX();
+}
+
+double QtPrinterDevice::TextHeight(std::u16string_view) {
+  return QFontMetricsF(font_, &device_).height() / DotsPerLineY();
+}
+
+double QtPrinterDevice::Height() {
+  return device_.pageLayout().fullRect(QPageLayout::Inch).height() * kTwipsPerInch;
+}
+
+void QtPrinterDevice::Print(std::u16string_view text) {
+  if (!Begin()) return;
+  painter_.setFont(font_);
+  // The position is the top-left corner of the first character; Qt places the baseline.
+  const QPointF baseline = DevicePoint(x_, y_) + QPointF(0, painter_.fontMetrics().ascent());
+  painter_.drawText(baseline, ToQString(text));
+}
+
+void QtPrinterDevice::Line(double x1, double y1, double x2, double y2) {
+  if (!Begin()) return;
+  painter_.drawLine(DevicePoint(x1, y1), DevicePoint(x2, y2));
+}
+
+void QtPrinterDevice::NewPage() {
+  if (!Begin()) return;
+  QtWarnings warnings;
+  if (!device_.newPage()) {
+    Fail(Reason(u"プリンターで次のページを始められません。", warnings.text()));
+    return;
+  }
+  CheckPrinterState();
+}
+
+void QtPrinterDevice::EndDoc() {
+  if (!Begin()) return;
+  QtWarnings warnings;
+  const bool ended = painter_.end();
+  ended_ = true;
+  if (!ended) {
+    Fail(Reason(u"プリンターへの出力を終えられません。", warnings.text()));
+    return;
+  }
+  CheckPrinterState();
+}
+
+bool QtPrinterDevice::Begin() {
+  if (!failure_.empty()) return false;
+  if (ended_) {
+    Fail(u"印刷は既に終了しています。"_s);
+    return false;
+  }
+  if (painter_.isActive()) return true;
+  QtWarnings warnings;
+  if (!painter_.begin(&device_)) {
+    Fail(Reason(u"プリンターへの出力を始められません。", warnings.text()));
+    return false;
+  }
+  QPen pen(Qt::black);
+  pen.setWidthF(kRuleWidthInches * device_.logicalDpiX());
+  painter_.setPen(pen);
+  CheckPrinterState();
+  return failure_.empty();
+}
+
+void QtPrinterDevice::CheckPrinterState() {
+  auto* printer = dynamic_cast<QPrinter*>(&device_);
+  if (printer == nullptr) return;
+  if (printer->printerState() == QPrinter::Error) {
+    Fail(u"プリンター「%1」でエラーが起きました。"_s.arg(printer->printerName()));
+  } else if (printer->printerState() == QPrinter::Aborted) {
+    Fail(u"プリンター「%1」の印刷が中止されました。"_s.arg(printer->printerName()));
+  }
+}
+
+// One horizontal unit is 120 twips, one vertical unit 240 twips.
+double QtPrinterDevice::DotsPerCellX() const {
+  return device_.logicalDpiX() * kTwipsPerHorizontalUnit / kTwipsPerInch;
+}
+
+double QtPrinterDevice::DotsPerLineY() const {
+  return device_.logicalDpiY() * kTwipsPerVerticalUnit / kTwipsPerInch;
+}
+
+QPointF QtPrinterDevice::DevicePoint(double x, double y) const {
+  return {x * DotsPerCellX(), y * DotsPerLineY()};
+}
+
+}  // namespace zabuki
