@@ -1,0 +1,75 @@
+#include "PdfCommand.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CliCommands.h"
+#include "SheetFile.h"
+#include "SheetPrinting.h"
+#include "SheetState.h"
+#include "Utf.h"
+
+namespace zabuki::cli {
+
+namespace {
+
+constexpr const char* kUsageLine = "pdf FILE OUT.pdf  the printout of a sheet file as a PDF on A4";
+
+// Qt's own notes (a missing runtime folder and the like) are not the command's output; a print
+// failure carries what Qt said in its reason.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
+}
+
+// Fonts and the PDF writer need a Gui application; the offscreen platform needs no display.
+std::unique_ptr<QGuiApplication> HeadlessApplication() {
+  if (QGuiApplication::instance() != nullptr) return nullptr;
+  qInstallMessageHandler(&QuietQt);
+  static int argc = 3;
+  static char name[] = "zabuki-cli";
+  static char platformOption[] = "-platform";
+  static char platform[] = "offscreen";
+  static char* argv[] = {name, platformOption, platform, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+int Pdf(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+  if (args.size() != 3) {
+    err << "usage: zabuki-cli " << kUsageLine << "\n";
+    return 2;
+  }
+  const std::filesystem::path sheetPath = std::filesystem::u8path(args[1]);
+  ReadResult read = ReadSheetFile(sheetPath);
+  if (!read.ok()) {
+    err << ToUtf8(read.reason) << "\n";
+    return 1;
+  }
+  SheetState state;
+  ApplySheetFile(state, std::move(read.content));
+  // As after opening the file in the window: the document title is the bare file name.
+  const std::u8string fileName = sheetPath.filename().u8string();
+  state.documentTitle = FromUtf8(std::string(fileName.begin(), fileName.end()));
+
+  const auto application = HeadlessApplication();
+  const PrintResult result = PrintToPdfFile(QString::fromStdString(args[2]), state.rows,
+                                            state.documentTitle, state.sheetMemo);
+  if (result.outcome != PrintOutcome::Printed) {
+    err << ToUtf8(result.reason) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void RegisterPdfCommand() { RegisterCommand("pdf", kUsageLine, &Pdf); }
+
+}  // namespace zabuki::cli

@@ -1,0 +1,8 @@
+#pragma once
+// zabuki-cli pdf FILE OUT.pdf: the printout of a sheet file as a PDF file on A4, no display needed.
+
+namespace zabuki::cli {
+
+void RegisterPdfCommand();
+
+}  // namespace zabuki::cli
