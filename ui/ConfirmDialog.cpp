@@ -1,0 +1,63 @@
+#include "ConfirmDialog.h"
+
+#include <QPushButton>
+
+#include "ControlFactory.h"
+#include "QtText.h"
+#include "Texts.h"
+#include "WindowPlacement.h"
+
+namespace zabuki::ui {
+namespace {
+
+using K = ControlKind;
+using R = ResizeRule;
+constexpr std::uint32_t kBlue = 0x0000FF;
+
+constexpr ControlSpec kGohasan[] = {
+    {"Label1", K::Label, u"現在のデータをすべて破棄して、初期状態にします。よろしいですか？",
+     {240, 240, 4995, 495}, R::Fixed, 0xFFFF00, kBlue, kWrapped},
+    {"Command1", K::Button, u"いいよ", {780, 1020, 1515, 495}},
+    {"Command2", K::Button, u"やっぱりダメ", {3120, 1020, 1515, 495}, R::Fixed, 0xFFFF80},
+};
+
+constexpr ControlSpec kOwari[] = {
+    {"Label1", K::Label, u"【ざぶきのすけ】を終了してよろしいですか？", {480, 240, 4140, 225},
+     R::Fixed, 0x00FFFF, kBlue, kSizedToText},
+    {"Command1", K::Button, u"いいよ", {600, 840, 1575, 495}},
+    {"Command2", K::Button, u"やっぱりダメ", {2880, 840, 1575, 495}},
+};
+
+constexpr DialogDesign kGohasanDesign{"F_gohasan", 5430, 1725, 0xFFFF00, kGohasan};
+constexpr DialogDesign kOwariDesign{"F_owari", 5055, 1545, 0x00FFFF, kOwari};
+
+}  // namespace
+
+const DialogDesign& GohasanDesign() { return kGohasanDesign; }
+const DialogDesign& OwariDesign() { return kOwariDesign; }
+
+ConfirmDialog::ConfirmDialog(const DialogDesign& design, QWidget* owner, const Twips& twips)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+  setObjectName(QString::fromLatin1(design.name));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowModality(Qt::ApplicationModal);
+  setFixedSize(twips.ToPxX(design.clientWidth), twips.ToPxY(design.clientHeight));
+  SetBackground(this, design.background);
+  for (const ControlSpec& spec : design.controls) CreateControl(spec, this, twips);
+
+  auto* yes = findChild<QPushButton*>(QStringLiteral("Command1"));
+  auto* no = findChild<QPushButton*>(QStringLiteral("Command2"));
+  connect(yes, &QPushButton::clicked, this, &QDialog::accept);
+  connect(no, &QPushButton::clicked, this, &QDialog::reject);
+  // Enter answers "やっぱりダメ", so that a stray key never clears or quits.
+  yes->setAutoDefault(true);
+  no->setAutoDefault(true);
+  no->setDefault(true);
+  no->setFocus();
+
+  setWindowTitle(Q(texts::kAppTitle));
+  if (owner) CentreOver(this, owner);
+}
+
+}  // namespace zabuki::ui

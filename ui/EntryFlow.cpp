@@ -1,0 +1,147 @@
+#include "EntryFlow.h"
+
+#include <QLineEdit>
+
+#include "GridView.h"
+#include "KeyRules.h"
+#include "NumberRules.h"
+#include "Platform.h"
+#include "QtText.h"
+#include "SheetState.h"
+#include "Texts.h"
+
+namespace zabuki::ui::entry {
+namespace {
+
+void ShowRefusal(const WindowParts& parts, Refusal refusal) {
+  parts.platform.ShowMessage(parts.controls.window, Q(RefusalText(refusal)), QString(),
+                             kWarningMessage);
+}
+
+// False when the table is full and the commit was refused.
+bool CommitMemo(const WindowParts& parts, RowField memo, const QString& text) {
+  RowTable& rows = parts.sheet.rows;
+  const int k = parts.grid.CurrentRow();
+  if (rows.isDataRow(k)) {
+    rows.SetRowField(k, memo, U16(text));
+    parts.grid.MirrorSetField(rows, k, memo);
+    return true;
+  }
+  const EditResult appended = rows.AppendRow(memo, U16(text));
+  if (!appended.ok()) {
+    ShowRefusal(parts, appended.refusal);
+    return false;
+  }
+  parts.grid.MirrorAppend(rows, memo);
+  parts.grid.SetCurrentRow(appended.row);
+  return true;
+}
+
+bool CommitNumber(const WindowParts& parts) {
+  RowTable& rows = parts.sheet.rows;
+  const double value = ValueParse(U16(parts.controls.text3->text()));
+  const int k = parts.grid.CurrentRow();
+  if (rows.isDataRow(k)) {
+    rows.SetRowField(k, value);
+    parts.grid.MirrorSetField(rows, k, RowField::Value);
+    return true;
+  }
+  const EditResult appended = rows.AppendRow(value);
+  if (!appended.ok()) {
+    ShowRefusal(parts, appended.refusal);
+    return false;
+  }
+  parts.grid.MirrorAppend(rows, RowField::Value);
+  return true;
+}
+
+}  // namespace
+
+void Focus(const MainControls& controls, EntryField field) { controls.Field(field)->setFocus(); }
+
+bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch) {
+  if (MemoKeyAction(ch) != KeyAction::Commit) return false;
+  const MainControls& c = parts.controls;
+  const QLineEdit* field = memo == RowField::Memo1 ? c.text1 : c.text2;
+  if (CommitMemo(parts, memo, field->text())) {
+    Focus(c, FocusAfterMemoCommit(memo == RowField::Memo1 ? 1 : 2, c.Memo2Shown()));
+  }
+  return true;
+}
+
+bool NumberKey(const WindowParts& parts, char16_t ch) {
+  const MainControls& c = parts.controls;
+  switch (NumberKeyAction(ch, c.text3->text().isEmpty())) {
+    case KeyAction::Insert:
+      return false;
+    case KeyAction::Refuse:
+      parts.platform.Beep();
+      return true;
+    case KeyAction::Commit:
+      break;
+  }
+  if (CommitNumber(parts)) {
+    Focus(c, FirstShownField(c.Memo1Shown(), c.Memo2Shown()));
+    SummaryRefresh(parts);
+  }
+  return true;
+}
+
+void CellPick(const WindowParts& parts) {
+  const MainControls& c = parts.controls;
+  GridView& grid = parts.grid;
+  const int endColumn = grid.CurrentSelection().endColumn;
+  const int k = grid.CurrentRow();
+  if (parts.sheet.rows.isDataRow(k)) {
+    c.text1->setText(grid.CellText(k, GridView::kMemo1Column));
+    c.text2->setText(grid.CellText(k, GridView::kMemo2Column));
+    c.text3->setText(grid.CellText(k, GridView::kNumberColumn));
+    grid.MoveCurrentCell(k, GridView::kNumberColumn);
+  } else {
+    c.text1->clear();
+    c.text2->clear();
+    c.text3->clear();
+  }
+  if (endColumn == GridView::kMemo1Column && c.Memo1Shown()) {
+    Focus(c, EntryField::Text1);
+  } else if (endColumn == GridView::kMemo2Column && c.Memo2Shown()) {
+    Focus(c, EntryField::Text2);
+  } else {
+    Focus(c, EntryField::Text3);
+    c.text3->setCursorPosition(static_cast<int>(c.text3->text().size()));
+  }
+}
+
+void InsertRow(const WindowParts& parts) {
+  const int k = parts.grid.CurrentRow();
+  const EditResult result = parts.sheet.rows.InsertBlankRow(k);
+  if (!result.ok()) {
+    ShowRefusal(parts, result.refusal);
+    return;
+  }
+  parts.grid.MirrorInsert(parts.sheet.rows, k);
+  SummaryRefresh(parts);
+}
+
+void DeleteRow(const WindowParts& parts) {
+  const int k = parts.grid.CurrentRow();
+  const EditResult result = parts.sheet.rows.DeleteRow(k);
+  if (!result.ok()) {
+    ShowRefusal(parts, result.refusal);
+    return;
+  }
+  parts.grid.MirrorDelete(parts.sheet.rows, k);
+  SummaryRefresh(parts);
+}
+
+void SummaryRefresh(const WindowParts& parts) {
+  const MainControls& c = parts.controls;
+  const RowTable& rows = parts.sheet.rows;
+  c.ShowFigures(Q(texts::kAllSelected), Q(TotalText(rows)), Q(AverageText(rows)));
+  parts.grid.SetCurrentRow(parts.grid.NewRow());
+  c.text1->clear();
+  c.text2->clear();
+  c.text3->clear();
+}
+
+}  // namespace zabuki::ui::entry

@@ -1,0 +1,273 @@
+#include "GridView.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "LayoutRules.h"
+#include "NumberRules.h"
+#include "QtText.h"
+
+namespace zabuki::ui {
+
+// Marks the program's own changes of the grid, which notify nobody.
+class QuietGrid {
+public:
+  explicit QuietGrid(GridView& grid) : grid_(grid) { ++grid_.quiet_; }
+  ~QuietGrid() { --grid_.quiet_; }
+  QuietGrid(const QuietGrid&) = delete;
+  QuietGrid& operator=(const QuietGrid&) = delete;
+
+private:
+  GridView& grid_;
+};
+
+namespace {
+
+constexpr int kRowHeightTwips = 270;
+
+QString ValueText(double value) { return Q(NumberText(value)); }
+
+Qt::Alignment DataAlignment(int column) {
+  switch (column) {
+    case GridView::kRowNumberColumn:
+      return Qt::AlignCenter;
+    case GridView::kNumberColumn:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+int ColumnOf(RowField field) {
+  switch (field) {
+    case RowField::Memo1:
+      return GridView::kMemo1Column;
+    case RowField::Memo2:
+      return GridView::kMemo2Column;
+    case RowField::Value:
+      break;
+  }
+  return GridView::kNumberColumn;
+}
+
+QString FieldText(const RowRecord& row, RowField field) {
+  switch (field) {
+    case RowField::Memo1:
+      return Q(row.memo1);
+    case RowField::Memo2:
+      return Q(row.memo2);
+    case RowField::Value:
+      break;
+  }
+  return ValueText(row.value);
+}
+
+}  // namespace
+
+GridView::GridView(QTableWidget* table, const Twips& twips) : table_(table), twips_(twips) {
+  connect(table_, &QAbstractItemView::clicked, this, &GridView::OnClicked);
+}
+
+void GridView::SetUp() {
+  QuietGrid quiet(*this);
+  table_->setColumnCount(kColumnCount);
+  table_->setRowCount(1);  // the new row
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(twips_.ToPxY(kRowHeightTwips));
+  table_->verticalHeader()->setMinimumSectionSize(1);
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  header->setMinimumSectionSize(0);
+  header->setDefaultAlignment(Qt::AlignCenter);
+  header->setStretchLastSection(false);
+  const QString headers[kColumnCount] = {QStringLiteral("行"), QStringLiteral("ﾒﾓ1"),
+                                         QStringLiteral("ﾒﾓ2"), QStringLiteral("数値")};
+  for (int c = 0; c < kColumnCount; ++c) {
+    auto* item = new QTableWidgetItem(headers[c]);
+    item->setTextAlignment(Qt::AlignCenter);
+    table_->setHorizontalHeaderItem(c, item);
+  }
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  table_->setWordWrap(false);
+  SetColumnWidths(MemoColumnWidths(WidthTwips(), true, true));
+
+  connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &GridView::OnCurrentChanged);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (quiet_ == 0) emit SelectionChanged();
+  });
+  currentRow_ = 0;
+  currentColumn_ = kNumberColumn;
+  ShowCurrent(true);
+}
+
+int GridView::DataRows() const { return table_->rowCount() - 1; }
+
+void GridView::SetCurrentRow(int row) {
+  QuietGrid quiet(*this);
+  currentRow_ = std::clamp(row, 0, NewRow());
+  ShowCurrent(true);
+}
+
+void GridView::MoveCurrentCell(int row, int column) {
+  QuietGrid quiet(*this);
+  currentRow_ = std::clamp(row, 0, NewRow());
+  currentColumn_ = column;
+  ShowCurrent(false);
+}
+
+QString GridView::CellText(int row, int column) const {
+  const QTableWidgetItem* item =
+      row == 0 ? table_->horizontalHeaderItem(column) : table_->item(row - 1, column);
+  return item ? item->text() : QString();
+}
+
+std::vector<std::u16string> GridView::NumberTexts() const {
+  std::vector<std::u16string> texts;
+  texts.reserve(static_cast<std::size_t>(DataRows()));
+  for (int k = 1; k <= DataRows(); ++k) texts.push_back(U16(CellText(k, kNumberColumn)));
+  return texts;
+}
+
+GridView::Selection GridView::CurrentSelection() const {
+  const QItemSelection ranges = table_->selectionModel()->selection();
+  if (ranges.isEmpty()) return {currentRow_, currentRow_, currentColumn_};
+  int top = ranges.front().top(), bottom = ranges.front().bottom();
+  for (const QItemSelectionRange& range : ranges) {
+    top = std::min(top, range.top());
+    bottom = std::max(bottom, range.bottom());
+  }
+  return {top + 1, bottom + 1, currentColumn_};
+}
+
+void GridView::MirrorAppend(const RowTable& rows, RowField field) {
+  QuietGrid quiet(*this);
+  const int n = rows.count();
+  const RowRecord& row = rows.slot(n);
+  Cells cells{QString::number(n)};
+  cells[static_cast<std::size_t>(ColumnOf(field))] = FieldText(row, field);
+  AddRow(n, cells);
+  ShowCurrent(true);
+}
+
+void GridView::MirrorSetField(const RowTable& rows, int k, RowField field) {
+  QuietGrid quiet(*this);
+  SetCell(k, ColumnOf(field), FieldText(rows.slot(k), field));
+  currentRow_ = k;
+  currentColumn_ = ColumnOf(field);
+  ShowCurrent(true);
+}
+
+void GridView::MirrorInsert(const RowTable& rows, int k) {
+  QuietGrid quiet(*this);
+  const int n = rows.count();
+  const RowRecord& last = rows.slot(n);
+  AddRow(n, {QString::number(n), Q(last.memo1), Q(last.memo2), ValueText(last.value)});
+  for (int i = n; i >= k; --i) RewriteRow(rows, i);
+  ShowCurrent(true);
+}
+
+void GridView::MirrorDelete(const RowTable& rows, int k) {
+  QuietGrid quiet(*this);
+  const int n = rows.count();
+  RemoveRow(n + 1);  // the former last data row, so the row numbers stay in place
+  for (int i = k; i <= n; ++i) RewriteRow(rows, i);
+  ShowCurrent(true);
+}
+
+void GridView::RewriteAll(const RowTable& rows) {
+  QuietGrid quiet(*this);
+  for (int i = 1; i <= rows.count(); ++i) RewriteRow(rows, i);
+  ShowCurrent(true);
+}
+
+void GridView::Clear() {
+  QuietGrid quiet(*this);
+  while (DataRows() > 0) RemoveRow(1);
+  ShowCurrent(true);
+}
+
+void GridView::AddLoadedRows(const RowTable& rows) {
+  QuietGrid quiet(*this);
+  for (int i = 1; i <= rows.count(); ++i) {
+    const RowRecord& row = rows.slot(i);
+    AddRow(i, {QString::number(i), Q(row.memo1), Q(row.memo2), ValueText(row.value)});
+  }
+  ShowCurrent(true);
+}
+
+void GridView::SetColumnWidths(const std::array<int, kColumnCount>& twips) {
+  widths_ = twips;
+  for (int c = 0; c < kColumnCount; ++c) {
+    table_->setColumnWidth(c, twips_.ToPxX(twips[static_cast<std::size_t>(c)]));
+  }
+}
+
+int GridView::WidthTwips() const {
+  return static_cast<int>(std::lround(twips_.ToTwipsX(table_->width())));
+}
+
+void GridView::AddRow(int row, const Cells& cells) {
+  table_->insertRow(row - 1);
+  for (int c = 0; c < kColumnCount; ++c) SetCell(row, c, cells[static_cast<std::size_t>(c)]);
+  if (currentRow_ >= row) ++currentRow_;
+}
+
+void GridView::RemoveRow(int row) {
+  table_->removeRow(row - 1);
+  if (currentRow_ > row) --currentRow_;
+  currentRow_ = std::min(currentRow_, NewRow());
+}
+
+void GridView::RewriteRow(const RowTable& rows, int row) {
+  const RowRecord& record = rows.slot(row);
+  SetCell(row, kMemo1Column, Q(record.memo1));
+  SetCell(row, kMemo2Column, Q(record.memo2));
+  SetCell(row, kNumberColumn, ValueText(record.value));
+  currentRow_ = row;
+  currentColumn_ = kNumberColumn;
+}
+
+void GridView::SetCell(int row, int column, const QString& text) {
+  QTableWidgetItem* item = table_->item(row - 1, column);
+  if (!item) {
+    item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(DataAlignment(column));
+    if (column == kRowNumberColumn) item->setBackground(table_->palette().button());
+    table_->setItem(row - 1, column, item);
+  }
+  item->setText(text);
+}
+
+void GridView::ShowCurrent(bool collapseSelection) {
+  // The program's moves highlight nothing: a highlight is always the user's own selection.
+  QItemSelectionModel* selection = table_->selectionModel();
+  if (collapseSelection) selection->clearSelection();
+  if (currentRow_ == 0) {
+    selection->clearCurrentIndex();
+    return;
+  }
+  const QModelIndex index = table_->model()->index(currentRow_ - 1, currentColumn_);
+  selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void GridView::OnCurrentChanged(const QModelIndex& current) {
+  if (quiet_ > 0 || !current.isValid()) return;
+  currentRow_ = current.row() + 1;
+  currentColumn_ = current.column();
+}
+
+void GridView::OnClicked(const QModelIndex& index) {
+  if (quiet_ > 0 || !index.isValid()) return;
+  currentRow_ = index.row() + 1;
+  currentColumn_ = index.column();
+  emit CellPicked();
+}
+
+}  // namespace zabuki::ui

@@ -1,0 +1,89 @@
+#pragma once
+// Grid1 as the rest of the window sees it: header row 0, data rows 1..n and the always-empty new
+// row n + 1, whatever the item view underneath counts from. It mirrors the row table by fixed
+// steps; the program's own steps raise neither a cell pick nor a selection change.
+
+#include <QObject>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "RowTable.h"
+#include "Twips.h"
+
+class QTableWidget;
+class QModelIndex;
+
+namespace zabuki::ui {
+
+class GridView : public QObject {
+  Q_OBJECT
+
+public:
+  enum Column { kRowNumberColumn = 0, kMemo1Column = 1, kMemo2Column = 2, kNumberColumn = 3 };
+  static constexpr int kColumnCount = 4;
+
+  struct Selection {
+    int startRow = 0, endRow = 0, endColumn = 0;
+  };
+
+  GridView(QTableWidget* table, const Twips& twips);
+
+  // Run once at start-up: the header row and the new row, widths from the grid's width, the
+  // current cell on the header row.
+  void SetUp();
+
+  int DataRows() const;
+  int NewRow() const { return DataRows() + 1; }
+  bool IsDataRow(int row) const { return row >= 1 && row <= DataRows(); }
+
+  int CurrentRow() const { return currentRow_; }
+  int CurrentColumn() const { return currentColumn_; }
+  // Makes the row current and drops the user's highlighted range.
+  void SetCurrentRow(int row);
+  // Moves the current cell and leaves the highlighted range as it is.
+  void MoveCurrentCell(int row, int column);
+
+  // Row 0 gives the header texts.
+  QString CellText(int row, int column) const;
+  std::vector<std::u16string> NumberTexts() const;
+  Selection CurrentSelection() const;
+
+  // How each change of the row table reaches the grid.
+  void MirrorAppend(const RowTable& rows, RowField field);  // the append of Text1, Text2, Text3
+  void MirrorSetField(const RowTable& rows, int k, RowField field);
+  void MirrorInsert(const RowTable& rows, int k);
+  void MirrorDelete(const RowTable& rows, int k);
+  void RewriteAll(const RowTable& rows);  // after a sort
+  void Clear();                           // one removal of row 1 per data row
+  void AddLoadedRows(const RowTable& rows);
+
+  void SetColumnWidths(const std::array<int, kColumnCount>& twips);
+  int ColumnWidthTwips(int column) const { return widths_.at(static_cast<std::size_t>(column)); }
+  int WidthTwips() const;
+
+signals:
+  void CellPicked();
+  void SelectionChanged();
+
+private:
+  using Cells = std::array<QString, kColumnCount>;
+  void AddRow(int row, const Cells& cells);
+  void RemoveRow(int row);
+  void RewriteRow(const RowTable& rows, int row);
+  void SetCell(int row, int column, const QString& text);
+  void ShowCurrent(bool collapseSelection);
+  void OnCurrentChanged(const QModelIndex& current);
+  void OnClicked(const QModelIndex& index);
+
+  QTableWidget* table_;
+  Twips twips_;
+  int currentRow_ = 0;
+  int currentColumn_ = 0;
+  int quiet_ = 0;  // > 0 while the program itself changes the grid
+  std::array<int, kColumnCount> widths_{};
+
+  friend class QuietGrid;
+};
+
+}  // namespace zabuki::ui

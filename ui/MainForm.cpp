@@ -1,0 +1,225 @@
+#include "MainForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+
+#include "CalculatorPanel.h"
+#include "ConfirmDialog.h"
+#include "ControlFactory.h"
+#include "DesktopCommands.h"
+#include "EntryFlow.h"
+#include "GridView.h"
+#include "KeyRules.h"
+#include "LayoutRules.h"
+#include "MainFormDesign.h"
+#include "Platform.h"
+#include "QtText.h"
+#include "SelectionStats.h"
+#include "SheetCommands.h"
+#include "SortCommand.h"
+#include "WindowPlacement.h"
+
+namespace zabuki::ui {
+
+MainForm::MainForm(Platform& platform, QWidget* parent)
+    : QWidget(parent), platform_(platform), twips_(Twips::ForScreen(screen())) {
+  setObjectName(QStringLiteral("Main_form"));
+  SetBackground(this, kMainBackground);
+  // Window frames differ between platforms, so the minimum is the design's client area.
+  setMinimumSize(twips_.ToPxX(kDesignClientWidth), twips_.ToPxY(kDesignClientHeight));
+  resize(minimumSize());
+  BuildControls();
+  WireControls();
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::BuildControls() {
+  QWidget* frame = nullptr;
+  for (const ControlSpec& spec : MainFormControls()) {
+    QWidget* widget = CreateControl(spec, this, twips_);
+    placed_.emplace_back(&spec, widget);
+    if (spec.kind == ControlKind::Frame) frame = widget;
+  }
+  for (const ControlSpec& spec : CalculatorControls()) CreateControl(spec, frame, twips_);
+
+  auto find = [this]<class W>(W*& into, const char* name) {
+    into = findChild<W*>(QString::fromLatin1(name));
+    Q_ASSERT(into);
+  };
+  controls_.window = this;
+  find(controls_.check1, "Check1");
+  find(controls_.check2, "Check2");
+  find(controls_.text1, "Text1");
+  find(controls_.text2, "Text2");
+  find(controls_.text3, "Text3");
+  find(controls_.text4, "Text4");
+  find(controls_.text5, "Text5");
+  find(controls_.label6, "Label6");
+  find(controls_.label2, "Label2");
+  find(controls_.label3, "Label3");
+  QTableWidget* table = nullptr;
+  find(table, "Grid1");
+  grid_ = std::make_unique<GridView>(table, twips_);
+
+  // The fields are tied to the captions beside them, for screen readers and Alt keys alike.
+  findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(controls_.text3);
+  findChild<QLabel*>(QStringLiteral("Label7"))->setBuddy(controls_.text4);
+  // Only the key hooks decide what reaches the number fields; no input method goes around them.
+  controls_.text3->setAttribute(Qt::WA_InputMethodEnabled, false);
+  controls_.text5->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+template <class Handler>
+void MainForm::OnClick(const char* button, Handler handler) {
+  auto* widget = findChild<QPushButton*>(QString::fromLatin1(button));
+  Q_ASSERT(widget);
+  connect(widget, &QPushButton::clicked, this, handler);
+}
+
+void MainForm::WireControls() {
+  for (QLineEdit* field : {controls_.text1, controls_.text2, controls_.text3, controls_.text5}) {
+    field->installEventFilter(this);
+  }
+  connect(controls_.check1, &QCheckBox::clicked, this, [this] { MemoSwitch(1); });
+  connect(controls_.check2, &QCheckBox::clicked, this, [this] { MemoSwitch(2); });
+  connect(controls_.text4, &QLineEdit::textChanged, this,
+          [this](const QString& text) { sheet_.sheetMemo = U16(text); });
+  connect(grid_.get(), &GridView::CellPicked, this, [this] { entry::CellPick(Parts()); });
+  connect(grid_.get(), &GridView::SelectionChanged, this, [this] { SelectionStats(Parts()); });
+
+  OnClick("Command1", [this] { SortCommand(Parts(), SortKey::Memo1); });
+  OnClick("Command2", [this] { SortCommand(Parts(), SortKey::Memo2); });
+  OnClick("Command3", [this] { SortCommand(Parts(), SortKey::Value); });
+  OnClick("Command4", [this] { OpenClearAll(); });
+  OnClick("Command5", [this] { sheet::Save(Parts()); });
+  OnClick("Command6", [this] { sheet::Open(Parts()); });
+  // TODO(print): Command7 opens F_insatsu once the Qt printer device is there.
+  OnClick("Command7", [] {});
+  OnClick("Command8", [this] { desktop::OpenHelp(Parts(), programFolder_); });
+  OnClick("Command9", [this] { desktop::StartSystemCalculator(Parts()); });
+  OnClick("Command10", [this] { OpenQuit(); });
+  OnClick("Command11", [this] { entry::SummaryRefresh(Parts()); });
+  OnClick("Command12", [this] { entry::InsertRow(Parts()); });
+  OnClick("Command13", [this] { entry::DeleteRow(Parts()); });
+
+  OnClick("Command14", [this] { calculator::Append(Parts(), controls_.label2->text()); });
+  OnClick("Command15", [this] { calculator::Append(Parts(), controls_.label3->text()); });
+  const std::pair<const char*, char16_t> operators[] = {
+      {"Command16", u'+'}, {"Command17", u'-'}, {"Command18", u'*'}, {"Command19", u'/'}};
+  for (const auto& [button, op] : operators) {
+    OnClick(button, [this, op = op] { calculator::Append(Parts(), QString(QChar(op))); });
+  }
+  OnClick("Command20", [this] { calculator::Evaluate(Parts()); });
+  OnClick("Command21", [this] { calculator::ClearDisplay(Parts()); });
+}
+
+bool MainForm::Load(const Startup& startup) {
+  CentreOnScreen(this);
+  programFolder_ = desktop::ProgramFolder(startup.executableFolder);
+  grid_->SetUp();
+  if (startup.commandLine.isEmpty()) {
+    sheet::SetUpNewSheet(Parts());
+    show();
+  } else {
+    switch (sheet::StartupLoad(Parts(), startup.commandLine)) {
+      case sheet::StartupOutcome::Refused:
+        return false;
+      case sheet::StartupOutcome::NewSheet:
+        show();
+        break;
+      case sheet::StartupOutcome::Loaded:
+        break;  // shown at the file's place and size already
+    }
+  }
+  update();
+  return true;
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const std::optional<char16_t> ch = KeyCharacter(*static_cast<QKeyEvent*>(event));
+  if (!ch) return false;
+  if (watched == controls_.text1) return entry::MemoKey(Parts(), RowField::Memo1, *ch);
+  if (watched == controls_.text2) return entry::MemoKey(Parts(), RowField::Memo2, *ch);
+  if (watched == controls_.text3) return entry::NumberKey(Parts(), *ch);
+  if (watched == controls_.text5) return calculator::DisplayKey(Parts(), *ch);
+  return false;
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutPass();
+}
+
+void MainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  // Restoring may leave the size as it was, so no resize event would run the pass.
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if (change->oldState().testFlag(Qt::WindowMinimized) && !isMinimized()) LayoutPass();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  // Closing the window ends the program at once, without the quit dialog.
+  event->accept();
+  platform_.ExitProcess(0);
+}
+
+void MainForm::LayoutPass() {
+  if (isMinimized() || !grid_) return;
+  // Qt keeps the window at its minimum itself, so the growth is never negative.
+  const int dw = std::max(0, width() - minimumWidth());
+  const int dh = std::max(0, height() - minimumHeight());
+  for (const auto& [spec, widget] : placed_) {
+    if (spec->rule == ResizeRule::Fixed) continue;
+    const QRect place = Resized(twips_.ToPx(spec->place), spec->rule, dw, dh);
+    if (spec->look & kSizedToText) {
+      widget->move(place.topLeft());
+    } else {
+      widget->setGeometry(place);
+    }
+  }
+  controls_.text1->setVisible(controls_.Memo1Shown());
+  ApplyColumnWidths();
+  entry::Focus(controls_, FirstShownField(controls_.Memo1Shown(), controls_.Memo2Shown()));
+}
+
+void MainForm::MemoSwitch(int memo) {
+  if (memo == 1) {
+    controls_.text1->setVisible(controls_.Memo1Shown());
+  } else {
+    controls_.text2->setVisible(controls_.Memo2Shown());
+  }
+  ApplyColumnWidths();
+  entry::Focus(controls_,
+               FocusAfterMemoSwitch(memo, controls_.Memo1Shown(), controls_.Memo2Shown()));
+}
+
+void MainForm::ApplyColumnWidths() {
+  grid_->SetColumnWidths(
+      MemoColumnWidths(grid_->WidthTwips(), controls_.Memo1Shown(), controls_.Memo2Shown()));
+}
+
+void MainForm::OpenClearAll() {
+  platform_.Beep();
+  auto* dialog = new ConfirmDialog(GohasanDesign(), this, twips_);
+  connect(dialog, &QDialog::accepted, this, [this] { sheet::ClearAll(Parts()); });
+  dialog->show();
+}
+
+void MainForm::OpenQuit() {
+  auto* dialog = new ConfirmDialog(OwariDesign(), this, twips_);
+  platform_.Beep();
+  connect(dialog, &QDialog::accepted, this, [this] { platform_.ExitProcess(0); });
+  dialog->show();
+}
+
+}  // namespace zabuki::ui

@@ -1,0 +1,63 @@
+#pragma once
+// Main_form: builds the controls from the design table and wires each one to its handler. The
+// handlers are plain functions over the sheet, the grid adapter and the platform seam.
+
+#include <QWidget>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "SheetState.h"
+#include "Twips.h"
+#include "WindowParts.h"
+
+namespace zabuki::ui {
+
+struct ControlSpec;
+
+class MainForm : public QWidget {
+  Q_OBJECT
+
+public:
+  struct Startup {
+    QString commandLine;       // the program's arguments joined by one blank; empty: a new sheet
+    QString executableFolder;  // where the help document is looked for
+  };
+
+  explicit MainForm(Platform& platform, QWidget* parent = nullptr);
+  ~MainForm() override;
+
+  // The window's Load: a new sheet, or the file on the command line. False when that file is
+  // not a sheet file: its message has been shown, the window never was, and the program ends.
+  bool Load(const Startup& startup);
+
+  const SheetState& Sheet() const { return sheet_; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  WindowParts Parts() { return {sheet_, *grid_, controls_, platform_, twips_}; }
+  void BuildControls();
+  void WireControls();
+  template <class Handler>
+  void OnClick(const char* button, Handler handler);
+  void LayoutPass();
+  void MemoSwitch(int memo);
+  void ApplyColumnWidths();
+  void OpenClearAll();
+  void OpenQuit();
+
+  Platform& platform_;
+  Twips twips_;
+  SheetState sheet_;
+  MainControls controls_;
+  std::unique_ptr<GridView> grid_;
+  std::vector<std::pair<const ControlSpec*, QWidget*>> placed_;
+  QString programFolder_;
+};
+
+}  // namespace zabuki::ui

@@ -1,0 +1,42 @@
+#pragma once
+// Everything the window asks of the desktop goes through here, so that tests can run every
+// command without a real modal box, file dialog, sound or process.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace zabuki::ui {
+
+// The style value a message box is given: 0 plain with OK, 8 the system's warnings, 16 the stop
+// icon with OK. No answer is ever read back.
+enum MessageStyle : int { kPlainMessage = 0, kWarningMessage = 8, kStopMessage = 16 };
+
+class Platform {
+public:
+  virtual ~Platform() = default;
+
+  // An empty title shows the short title "zabuki".
+  virtual void ShowMessage(QWidget* owner, const QString& text, const QString& title,
+                           MessageStyle style) = 0;
+  // The full path chosen, or an empty text when the user cancels. Both dialogs offer the sheet
+  // files (*.123) and all files, and add ".123" to a name typed without an extension.
+  virtual QString AskOpenFileName(QWidget* owner) = 0;
+  virtual QString AskSaveFileName(QWidget* owner, const QString& proposedName) = 0;
+
+  virtual void Beep() = 0;
+  virtual void SetBusy(bool busy) = 0;
+
+  // Hands a document to its associated program and does not wait for it.
+  virtual void OpenDocument(const QString& path) = 0;
+  // The full path of a program found on PATH, or an empty text.
+  virtual QString FindProgram(const QString& name) = 0;
+  // Starts a program detached, with its arguments as a list (never through a shell).
+  virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
+
+  // Ends the program at once; nothing is saved.
+  virtual void ExitProcess(int code) = 0;
+};
+
+}  // namespace zabuki::ui

@@ -1,0 +1,30 @@
+#include "SelectionStats.h"
+
+#include "GridView.h"
+#include "Platform.h"
+#include "QtText.h"
+#include "RowTable.h"
+#include "SelectionFigures.h"
+#include "SheetState.h"
+#include "Texts.h"
+
+namespace zabuki::ui {
+
+void SelectionStats(const WindowParts& parts) {
+  if (parts.sheet.busy) return;
+  GridView& grid = parts.grid;
+  const GridView::Selection selected = grid.CurrentSelection();
+  const SelectionFigures figures = ComputeSelectionFigures(
+      selected.startRow, selected.endRow, grid.DataRows(), grid.NumberTexts());
+  if (figures.invalid) {
+    parts.platform.ShowMessage(parts.controls.window, Q(texts::kInvalidRangeText),
+                               Q(texts::kInvalidRangeTitle), kPlainMessage);
+    const RowTable& rows = parts.sheet.rows;
+    parts.controls.ShowFigures(Q(texts::kAllSelected), Q(TotalText(rows)), Q(AverageText(rows)));
+    return;
+  }
+  parts.controls.ShowFigures(Q(figures.status), Q(figures.total), Q(figures.average));
+  if (figures.lastRowRead > 0) grid.MoveCurrentCell(figures.lastRowRead, GridView::kNumberColumn);
+}
+
+}  // namespace zabuki::ui

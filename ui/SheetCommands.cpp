@@ -1,0 +1,122 @@
+#include "SheetCommands.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "EntryFlow.h"
+#include "GridView.h"
+#include "Platform.h"
+#include "QtText.h"
+#include "SheetFile.h"
+#include "SheetState.h"
+#include "Texts.h"
+#include "WindowPlacement.h"
+
+namespace zabuki::ui::sheet {
+namespace {
+
+void ShowReadFailure(const WindowParts& parts, const ReadResult& read, std::u16string_view title) {
+  const bool foreign = read.status == ReadStatus::NotASheetFile;
+  parts.platform.ShowMessage(parts.controls.window,
+                             foreign ? Q(texts::kNotASheetFile) : Q(read.reason), Q(title),
+                             foreign ? kWarningMessage : kStopMessage);
+}
+
+void EmptyFieldsAndFigures(const MainControls& c) {
+  for (QLineEdit* field : {c.text1, c.text2, c.text3, c.text4, c.text5}) field->clear();
+  c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
+}
+
+// Everything after the file has been read and accepted.
+void TakeOver(const WindowParts& parts, SheetFileContent content, std::u16string title, bool startup) {
+  SheetState& sheet = parts.sheet;
+  const MainControls& c = parts.controls;
+  sheet.documentTitle = std::move(title);
+  sheet.busy = true;
+  parts.grid.Clear();
+  ApplySheetFile(sheet, std::move(content));
+  c.window->setWindowTitle(Caption(sheet.documentTitle));
+  parts.grid.AddLoadedRows(sheet.rows);
+  c.text4->setText(Q(sheet.sheetMemo));
+  if (startup) c.text5->clear();
+  entry::SummaryRefresh(parts);
+  sheet.busy = false;
+  if (startup) c.window->show();
+  ApplyOuterGeometry(c.window, parts.twips, sheet.geometry);
+}
+
+}  // namespace
+
+QString Caption(std::u16string_view documentTitle) {
+  std::u16string caption(texts::kAppTitle);
+  caption += u"  ";
+  caption += documentTitle.empty() ? texts::kNewSheet : documentTitle;
+  return Q(caption);
+}
+
+void SetUpNewSheet(const WindowParts& parts) {
+  const MainControls& c = parts.controls;
+  c.window->setWindowTitle(Caption({}));
+  c.check1->setChecked(true);
+  c.check2->setChecked(true);
+  EmptyFieldsAndFigures(c);
+  parts.sheet.sortDirections.fill(SortDirection::Down);
+  parts.sheet.documentTitle.clear();
+}
+
+void ClearAll(const WindowParts& parts) {
+  SheetState& sheet = parts.sheet;
+  sheet.busy = true;
+  parts.grid.Clear();
+  ClearSheet(sheet);  // clears the busy flag at its end; nothing below touches the grid
+  parts.controls.window->setWindowTitle(Caption({}));
+  EmptyFieldsAndFigures(parts.controls);
+}
+
+void Save(const WindowParts& parts) {
+  const MainControls& c = parts.controls;
+  const QString path = parts.platform.AskSaveFileName(c.window, Q(parts.sheet.documentTitle));
+  if (path.isEmpty()) return;
+  const WriteResult written =
+      WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips), U16(c.text4->text()),
+                     parts.sheet.rows);
+  if (!written.ok) {
+    parts.platform.ShowMessage(c.window, Q(written.reason), Q(kCannotSaveTitle), kStopMessage);
+    return;
+  }
+  parts.sheet.documentTitle = U16(QFileInfo(path).fileName());
+  c.window->setWindowTitle(Caption(parts.sheet.documentTitle));
+}
+
+void Open(const WindowParts& parts) {
+  const QString path = parts.platform.AskOpenFileName(parts.controls.window);
+  if (path.isEmpty()) return;
+  ReadResult read = ReadSheetFile(ToPath(path));
+  if (!read.ok()) {
+    ShowReadFailure(parts, read, texts::kCannotOpenTitle);
+    return;
+  }
+  TakeOver(parts, std::move(read.content), U16(QFileInfo(path).fileName()), false);
+}
+
+StartupOutcome StartupLoad(const WindowParts& parts, const QString& path) {
+  ReadResult read = ReadSheetFile(ToPath(path));
+  if (read.status == ReadStatus::NotASheetFile) {
+    ShowReadFailure(parts, read, texts::kCannotStartTitle);
+    return StartupOutcome::Refused;
+  }
+  if (!read.ok()) {
+    ShowReadFailure(parts, read, texts::kCannotOpenTitle);
+    SetUpNewSheet(parts);
+    return StartupOutcome::NewSheet;
+  }
+  // A start-up load leaves the sort directions unset: the first sort on each key descends.
+  parts.sheet.sortDirections.fill(SortDirection::Unset);
+  TakeOver(parts, std::move(read.content), U16(path), true);
+  return StartupOutcome::Loaded;
+}
+
+}  // namespace zabuki::ui::sheet
