@@ -1,0 +1,34 @@
+#include "TestPlatform.h"
+
+namespace zabuki::ui {
+
+void TestPlatform::ShowMessage(QWidget*, const QString& text, const QString& title,
+                               MessageStyle style) {
+  messages.push_back({text, title, style});
+}
+
+QString TestPlatform::NextFileName() {
+  ++fileDialogs;
+  if (fileNames_.empty()) return {};
+  QString next = fileNames_.front();
+  fileNames_.pop_front();
+  return next;
+}
+
+QString TestPlatform::AskOpenFileName(QWidget*) { return NextFileName(); }
+
+QString TestPlatform::AskSaveFileName(QWidget*, const QString& proposedName) {
+  proposedNames.push_back(proposedName);
+  return NextFileName();
+}
+
+QString TestPlatform::FindProgram(const QString& name) {
+  return programsOnPath_.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
+}
+
+bool TestPlatform::StartProgram(const QString& program, const QStringList& arguments) {
+  startedPrograms.emplace_back(program, arguments);
+  return true;
+}
+
+}  // namespace zabuki::ui

@@ -1,0 +1,65 @@
+#pragma once
+// A started main window on a test platform, with helpers that drive it the way a user does:
+// keys into fields, clicks on buttons and grid cells. Grid rows are counted as the user sees
+// them: 0 the header, 1..n the data rows, n + 1 the new row.
+
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+#include <memory>
+#include <vector>
+
+#include "MainForm.h"
+#include "SheetFile.h"
+#include "TestPlatform.h"
+
+class QLineEdit;
+class QLabel;
+
+namespace zabuki::ui::testing {
+
+struct SampleRow {
+  QString memo1, memo2;
+  double value = 0;
+};
+
+// Writes a sheet file through the sheet file writer; the geometry is in twips.
+void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
+                const WindowGeometry& geometry = {1500, 1500, 6360, 6060},
+                const QString& sheetMemo = {});
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+class Window {
+public:
+  explicit Window(const QString& commandLine = {}, const QString& executableFolder = {});
+  ~Window();
+
+  TestPlatform platform;
+  std::unique_ptr<MainForm> form;
+  bool loaded = false;
+
+  // Waits until the window is shown and active, so that focus can be checked.
+  [[nodiscard]] bool WaitActive() const;
+
+  template <class W = QWidget>
+  W* Get(const char* name) const {
+    return form->findChild<W*>(QString::fromLatin1(name));
+  }
+  QLineEdit* Field(const char* name) const;
+  QString LabelText(const char* name) const;
+  QTableWidget* Grid() const;
+  QWidget* Focused() const;
+
+  // Key clicks of ASCII text, then Enter when asked.
+  void Type(const char* field, const QString& text) const;
+  void Enter(const char* field) const;
+  void TypeAndEnter(const char* field, const QString& text) const;
+  void Click(const char* button) const;
+
+  int DataRows() const;
+  QString Cell(int row, int column) const;
+  QStringList Row(int row) const;  // columns 0 to 3
+  void PickCell(int row, int column) const;
+};
+
+}  // namespace zabuki::ui::testing

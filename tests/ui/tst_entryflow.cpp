@@ -1,0 +1,293 @@
+// Typing rows in through the entry fields, picking rows from the grid, insert, delete, deselect.
+
+#include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ApplicationSetup.h"
+#include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::ui::testing::SampleRow;
+using zabuki::ui::testing::Window;
+
+class EntryFlowTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { zabuki::ui::PrepareApplication(); }
+
+  void bothMemosMakeOneRowPerPass() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    QCOMPARE(w.Focused(), w.Field("Text1"));
+
+    w.TypeAndEnter("Text1", u"a"_s);
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, QString(), QString()}));
+    QCOMPARE(w.Focused(), w.Field("Text2"));
+    QCOMPARE(w.Field("Text1")->text(), u"a"_s);  // a memo commit keeps the fields
+
+    w.TypeAndEnter("Text2", u"b"_s);
+    QCOMPARE(w.Focused(), w.Field("Text3"));
+    QCOMPARE(w.DataRows(), 1);
+
+    w.TypeAndEnter("Text3", u"007"_s);
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, u"b"_s, u"7"_s}));
+    QCOMPARE(w.DataRows(), 1);
+    QCOMPARE(w.LabelText("Label2"), u"7"_s);
+    QCOMPARE(w.LabelText("Label3"), u"7"_s);
+    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    for (const char* field : {"Text1", "Text2", "Text3"}) QVERIFY(w.Field(field)->text().isEmpty());
+    QCOMPARE(w.Focused(), w.Field("Text1"));
+
+    // The next pass starts on the new row and appends row 2.
+    w.TypeAndEnter("Text1", u"c"_s);
+    w.TypeAndEnter("Text2", u"d"_s);
+    w.TypeAndEnter("Text3", u"5"_s);
+    QCOMPARE(w.Row(2), (QStringList{u"2"_s, u"c"_s, u"d"_s, u"5"_s}));
+    QCOMPARE(w.LabelText("Label2"), u"12"_s);
+    QCOMPARE(w.LabelText("Label3"), u"6"_s);
+    QVERIFY(w.platform.messages.empty());
+  }
+
+  void tabCommitsAMemoLikeEnter() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Type("Text1", u"x"_s);
+    QTest::keyClick(w.Field("Text1"), Qt::Key_Tab);
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"x"_s, QString(), QString()}));
+    QCOMPARE(w.Focused(), w.Field("Text2"));
+  }
+
+  void memoOneHiddenFillsOneRowFromMemoTwo() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Click("Check1");
+    QVERIFY(!w.Field("Text1")->isVisible());
+    QCOMPARE(w.Focused(), w.Field("Text2"));
+
+    w.TypeAndEnter("Text2", u"b"_s);
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, QString(), u"b"_s, QString()}));
+    QCOMPARE(w.Focused(), w.Field("Text3"));
+    w.TypeAndEnter("Text3", u"5"_s);
+    QCOMPARE(w.DataRows(), 1);
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, QString(), u"b"_s, u"5"_s}));
+    QCOMPARE(w.Focused(), w.Field("Text2"));
+  }
+
+  void bothMemosHiddenAppendARowPerNumber() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Click("Check1");
+    w.Click("Check2");
+    QCOMPARE(w.Focused(), w.Field("Text3"));
+    w.TypeAndEnter("Text3", u"3"_s);
+    w.TypeAndEnter("Text3", u"4"_s);
+    QCOMPARE(w.DataRows(), 2);
+    QCOMPARE(w.Cell(1, 3), u"3"_s);
+    QCOMPARE(w.Cell(2, 3), u"4"_s);
+    QCOMPARE(w.LabelText("Label2"), u"7"_s);
+    QCOMPARE(w.LabelText("Label3"), u"3.5"_s);
+    QCOMPARE(w.Focused(), w.Field("Text3"));
+  }
+
+  void numberKeyFilter_data() {
+    QTest::addColumn<QString>("typed");     // ASCII keys, clicked one by one
+    QTest::addColumn<QString>("expected");  // the field afterwards
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("digits and points go in") << u"1.2.3"_s << u"1.2.3"_s << 0;
+    QTest::newRow("a letter beeps") << u"5a"_s << u"5"_s << 1;
+    QTest::newRow("plus beeps") << u"+5"_s << u"5"_s << 1;
+    QTest::newRow("blank beeps") << u"5 6"_s << u"56"_s << 1;
+    QTest::newRow("comma and equals beep") << u"1,=2"_s << u"12"_s << 2;
+    QTest::newRow("minus on an empty field") << u"-5"_s << u"-5"_s << 0;
+    QTest::newRow("minus after a digit beeps") << u"5-"_s << u"5"_s << 1;
+    QTest::newRow("a second minus beeps") << u"--"_s << u"-"_s << 1;
+  }
+
+  void numberKeyFilter() {
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Type("Text3", typed);
+    QCOMPARE(w.Field("Text3")->text(), expected);
+    QCOMPARE(w.platform.beeps, beeps);
+    QCOMPARE(w.DataRows(), 0);
+  }
+
+  void numberFieldRefusesTabAndKeepsBackspace() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Type("Text3", u"12"_s);
+    QTest::keyClick(w.Field("Text3"), Qt::Key_Tab);
+    QCOMPARE(w.platform.beeps, 1);
+    QCOMPARE(w.Field("Text3")->text(), u"12"_s);
+    QCOMPARE(w.DataRows(), 0);
+    QTest::keyClick(w.Field("Text3"), Qt::Key_Backspace);
+    QCOMPARE(w.Field("Text3")->text(), u"1"_s);
+    QCOMPARE(w.platform.beeps, 1);
+  }
+
+  void numberCommitReadsTheLeadingNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty commits 0") << QString() << u"0"_s;
+    QTest::newRow("a lone minus commits 0") << u"-"_s << u"0"_s;
+    QTest::newRow("1.2.3 commits 1.2") << u"1.2.3"_s << u"1.2"_s;
+    QTest::newRow("fifteen digits shown") << u"0.12345678901234567"_s << u"0.123456789012346"_s;
+  }
+
+  void numberCommitReadsTheLeadingNumber() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeAndEnter("Text3", typed);
+    QCOMPARE(w.DataRows(), 1);
+    QCOMPARE(w.Cell(1, 3), shown);
+  }
+
+  void japaneseMemoThroughTheInputMethod() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    QInputMethodEvent commit;
+    commit.setCommitString(u"交通費"_s);
+    QApplication::sendEvent(w.Field("Text1"), &commit);
+    w.Enter("Text1");
+    QCOMPARE(w.Cell(1, 1), u"交通費"_s);
+    QCOMPARE(w.form->Sheet().rows.slot(1).memo1, std::u16string(u"交通費"));
+  }
+
+  void pickingARowLoadsItForEditing() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    for (const char* v : {"10", "20", "30"}) w.TypeAndEnter("Text3", QString::fromLatin1(v));
+    w.PickCell(2, 1);
+    QCOMPARE(w.Field("Text3")->text(), u"20"_s);
+    QCOMPARE(w.Focused(), w.Field("Text1"));
+    w.TypeAndEnter("Text1", u"m"_s);
+    QCOMPARE(w.Row(2), (QStringList{u"2"_s, u"m"_s, QString(), u"20"_s}));
+
+    w.PickCell(3, 3);
+    QCOMPARE(w.Field("Text3")->text(), u"30"_s);
+    QCOMPARE(w.Focused(), w.Field("Text3"));
+    QCOMPARE(w.Field("Text3")->cursorPosition(), 2);
+    w.Type("Text3", u"5"_s);
+    w.Enter("Text3");
+    QCOMPARE(w.DataRows(), 3);
+    QCOMPARE(w.Cell(3, 3), u"305"_s);
+    QCOMPARE(w.LabelText("Label2"), u"335"_s);
+
+    // The row-number cell sends the focus to the number.
+    w.PickCell(1, 0);
+    QCOMPARE(w.Focused(), w.Field("Text3"));
+    QCOMPARE(w.Field("Text3")->text(), u"10"_s);
+
+    // The new row empties the fields.
+    w.PickCell(4, 1);
+    for (const char* field : {"Text1", "Text2", "Text3"}) QVERIFY(w.Field(field)->text().isEmpty());
+    QCOMPARE(w.DataRows(), 3);
+  }
+
+  void deselectEndsAPassOnTheNewRow() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeAndEnter("Text3", u"4"_s);
+    w.TypeAndEnter("Text1", u"x"_s);
+    w.Click("Command11");
+    QCOMPARE(w.Row(2), (QStringList{u"2"_s, u"x"_s, QString(), QString()}));
+    QCOMPARE(w.LabelText("Label2"), u"4"_s);
+    QCOMPARE(w.LabelText("Label3"), u"2"_s);
+    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    QVERIFY(w.Field("Text1")->text().isEmpty());
+    // The new row is current again: the next memo appends row 3.
+    w.TypeAndEnter("Text1", u"y"_s);
+    QCOMPARE(w.DataRows(), 3);
+  }
+
+  void insertAndDeleteAsSeenInTheGrid() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    for (const char* memo : {"X", "Y", "Z"}) {
+      w.TypeAndEnter("Text1", QString::fromLatin1(memo));
+      w.Click("Command11");
+    }
+    w.PickCell(2, 1);
+    w.Click("Command12");
+    QCOMPARE(w.DataRows(), 4);
+    // Rows above the insert are not rewritten: row 1 still shows its memo-only append.
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"X"_s, QString(), QString()}));
+    QCOMPARE(w.Row(2), (QStringList{u"2"_s, QString(), QString(), u"0"_s}));
+    QCOMPARE(w.Row(3), (QStringList{u"3"_s, u"Y"_s, QString(), u"0"_s}));
+    QCOMPARE(w.Row(4), (QStringList{u"4"_s, u"Z"_s, QString(), u"0"_s}));
+    QCOMPARE(w.Row(5), QStringList(4, QString()));
+
+    w.PickCell(1, 0);
+    w.Click("Command13");
+    QCOMPARE(w.DataRows(), 3);
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, QString(), QString(), u"0"_s}));
+    QCOMPARE(w.Row(2), (QStringList{u"2"_s, u"Y"_s, QString(), u"0"_s}));
+    QCOMPARE(w.Row(3), (QStringList{u"3"_s, u"Z"_s, QString(), u"0"_s}));
+    QCOMPARE(w.Row(4), QStringList(4, QString()));
+    QVERIFY(w.platform.messages.empty());
+  }
+
+  void insertAndDeleteOffTheRowsAreRefused() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Click("Command13");
+    w.TypeAndEnter("Text3", u"1"_s);
+    w.Click("Command12");  // the new row is current
+    QCOMPARE(w.platform.messages.size(), std::size_t{2});
+    QCOMPARE(w.platform.messages[0].text, u"その行は削除できません"_s);
+    QCOMPARE(w.platform.messages[1].text, u"そこには行を挿入できません"_s);
+    for (const auto& m : w.platform.messages) {
+      QVERIFY(m.title.isEmpty());
+      QCOMPARE(m.style, zabuki::ui::kWarningMessage);
+    }
+    QCOMPARE(w.DataRows(), 1);
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, QString(), QString(), u"1"_s}));
+  }
+
+  void threeHundredRowsRefuseMore() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"full.123"_s);
+    std::vector<SampleRow> rows;
+    for (int i = 1; i <= 300; ++i) rows.push_back({u"m"_s, QString(), double(i)});
+    zabuki::ui::testing::WriteSheet(path, rows);
+    Window w(path);
+    QVERIFY(w.WaitActive());
+    QCOMPARE(w.DataRows(), 300);
+
+    w.TypeAndEnter("Text1", u"x"_s);
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.messages[0].text, u"これ以上行を追加できません。"_s);
+    QCOMPARE(w.Field("Text1")->text(), u"x"_s);
+    QCOMPARE(w.Focused(), w.Field("Text1"));
+
+    w.TypeAndEnter("Text3", u"9"_s);
+    QCOMPARE(w.platform.messages.size(), std::size_t{2});
+    QCOMPARE(w.Field("Text3")->text(), u"9"_s);
+    QCOMPARE(w.DataRows(), 300);
+
+    // A data row can still be changed, but not get a row inserted before it.
+    w.PickCell(300, 3);
+    w.TypeAndEnter("Text3", u"1"_s);  // after the picked "300"
+    QCOMPARE(w.Cell(300, 3), u"3001"_s);
+    w.PickCell(5, 1);
+    w.Click("Command12");
+    QCOMPARE(w.platform.messages.back().text, u"これ以上行を追加できません。"_s);
+    QCOMPARE(w.DataRows(), 300);
+    w.Click("Command13");
+    QCOMPARE(w.DataRows(), 299);
+    QCOMPARE(w.Cell(299, 0), u"299"_s);
+    QCOMPARE(w.Cell(5, 3), u"6"_s);
+  }
+};
+
+QTEST_MAIN(EntryFlowTest)
+#include "tst_entryflow.moc"
