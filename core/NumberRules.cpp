@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "CodePage.h"
 
@@ -112,6 +113,22 @@ std::u16string Format(double value, int digits) {
     }
   }
   return Widen(out);
+}
+
+// Bytes one character takes in code page 932; one for a character it lacks (stored as "?").
+// Measured on the converter's own output: it writes a few characters as the one-byte code of a
+// twin ("¥" as the backslash, "‾" as "~").
+int EncodedWidth(char32_t codePoint) {
+  if (codePoint >= 0x10000) return 1;  // code page 932 holds nothing beyond the BMP
+  // 0 unknown, otherwise the width; filled as characters are asked for.
+  thread_local std::vector<unsigned char> known(0x10000, 0);
+  unsigned char& width = known[codePoint];
+  if (width == 0) {
+    const char16_t unit = static_cast<char16_t>(codePoint);
+    const auto bytes = cp932::Encode(std::u16string_view(&unit, 1));
+    width = bytes ? static_cast<unsigned char>(bytes->size()) : 1;
+  }
+  return width;
 }
 
 std::u16string WithSignPlace(std::u16string text) {
@@ -264,7 +281,7 @@ int AnsiWidth(std::u16string_view text) {
       cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
-    width += cp932::Holds(cp) ? 2 : 1;
+    width += EncodedWidth(cp);
   }
   return width;
 }
