@@ -32,6 +32,7 @@ public:
   bool Load(const Startup& startup);
 
   const SheetState& Sheet() const { return sheet_; }
+  const GridView& Grid() const { return *grid_; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

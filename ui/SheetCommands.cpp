@@ -1,6 +1,7 @@
 #include "SheetCommands.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,11 +19,20 @@
 namespace zabuki::ui::sheet {
 namespace {
 
-void ShowReadFailure(const WindowParts& parts, const ReadResult& read, std::u16string_view title) {
-  const bool foreign = read.status == ReadStatus::NotASheetFile;
-  parts.platform.ShowMessage(parts.controls.window,
-                             foreign ? Q(texts::kNotASheetFile) : Q(read.reason), Q(title),
-                             foreign ? kWarningMessage : kStopMessage);
+// The file's path on the first line, so that a reason is never without its file.
+QString WithPath(const QString& path, std::u16string_view reason) {
+  return QDir::toNativeSeparators(path) + u'\n' + Q(reason);
+}
+
+void ShowReadFailure(const WindowParts& parts, const QString& path, const ReadResult& read,
+                     std::u16string_view title) {
+  if (read.status == ReadStatus::NotASheetFile) {
+    parts.platform.ShowMessage(parts.controls.window, Q(texts::kNotASheetFile), Q(title),
+                               kWarningMessage);
+  } else {
+    parts.platform.ShowMessage(parts.controls.window, WithPath(path, read.reason), Q(title),
+                               kStopMessage);
+  }
 }
 
 void EmptyFieldsAndFigures(const MainControls& c) {
@@ -84,7 +94,8 @@ void Save(const WindowParts& parts) {
       WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips), U16(c.text4->text()),
                      parts.sheet.rows);
   if (!written.ok) {
-    parts.platform.ShowMessage(c.window, Q(written.reason), Q(kCannotSaveTitle), kStopMessage);
+    parts.platform.ShowMessage(c.window, WithPath(path, written.reason), Q(kCannotSaveTitle),
+                               kStopMessage);
     return;
   }
   parts.sheet.documentTitle = U16(QFileInfo(path).fileName());
@@ -96,7 +107,7 @@ void Open(const WindowParts& parts) {
   if (path.isEmpty()) return;
   ReadResult read = ReadSheetFile(ToPath(path));
   if (!read.ok()) {
-    ShowReadFailure(parts, read, texts::kCannotOpenTitle);
+    ShowReadFailure(parts, path, read, texts::kCannotOpenTitle);
     return;
   }
   TakeOver(parts, std::move(read.content), U16(QFileInfo(path).fileName()), false);
@@ -105,11 +116,11 @@ void Open(const WindowParts& parts) {
 StartupOutcome StartupLoad(const WindowParts& parts, const QString& path) {
   ReadResult read = ReadSheetFile(ToPath(path));
   if (read.status == ReadStatus::NotASheetFile) {
-    ShowReadFailure(parts, read, texts::kCannotStartTitle);
+    ShowReadFailure(parts, path, read, texts::kCannotStartTitle);
     return StartupOutcome::Refused;
   }
   if (!read.ok()) {
-    ShowReadFailure(parts, read, texts::kCannotOpenTitle);
+    ShowReadFailure(parts, path, read, texts::kCannotOpenTitle);
     SetUpNewSheet(parts);
     return StartupOutcome::NewSheet;
   }

@@ -27,20 +27,27 @@ bool OnSomeScreen(const QRect& rect) {
                      [&](const QScreen* s) { return s->geometry().intersects(rect); });
 }
 
+// The outer size, with the frame the platform puts around the window as far as it is known
+// before the window is shown.
+QSize OuterSize(QWidget* window) {
+  window->winId();
+  return window->frameGeometry().size();
+}
+
 }  // namespace
 
 void CentreOnScreen(QWidget* window) {
   const QScreen* screen = window->screen();
   if (!screen) return;
   const QRect area = screen->geometry();
-  const QSize outer = window->frameGeometry().size();
+  const QSize outer = OuterSize(window);
   window->move(area.left() + (area.width() - outer.width()) / 2,
                area.top() + (area.height() - outer.height()) / 2);
 }
 
 void CentreOver(QWidget* dialog, const QWidget* owner) {
   const QRect over = owner->frameGeometry();
-  const QSize outer = dialog->frameGeometry().size();
+  const QSize outer = OuterSize(dialog);
   dialog->move(over.left() + (over.width() - outer.width()) / 2,
                over.top() + (over.height() - outer.height()) / 2);
 }

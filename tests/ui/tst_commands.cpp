@@ -1,0 +1,476 @@
+// Start-up, clear all, quit, Save and Open, help and the system calculator.
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ApplicationSetup.h"
+#include "SheetState.h"
+#include "Twips.h"
+#include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::SortDirection;
+using zabuki::WindowGeometry;
+using zabuki::ui::kStopMessage;
+using zabuki::ui::kWarningMessage;
+using zabuki::ui::Twips;
+using zabuki::ui::testing::SampleRow;
+using zabuki::ui::testing::Window;
+using zabuki::ui::testing::WriteBytes;
+using zabuki::ui::testing::WriteSheet;
+
+namespace {
+
+const QString kAppTitle = u"【ざぶきのすけ】Ver.1.0"_s;
+const QString kNewCaption = u"【ざぶきのすけ】Ver.1.0  新規データ"_s;
+const QString kNotASheet = u"これは【ざぶきのすけ】のファイルではありません。"_s;
+
+// The rows, memo and caption that a refused command must leave exactly as they were.
+struct Snapshot {
+  QList<QStringList> rows;
+  QString memo, caption, total;
+  std::u16string title;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const Window& w) {
+  Snapshot s;
+  for (int r = 1; r <= w.DataRows() + 1; ++r) s.rows << w.Row(r);
+  s.memo = w.Field("Text4")->text();
+  s.caption = w.form->windowTitle();
+  s.total = w.LabelText("Label2");
+  s.title = w.form->Sheet().documentTitle;
+  return s;
+}
+
+void TypeRows(const Window& w, const QList<QStringList>& rows) {
+  for (const QStringList& row : rows) {
+    w.TypeAndEnter("Text1", row[0]);
+    w.TypeAndEnter("Text2", row[1]);
+    w.TypeAndEnter("Text3", row[2]);
+  }
+}
+
+}  // namespace
+
+class CommandsTest : public QObject {
+  Q_OBJECT
+
+private:
+  Twips twips_;
+
+  template <class Check>
+  QDialog* OpenDialog(const Window& w, const char* button, const char* dialogName, Check check) {
+    w.Click(button);
+    QDialog* dialog = nullptr;
+    [&] { QTRY_VERIFY((dialog = w.form->findChild<QDialog*>(QString::fromLatin1(dialogName))) &&
+                      dialog->isVisible()); }();
+    if (dialog) check(dialog);
+    return dialog;
+  }
+
+  static void Answer(QDialog* dialog, const char* button) {
+    QPointer<QDialog> guard(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)),
+                      Qt::LeftButton);
+    QTRY_VERIFY(guard.isNull());  // closed and destroyed
+  }
+
+  void CheckDialogOpening(const Window& w, QDialog* dialog) {
+    QCOMPARE(dialog->windowTitle(), kAppTitle);
+    QVERIFY(dialog->isModal());
+    const QPoint offset = dialog->frameGeometry().center() - w.form->frameGeometry().center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, "centred over the window");
+  }
+
+private slots:
+  void initTestCase() {
+    zabuki::ui::PrepareApplication();
+    twips_ = Twips::ForScreen(QGuiApplication::primaryScreen());
+  }
+
+  void clearAllEmptiesEverythingButTheLook() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, {{u"a"_s, u"b"_s, u"5"_s}, {u"c"_s, u"d"_s, u"7"_s}});
+    w.Field("Text4")->setText(u"memo"_s);
+    w.Field("Text5")->setText(u"1+2"_s);
+    w.Click("Check2");
+    const QRect place = w.form->geometry();
+
+    QDialog* dialog = OpenDialog(w, "Command4", "F_gohasan",
+                                 [&](QDialog* d) { CheckDialogOpening(w, d); });
+    QVERIFY(dialog);
+    QCOMPARE(w.platform.beeps, 1);
+    QCOMPARE(dialog->findChild<QLabel*>(u"Label1"_s)->text(),
+             u"現在のデータをすべて破棄して、初期状態にします。よろしいですか？"_s);
+    Answer(dialog, "Command1");
+
+    QCOMPARE(w.DataRows(), 0);
+    QCOMPARE(w.Row(1), QStringList(4, QString()));
+    QCOMPARE(w.form->windowTitle(), kNewCaption);
+    QVERIFY(w.LabelText("Label2").isEmpty());  // empty, not "0"
+    QVERIFY(w.LabelText("Label3").isEmpty());
+    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+      QVERIFY(w.Field(field)->text().isEmpty());
+    }
+    QVERIFY(!w.Field("Text2")->isVisible());  // the memo columns keep their visibility
+    QCOMPARE(w.form->geometry(), place);
+    const auto& sheet = w.form->Sheet();
+    QCOMPARE(sheet.rows.count(), 0);
+    QVERIFY(sheet.sheetMemo.empty());
+    QVERIFY(!sheet.busy);
+    for (SortDirection d : sheet.sortDirections) QCOMPARE(d, SortDirection::Down);
+
+    // The next entry starts row 1 again, and Save proposes no name.
+    w.TypeAndEnter("Text3", u"9"_s);
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, QString(), QString(), u"9"_s}));
+    w.Click("Command5");
+    QCOMPARE(w.platform.proposedNames, QStringList{QString()});
+  }
+
+  void clearAllCanBeCalledOff_data() {
+    QTest::addColumn<bool>("byFrame");
+    QTest::newRow("やっぱりダメ") << false;
+    QTest::newRow("close box") << true;
+  }
+
+  void clearAllCanBeCalledOff() {
+    QFETCH(bool, byFrame);
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, {{u"a"_s, u"b"_s, u"5"_s}});
+    w.Field("Text4")->setText(u"memo"_s);
+    const Snapshot before = Take(w);
+    QDialog* dialog = OpenDialog(w, "Command4", "F_gohasan", [](QDialog*) {});
+    QVERIFY(dialog);
+    if (byFrame) {
+      QPointer<QDialog> guard(dialog);
+      dialog->close();
+      QTRY_VERIFY(guard.isNull());
+    } else {
+      Answer(dialog, "Command2");
+    }
+    QVERIFY(Take(w) == before);
+    // A fresh dialog at every opening.
+    QDialog* again = OpenDialog(w, "Command4", "F_gohasan", [](QDialog*) {});
+    QVERIFY(again);
+    Answer(again, "Command2");
+  }
+
+  void quitEndsOnlyOnYes() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, {{u"never"_s, u"saved"_s, u"1"_s}});
+    QDialog* dialog =
+        OpenDialog(w, "Command10", "F_owari", [&](QDialog* d) { CheckDialogOpening(w, d); });
+    QVERIFY(dialog);
+    QCOMPARE(w.platform.beeps, 1);
+    QCOMPARE(dialog->findChild<QLabel*>(u"Label1"_s)->text(),
+             u"【ざぶきのすけ】を終了してよろしいですか？"_s);
+    Answer(dialog, "Command2");
+    QVERIFY(!w.platform.exitCode);
+
+    dialog = OpenDialog(w, "Command10", "F_owari", [](QDialog*) {});
+    QVERIFY(dialog);
+    Answer(dialog, "Command1");
+    QCOMPARE(w.platform.exitCode, std::optional<int>(0));
+    QCOMPARE(w.platform.fileDialogs, 0);  // nothing was asked or saved
+    QVERIFY(w.platform.messages.empty());
+  }
+
+  void closingTheWindowEndsWithoutTheQuitDialog() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.form->close();
+    QCOMPARE(w.platform.exitCode, std::optional<int>(0));
+    QVERIFY(!w.form->findChild<QDialog*>());
+  }
+
+  void saveThenOpenGivesTheSheetBack() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"round trip.123"_s);
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, {{u"a"_s, u"b"_s, u"1.5"_s}, {u" x "_s, QString(), u"-2"_s}});
+    w.Field("Text4")->setText(u"the sheet memo"_s);
+    w.form->move(30, 45);
+    w.form->resize(w.form->width() + 60, w.form->height() + 30);
+    QTRY_COMPARE(w.form->width(), twips_.ToPxX(6060) + 60);
+    const QRect saved = w.form->frameGeometry();
+    const Snapshot before = Take(w);
+
+    w.platform.QueueFileName(path);
+    w.Click("Command5");
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(w.form->windowTitle(), kAppTitle + u"  round trip.123"_s);
+    QCOMPARE(w.form->Sheet().documentTitle, std::u16string(u"round trip.123"));
+    QVERIFY(w.platform.messages.empty());
+
+    // Change everything, then open the file again.
+    TypeRows(w, {{u"later"_s, QString(), u"100"_s}});
+    w.Field("Text4")->setText(u"changed"_s);
+    w.form->move(80, 20);
+    w.form->resize(w.form->minimumSize());
+    QTRY_COMPARE(w.form->size(), w.form->minimumSize());
+    w.Field("Text5")->setText(u"7*6"_s);
+
+    w.platform.QueueFileName(path);
+    w.Click("Command6");
+    QTRY_COMPARE(w.form->frameGeometry(), saved);
+    Snapshot after = Take(w);
+    QCOMPARE(after.rows, before.rows);
+    QCOMPARE(after.memo, u"the sheet memo"_s);
+    QCOMPARE(after.caption, kAppTitle + u"  round trip.123"_s);
+    QCOMPARE(w.LabelText("Label2"), u"-0.5"_s);
+    QCOMPARE(w.LabelText("Label3"), u"-0.25"_s);
+    QCOMPARE(w.Field("Text5")->text(), u"7*6"_s);  // Open leaves the calculator alone
+    QCOMPARE(w.form->Sheet().rows.slot(2).memo1, std::u16string(u" x "));
+
+    // The next Save proposes the opened file's bare name.
+    w.Click("Command5");
+    QCOMPARE(w.platform.proposedNames, (QStringList{QString(), u"round trip.123"_s}));
+  }
+
+  void cancelledDialogsChangeNothing() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, {{u"a"_s, u"b"_s, u"1"_s}});
+    const Snapshot before = Take(w);
+    w.Click("Command5");
+    w.Click("Command6");
+    QCOMPARE(w.platform.fileDialogs, 2);
+    QVERIFY(Take(w) == before);
+    QVERIFY(w.platform.messages.empty());
+  }
+
+  void refusedFilesLeaveTheSheetAsItWas_data() {
+    QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
+    QTest::addColumn<QString>("text");      // the message, or empty for "the reason"
+    QTest::addColumn<int>("style");
+    QTest::newRow("a foreign file") << QByteArray("just some text\r\n") << kNotASheet
+                                    << int(kWarningMessage);
+    QTest::newRow("a sheet that ends early")
+        << QByteArray("\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7aVer.1.0\r\n"
+                      " 0 \r\n 0 \r\n")
+        << QString() << int(kStopMessage);
+    QTest::newRow("a missing file") << QByteArray() << QString() << int(kStopMessage);
+  }
+
+  void refusedFilesLeaveTheSheetAsItWas() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, style);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"refused.123"_s);
+    if (!bytes.isEmpty()) WriteBytes(path, bytes);
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, {{u"keep"_s, u"me"_s, u"3"_s}});
+    w.Field("Text4")->setText(u"memo"_s);
+    const QRect place = w.form->frameGeometry();
+    const Snapshot before = Take(w);
+
+    w.platform.QueueFileName(path);
+    w.Click("Command6");
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    const auto& shown = w.platform.messages.front();
+    QCOMPARE(shown.title, u"データを読込めません。"_s);
+    QCOMPARE(int(shown.style), style);
+    if (!text.isEmpty()) {
+      QCOMPARE(shown.text, text);
+    } else {
+      QVERIFY(shown.text.startsWith(QDir::toNativeSeparators(path) + u'\n'));
+      QVERIFY(shown.text.size() > path.size() + 1);  // and the reason after it
+    }
+    QVERIFY(Take(w) == before);
+    QCOMPARE(w.form->frameGeometry(), place);
+    QVERIFY(!w.form->Sheet().busy);
+  }
+
+  void failedSavesSayWhyAndKeepTheTitle_data() {
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<bool>("intoMissingFolder");
+    QTest::newRow("a folder that is not there") << u"fine"_s << true;
+    QTest::newRow("a memo the code page lacks") << u"smile 😀"_s << false;
+  }
+
+  void failedSavesSayWhyAndKeepTheTitle() {
+    QFETCH(QString, memo);
+    QFETCH(bool, intoMissingFolder);
+    QTemporaryDir dir;
+    const QString path = intoMissingFolder ? dir.filePath(u"no/such/folder/a.123"_s)
+                                           : dir.filePath(u"a.123"_s);
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, {{u"a"_s, u"b"_s, u"1"_s}});
+    w.Field("Text4")->setText(memo);
+    const Snapshot before = Take(w);
+    w.platform.QueueFileName(path);
+    w.Click("Command5");
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.messages[0].title, u"データを保存できません。"_s);
+    QVERIFY(!w.platform.messages[0].text.isEmpty());
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(Take(w) == before);
+  }
+
+  void startUpWithASheetFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"家計 12月.123"_s);
+    const WindowGeometry stored{300, 600, 7200, 6900};  // top, left, height, width in twips
+    WriteSheet(path, {{u"食費"_s, u"スーパー"_s, 3280}, {u"交通費"_s, u"電車"_s, 420}}, stored,
+               u"12月"_s);
+    Window w(path);
+    QVERIFY(w.loaded);
+    QVERIFY(w.WaitActive());
+    QCOMPARE(w.form->windowTitle(), kAppTitle + u"  "_s + path);
+    QCOMPARE(w.DataRows(), 2);
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"食費"_s, u"スーパー"_s, u"3280"_s}));
+    QCOMPARE(w.Field("Text4")->text(), u"12月"_s);
+    QCOMPARE(w.LabelText("Label2"), u"3700"_s);
+    QCOMPARE(w.LabelText("Label3"), u"1850"_s);
+    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    QTRY_COMPARE(w.form->frameGeometry(),
+                 QRect(twips_.ToPxX(600), twips_.ToPxY(300), twips_.ToPxX(6900),
+                       twips_.ToPxY(7200)));
+    for (SortDirection d : w.form->Sheet().sortDirections) QCOMPARE(d, SortDirection::Unset);
+    QVERIFY(w.platform.messages.empty());
+    // Save proposes the whole command-line text.
+    w.Click("Command5");
+    QCOMPARE(w.platform.proposedNames, QStringList{path});
+  }
+
+  void startUpWithAForeignFileEndsBeforeTheWindowShows() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"notes.txt"_s);
+    WriteBytes(path, "zabuki? no.\r\n");
+    Window w(path);
+    QVERIFY(!w.loaded);
+    QVERIFY(!w.form->isVisible());
+    QVERIFY(!w.form->windowHandle() || !w.form->windowHandle()->isExposed());
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.messages[0].title, u"【ざぶきのすけ】を起動できません。"_s);
+    QCOMPARE(w.platform.messages[0].text, kNotASheet);
+    QCOMPARE(w.platform.messages[0].style, kWarningMessage);
+  }
+
+  void startUpWithAMissingFileStartsANewSheet() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"gone.123"_s);
+    Window w(path);
+    QVERIFY(w.loaded);
+    QVERIFY(w.WaitActive());
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.messages[0].title, u"データを読込めません。"_s);
+    QVERIFY(w.platform.messages[0].text.startsWith(QDir::toNativeSeparators(path)));
+    QCOMPARE(w.form->windowTitle(), kNewCaption);
+    QCOMPARE(w.DataRows(), 0);
+    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    QVERIFY(w.form->Sheet().documentTitle.empty());
+    for (SortDirection d : w.form->Sheet().sortDirections) QCOMPARE(d, SortDirection::Down);
+  }
+
+  void storedGeometryThatCannotBeUsed_data() {
+    QTest::addColumn<QByteArray>("top");
+    QTest::addColumn<QByteArray>("left");
+    QTest::addColumn<QByteArray>("height");
+    QTest::addColumn<QByteArray>("width");
+    QTest::addColumn<bool>("keepsPlace");  // else at the stored place
+    QTest::addColumn<QSize>("size");       // in twips; 0 keeps that measure
+    QTest::newRow("not numbers keep their measures")
+        << QByteArray("abc") << QByteArray(" 600 ") << QByteArray("") << QByteArray("1,2,3")
+        << false << QSize(0, 0);
+    QTest::newRow("below the minimum is raised")
+        << QByteArray(" 300 ") << QByteArray(" 600 ") << QByteArray(" 100 ")
+        << QByteArray(" 100 ") << false << QSize(100, 100);
+    QTest::newRow("on no screen stays centred")
+        << QByteArray(" 300 ") << QByteArray(" 9000000 ") << QByteArray(" 6360 ")
+        << QByteArray(" 7000 ") << true << QSize(7000, 6360);
+  }
+
+  void storedGeometryThatCannotBeUsed() {
+    QFETCH(QByteArray, top);
+    QFETCH(QByteArray, left);
+    QFETCH(QByteArray, height);
+    QFETCH(QByteArray, width);
+    QFETCH(bool, keepsPlace);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"odd.123"_s);
+    // Signature line in code page 932, four geometry lines, memo, five reserved lines, no rows.
+    QByteArray bytes("\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7aVer.1.0\r\n");
+    for (const QByteArray& line : {top, left, height, width}) bytes += line + "\r\n";
+    bytes += "\r\n";
+    for (int i = 0; i < 5; ++i) bytes += "RESERVED\r\n";
+    WriteBytes(path, bytes);
+
+    Window centred;
+    QVERIFY(centred.WaitActive());
+    const QRect design = centred.form->frameGeometry();
+    Window w(path);
+    QVERIFY(w.loaded);
+    QVERIFY(w.WaitActive());
+    QVERIFY(w.platform.messages.empty());
+    // Stored outer sizes below the minimum client area plus the frame are raised to it.
+    const QSize minimum = centred.form->minimumSize() + (design.size() - centred.form->size());
+    const QSize expected =
+        QSize(size.width() ? twips_.ToPxX(size.width()) : design.width(),
+              size.height() ? twips_.ToPxY(size.height()) : design.height())
+            .expandedTo(minimum);
+    QTRY_COMPARE(w.form->frameGeometry().size(), expected);
+    const QRect outer = w.form->frameGeometry();
+    if (keepsPlace) {
+      QCOMPARE(outer.topLeft(), design.topLeft());
+    } else if (top == "abc") {
+      QCOMPARE(outer.topLeft(), QPoint(twips_.ToPxX(600), design.top()));
+    } else {
+      QCOMPARE(outer.topLeft(), QPoint(twips_.ToPxX(600), twips_.ToPxY(300)));
+    }
+  }
+
+  void helpOpensTheDocumentBesideTheProgram() {
+    QTemporaryDir dir;
+    Window w({}, dir.path());
+    QVERIFY(w.WaitActive());
+    w.Click("Command8");
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.messages[0].text, u"zabuki.wriファイルがありません。"_s);
+    QCOMPARE(w.platform.messages[0].style, kStopMessage);
+    QVERIFY(w.platform.openedDocuments.isEmpty());
+
+    WriteBytes(dir.filePath(u"zabuki.wri"_s), "help");
+    w.Click("Command8");
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.openedDocuments, QStringList{dir.filePath(u"zabuki.wri"_s)});
+  }
+
+  void systemCalculatorStartsOnePerPress() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Click("Command9");
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QVERIFY(w.platform.startedPrograms.empty());
+
+#ifndef _WIN32
+    w.platform.SetProgramsOnPath({u"xcalc"_s, u"kcalc"_s});
+    w.Click("Command9");
+    w.Click("Command9");
+    QCOMPARE(w.platform.startedPrograms.size(), std::size_t{2});
+    QCOMPARE(w.platform.startedPrograms[0].first, u"/usr/bin/kcalc"_s);  // the first in order
+    QVERIFY(w.platform.startedPrograms[0].second.isEmpty());
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+#endif
+  }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "tst_commands.moc"
