@@ -22,6 +22,7 @@ namespace {
 constexpr QStringView kStandInFace = u"IPAMincho";
 
 constexpr double kTwipsPerInch = 1440;
+constexpr double kMillimetresPerInch = 25.4;
 // Rules are drawn 1/300 inch wide, one dot of a 300 dpi printer.
 constexpr double kRuleWidthInches = 1.0 / 300;
 
@@ -104,7 +105,9 @@ double QtPrinterDevice::TextHeight(std::u16string_view) {
 }
 
 double QtPrinterDevice::Height() {
-  return device_.pageLayout().fullRect(QPageLayout::Inch).height() * kTwipsPerInch;
+  // Qt rounds page measures to two decimals; in millimetres that keeps every standard size exact.
+  return device_.pageLayout().fullRect(QPageLayout::Millimeter).height() / kMillimetresPerInch *
+         kTwipsPerInch;
 }
 
 void QtPrinterDevice::Print(std::u16string_view text) {

@@ -4,8 +4,8 @@
 // top-left corner of the printable area.
 
 #include <QFont>
-#include <QPainter>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QString>
 
 #include <string>

@@ -48,10 +48,10 @@ PrintResult PrintToPdfFile(const QString& path, const RowTable& rows,
   // Written beside the target and renamed over it only once the job has ended well.
   QSaveFile file(path);
   QPdfWriter writer(&file);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(kPdfMarginInches, kPdfMarginInches,
-                                             kPdfMarginInches, kPdfMarginInches),
-                                   QPageLayout::Inch));
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                  QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches),
+                  QPageLayout::Inch));
   writer.setTitle(DocumentName(documentTitle));
   writer.setCreator(ToQString(texts::kAppTitle));
   QtPrinterDevice device(writer);

@@ -1,0 +1,41 @@
+#pragma once
+// Reading a printed PDF back with poppler's tools, and the sheets the printing tests print.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "QtPrinterDevice.h"
+#include "RowTable.h"
+
+namespace zabuki::test {
+
+// The standard output of a program, or an empty text and a test failure when it does not run.
+QString Run(const QString& program, const QStringList& arguments);
+
+// "Pages:" of pdfinfo; -1 when the file does not read.
+int PdfPageCount(const QString& pdf);
+// The page size line of pdfinfo, e.g. "595.276 x 841.89 pts (A4)".
+QString PdfPageSize(const QString& pdf);
+// The text of one page (from 1) with all white space removed, so that runs of blanks do not count.
+QString PdfPageText(const QString& pdf, int page);
+// The font names pdffonts lists (subset prefixes removed).
+QStringList PdfFontNames(const QString& pdf);
+
+struct PdfWord {
+  QString text;
+  double xMin, yMin, xMax, yMax;  // points from the top-left corner of the paper
+};
+std::vector<PdfWord> PdfWords(const QString& pdf, int page);
+
+QString Squeezed(QString text);
+
+// Rows "行001", "行002", … with a Japanese memo 2 and the row number as value.
+RowTable NumberedSheet(int rows);
+QString Memo1Of(int row);
+
+// The lines per page the job computes from what the device measures.
+int LinesPerPage(QtPrinterDevice& device);
+
+}  // namespace zabuki::test
