@@ -102,7 +102,7 @@ void GridView::SetUp() {
     if (quiet_ == 0) emit SelectionChanged();
   });
   currentRow_ = 0;
-  currentColumn_ = kNumberColumn;
+  currentColumn_ = selectionEndColumn_ = kNumberColumn;
   ShowCurrent(true);
 }
 
@@ -111,6 +111,7 @@ int GridView::DataRows() const { return table_->rowCount() - 1; }
 void GridView::SetCurrentRow(int row) {
   QuietGrid quiet(*this);
   currentRow_ = std::clamp(row, 0, NewRow());
+  selectionEndColumn_ = currentColumn_;
   ShowCurrent(true);
 }
 
@@ -136,13 +137,13 @@ std::vector<std::u16string> GridView::NumberTexts() const {
 
 GridView::Selection GridView::CurrentSelection() const {
   const QItemSelection ranges = table_->selectionModel()->selection();
-  if (ranges.isEmpty()) return {currentRow_, currentRow_, currentColumn_};
+  if (ranges.isEmpty()) return {currentRow_, currentRow_, selectionEndColumn_};
   int top = ranges.front().top(), bottom = ranges.front().bottom();
   for (const QItemSelectionRange& range : ranges) {
     top = std::min(top, range.top());
     bottom = std::max(bottom, range.bottom());
   }
-  return {top + 1, bottom + 1, currentColumn_};
+  return {top + 1, bottom + 1, selectionEndColumn_};
 }
 
 void GridView::MirrorAppend(const RowTable& rows, RowField field) {
@@ -261,12 +262,13 @@ void GridView::OnCurrentChanged(const QModelIndex& current) {
   if (quiet_ > 0 || !current.isValid()) return;
   currentRow_ = current.row() + 1;
   currentColumn_ = current.column();
+  selectionEndColumn_ = currentColumn_;
 }
 
 void GridView::OnClicked(const QModelIndex& index) {
+  // The press has made the cell current already, and the selection figures may have moved the
+  // current cell on to the last row they read: the pick works on that row.
   if (quiet_ > 0 || !index.isValid()) return;
-  currentRow_ = index.row() + 1;
-  currentColumn_ = index.column();
   emit CellPicked();
 }
 

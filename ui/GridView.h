@@ -80,6 +80,7 @@ private:
   Twips twips_;
   int currentRow_ = 0;
   int currentColumn_ = 0;
+  int selectionEndColumn_ = 0;  // where the user's selection ended; reading cells never moves it
   int quiet_ = 0;  // > 0 while the program itself changes the grid
   std::array<int, kColumnCount> widths_{};
 

@@ -258,6 +258,21 @@ private slots:
     QCOMPARE(w.Get<QWidget>("Command4")->x(), twips_.ToPxX(3420) + 30);
   }
 
+  void minimizingChangesNothingAndRestoringLaysOut() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Click("Check1");
+    const QRect grid = w.Grid()->geometry();
+    w.form->showMinimized();
+    QTRY_VERIFY(w.form->isMinimized());
+    QCOMPARE(w.Grid()->geometry(), grid);
+    w.Field("Text4")->setFocus();
+    w.form->showNormal();
+    QVERIFY(w.WaitActive());
+    QTRY_COMPARE(w.Focused(), w.Field("Text2"));  // the first field shown
+    QCOMPARE(w.Grid()->geometry(), grid);
+  }
+
   void screenReadersGetNamesAndDescriptions_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
