@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#ifdef ZABUKI_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
 #include "PrintJob.h"
 #include "QtTexts.h"
 
@@ -143,6 +147,7 @@ void QtPrinterDevice::EndDoc() {
     return;
   }
   CheckPrinterState();
+  CheckSpoolerAnswer();
 }
 
 bool QtPrinterDevice::Begin() {
@@ -172,6 +177,19 @@ void QtPrinterDevice::CheckPrinterState() {
   } else if (printer->printerState() == QPrinter::Aborted) {
     Fail(u"プリンター「%1」の印刷が中止されました。"_s.arg(printer->printerName()));
   }
+}
+
+void QtPrinterDevice::CheckSpoolerAnswer() {
+#ifdef ZABUKI_HAVE_CUPS
+  auto* printer = dynamic_cast<QPrinter*>(&device_);
+  if (printer == nullptr || printer->outputFormat() != QPrinter::NativeFormat) return;
+  // Qt hands the finished document to CUPS on this thread and does not read the answer; a
+  // queue that refuses the job (not accepting jobs, gone, not allowed) would lose it unseen.
+  if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    Fail(u"プリンター「%1」が印刷を受け付けませんでした。（%2）"_s.arg(
+        printer->printerName(), QString::fromLocal8Bit(cupsLastErrorString())));
+  }
+#endif
 }
 
 // One horizontal unit is 120 twips, one vertical unit 240 twips.

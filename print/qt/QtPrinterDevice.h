@@ -51,6 +51,7 @@ public:
 private:
   bool Begin();
   void CheckPrinterState();
+  void CheckSpoolerAnswer();
   QPointF DevicePoint(double x, double y) const;
   double DotsPerCellX() const;
   double DotsPerLineY() const;
