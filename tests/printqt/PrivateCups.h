@@ -1,0 +1,43 @@
+#pragma once
+// A CUPS server of a test's own: cupsd with its configuration, spool and logs in a temporary
+// folder, listening only on a local socket there. It runs as long as this object lives.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace zabuki::test {
+
+class PrivateCups {
+public:
+  PrivateCups();
+  ~PrivateCups();
+  PrivateCups(const PrivateCups&) = delete;
+  PrivateCups& operator=(const PrivateCups&) = delete;
+
+  // The socket clients reach the server at (set CUPS_SERVER to it), whether it runs or not.
+  QString socketPath() const { return dir_.filePath(QStringLiteral("cups.sock")); }
+
+  // Starts cupsd and waits until it answers. Empty when it runs; otherwise why it does not.
+  QString Start();
+  bool running() const { return cupsd_.state() == QProcess::Running; }
+
+  // Runs a CUPS client program (lpadmin, lpstat, ...) against this server; false and the
+  // program's output in *output when it fails.
+  bool Client(const QString& program, const QStringList& arguments, QString* output = nullptr);
+
+  // The last lines of the server's error log, for a failure message.
+  QString LogTail(int lines = 30) const;
+
+private:
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  bool WriteConfiguration();
+
+  QTemporaryDir dir_;
+  QProcess cupsd_;
+  QProcessEnvironment clientEnvironment_;
+};
+
+}  // namespace zabuki::test
