@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -17,24 +16,19 @@ namespace {
 
 constexpr double kDesignPointSize = 11.25;
 
-void SubstituteWhereMissing(const QString& family, const QStringList& standIns) {
-  if (QFontDatabase::hasFamily(family)) return;
-  QFont::insertSubstitutions(family, standIns);
-}
-
+// A ruled sheet on the window's green: drawn, so no font is needed this early.
 QIcon ApplicationIcon() {
   QIcon icon;
   for (int size : {16, 32, 64}) {
     QPixmap pixmap(size, size);
     pixmap.fill(QColor::fromRgb(kMainBackground));
     QPainter painter(&pixmap);
-    painter.setPen(QColor::fromRgb(0x0000FF));
+    const QColor blue = QColor::fromRgb(0x0000FF);
+    painter.setPen(blue);
     painter.drawRect(0, 0, size - 1, size - 1);
-    QFont font = QApplication::font();
-    font.setPixelSize(size * 3 / 4);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("ざ"));
+    const int step = size / 4;
+    for (int y = step; y < size - 1; y += step) painter.drawLine(2, y, size - 3, y);
+    painter.drawLine(size * 2 / 3, 2, size * 2 / 3, size - 3);
     painter.end();
     icon.addPixmap(pixmap);
   }
@@ -48,13 +42,14 @@ void PrepareApplication() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);
   }
-  // IPAPGothic and IPAMincho keep the metrics of the faces the design names.
-  SubstituteWhereMissing(QStringLiteral("ＭＳ Ｐゴシック"),
-                         {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                          QStringLiteral("Noto Sans CJK JP")});
-  SubstituteWhereMissing(QStringLiteral("ＭＳ 明朝"),
-                         {QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho"),
-                          QStringLiteral("Noto Serif CJK JP")});
+  // IPAPGothic and IPAMincho keep the metrics of the faces the design names. A substitute is
+  // only tried when the named face is not installed.
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
+                             {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                              QStringLiteral("Noto Sans CJK JP")});
+  QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
+                             {QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho"),
+                              QStringLiteral("Noto Serif CJK JP")});
   QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
   font.setPointSizeF(kDesignPointSize);
   QApplication::setFont(font);

@@ -14,6 +14,7 @@ using K = ControlKind;
 using R = ResizeRule;
 constexpr std::uint32_t kBlue = 0x0000FF;
 
+// clang-format off
 constexpr ControlSpec kGohasan[] = {
     {"Label1", K::Label, u"現在のデータをすべて破棄して、初期状態にします。よろしいですか？",
      {240, 240, 4995, 495}, R::Fixed, 0xFFFF00, kBlue, kWrapped},
@@ -27,6 +28,8 @@ constexpr ControlSpec kOwari[] = {
     {"Command1", K::Button, u"いいよ", {600, 840, 1575, 495}},
     {"Command2", K::Button, u"やっぱりダメ", {2880, 840, 1575, 495}},
 };
+
+// clang-format on
 
 constexpr DialogDesign kGohasanDesign{"F_gohasan", 5430, 1725, 0xFFFF00, kGohasan};
 constexpr DialogDesign kOwariDesign{"F_owari", 5055, 1545, 0x00FFFF, kOwari};

@@ -27,8 +27,7 @@ QStringList CalculatorCandidates() {
 void OpenHelp(const WindowParts& parts, const QString& programFolder) {
   const QString path = programFolder + Q(kHelpFileName);
   if (!QFileInfo(path).isFile()) {
-    parts.platform.ShowMessage(parts.controls.window, Q(kNoHelpFile), Q(kHelpTitle),
-                               kStopMessage);
+    parts.platform.ShowMessage(parts.controls.window, Q(kNoHelpFile), Q(kHelpTitle), kStopMessage);
     return;
   }
   parts.platform.OpenDocument(path);

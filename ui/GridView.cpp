@@ -195,10 +195,17 @@ void GridView::Clear() {
 
 void GridView::AddLoadedRows(const RowTable& rows) {
   QuietGrid quiet(*this);
-  for (int i = 1; i <= rows.count(); ++i) {
+  // Comes after a grid clear: row i goes in at index i for i = 1..n, all before the new row.
+  // One insertion of n rows does the same at a fraction of the cost.
+  Q_ASSERT(DataRows() == 0);
+  const int n = rows.count();
+  table_->model()->insertRows(0, n);
+  for (int i = 1; i <= n; ++i) {
     const RowRecord& row = rows.slot(i);
-    AddRow(i, {QString::number(i), Q(row.memo1), Q(row.memo2), ValueText(row.value)});
+    const Cells cells{QString::number(i), Q(row.memo1), Q(row.memo2), ValueText(row.value)};
+    for (int c = 0; c < kColumnCount; ++c) SetCell(i, c, cells[static_cast<std::size_t>(c)]);
   }
+  if (currentRow_ >= 1) currentRow_ += n;
   ShowCurrent(true);
 }
 

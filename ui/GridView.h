@@ -54,9 +54,9 @@ public:
   void MirrorSetField(const RowTable& rows, int k, RowField field);
   void MirrorInsert(const RowTable& rows, int k);
   void MirrorDelete(const RowTable& rows, int k);
-  void RewriteAll(const RowTable& rows);  // after a sort
-  void Clear();                           // one removal of row 1 per data row
-  void AddLoadedRows(const RowTable& rows);
+  void RewriteAll(const RowTable& rows);     // after a sort
+  void Clear();                              // one removal of row 1 per data row
+  void AddLoadedRows(const RowTable& rows);  // into a cleared grid
 
   void SetColumnWidths(const std::array<int, kColumnCount>& twips);
   int ColumnWidthTwips(int column) const { return widths_.at(static_cast<std::size_t>(column)); }
@@ -81,7 +81,7 @@ private:
   int currentRow_ = 0;
   int currentColumn_ = 0;
   int selectionEndColumn_ = 0;  // where the user's selection ended; reading cells never moves it
-  int quiet_ = 0;  // > 0 while the program itself changes the grid
+  int quiet_ = 0;               // > 0 while the program itself changes the grid
   std::array<int, kColumnCount> widths_{};
 
   friend class QuietGrid;

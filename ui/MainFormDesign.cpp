@@ -8,6 +8,7 @@ using R = ResizeRule;
 constexpr std::uint32_t kGreen = 0xC0FFC0, kGrey = 0xC0C0C0, kWhite = 0xFFFFFF;
 
 // Creation order is also the Tab order.
+// clang-format off
 constexpr ControlSpec kMain[] = {
     {"Check1", K::CheckBox, u"ﾒﾓ1", {180, 180, 735, 225}, R::Fixed, kGreen, 0x000000, kTicked},
     {"Check2", K::CheckBox, u"ﾒﾓ2", {180, 540, 735, 225}, R::Fixed, kGreen, kPlatformColour,
@@ -50,7 +51,9 @@ constexpr ControlSpec kMain[] = {
     {"Text4", K::TextField, u"", {600, 5940, 5355, 375}, R::MoveDownAndWiden, kPlatformColour,
      kPlatformColour, kPlain, u"メモ"},
 };
+// clang-format on
 
+// clang-format off
 constexpr ControlSpec kCalculator[] = {
     {"Command14", K::Button, u"合計", {180, 360, 615, 315}},
     {"Command15", K::Button, u"平均", {900, 360, 615, 315}},
@@ -63,6 +66,7 @@ constexpr ControlSpec kCalculator[] = {
     {"Command20", K::Button, u"＝", {5280, 180, 375, 315}},
     {"Command21", K::Button, u"C", {5280, 540, 375, 315}},
 };
+// clang-format on
 
 }  // namespace
 

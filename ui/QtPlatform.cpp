@@ -19,8 +19,8 @@ QString AskFileName(QWidget* owner, QFileDialog::AcceptMode mode, const QString&
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                      : QFileDialog::ExistingFile);
-  dialog.setNameFilters({QStringLiteral("【ざぶきのすけ】のデータ (*.123)"),
-                         QStringLiteral("すべてのファイル (*)")});
+  dialog.setNameFilters(
+      {QStringLiteral("【ざぶきのすけ】のデータ (*.123)"), QStringLiteral("すべてのファイル (*)")});
   dialog.setDefaultSuffix(QStringLiteral("123"));
   if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
   if (dialog.exec() != QDialog::Accepted) return {};

@@ -14,8 +14,8 @@ void SelectionStats(const WindowParts& parts) {
   if (parts.sheet.busy) return;
   GridView& grid = parts.grid;
   const GridView::Selection selected = grid.CurrentSelection();
-  const SelectionFigures figures = ComputeSelectionFigures(
-      selected.startRow, selected.endRow, grid.DataRows(), grid.NumberTexts());
+  const SelectionFigures figures = ComputeSelectionFigures(selected.startRow, selected.endRow,
+                                                           grid.DataRows(), grid.NumberTexts());
   if (figures.invalid) {
     parts.platform.ShowMessage(parts.controls.window, Q(texts::kInvalidRangeText),
                                Q(texts::kInvalidRangeTitle), kPlainMessage);

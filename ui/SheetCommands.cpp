@@ -41,7 +41,8 @@ void EmptyFieldsAndFigures(const MainControls& c) {
 }
 
 // Everything after the file has been read and accepted.
-void TakeOver(const WindowParts& parts, SheetFileContent content, std::u16string title, bool startup) {
+void TakeOver(const WindowParts& parts, SheetFileContent content, std::u16string title,
+              bool startup) {
   SheetState& sheet = parts.sheet;
   const MainControls& c = parts.controls;
   sheet.documentTitle = std::move(title);
@@ -90,9 +91,8 @@ void Save(const WindowParts& parts) {
   const MainControls& c = parts.controls;
   const QString path = parts.platform.AskSaveFileName(c.window, Q(parts.sheet.documentTitle));
   if (path.isEmpty()) return;
-  const WriteResult written =
-      WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips), U16(c.text4->text()),
-                     parts.sheet.rows);
+  const WriteResult written = WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips),
+                                             U16(c.text4->text()), parts.sheet.rows);
   if (!written.ok) {
     parts.platform.ShowMessage(c.window, WithPath(path, written.reason), Q(kCannotSaveTitle),
                                kStopMessage);

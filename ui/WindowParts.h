@@ -25,8 +25,8 @@ struct MainControls {
   QWidget* window = nullptr;
   QCheckBox *check1 = nullptr, *check2 = nullptr;
   QLineEdit *text1 = nullptr, *text2 = nullptr, *text3 = nullptr;
-  QLineEdit *text4 = nullptr;  // the sheet memo
-  QLineEdit *text5 = nullptr;  // the calculator display
+  QLineEdit* text4 = nullptr;                                      // the sheet memo
+  QLineEdit* text5 = nullptr;                                      // the calculator display
   QLabel *label6 = nullptr, *label2 = nullptr, *label3 = nullptr;  // status, total, average
 
   QLineEdit* Field(EntryField field) const;

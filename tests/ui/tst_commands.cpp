@@ -70,16 +70,17 @@ private:
   QDialog* OpenDialog(const Window& w, const char* button, const char* dialogName, Check check) {
     w.Click(button);
     QDialog* dialog = nullptr;
-    [&] { QTRY_VERIFY((dialog = w.form->findChild<QDialog*>(QString::fromLatin1(dialogName))) &&
-                      dialog->isVisible()); }();
+    [&] {
+      QTRY_VERIFY((dialog = w.form->findChild<QDialog*>(QString::fromLatin1(dialogName))) &&
+                  dialog->isVisible());
+    }();
     if (dialog) check(dialog);
     return dialog;
   }
 
   static void Answer(QDialog* dialog, const char* button) {
     QPointer<QDialog> guard(dialog);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)),
-                      Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
     QTRY_VERIFY(guard.isNull());  // closed and destroyed
   }
 
@@ -105,8 +106,8 @@ private slots:
     w.Click("Check2");
     const QRect place = w.form->geometry();
 
-    QDialog* dialog = OpenDialog(w, "Command4", "F_gohasan",
-                                 [&](QDialog* d) { CheckDialogOpening(w, d); });
+    QDialog* dialog =
+        OpenDialog(w, "Command4", "F_gohasan", [&](QDialog* d) { CheckDialogOpening(w, d); });
     QVERIFY(dialog);
     QCOMPARE(w.platform.beeps, 1);
     QCOMPARE(dialog->findChild<QLabel*>(u"Label1"_s)->text(),
@@ -256,11 +257,12 @@ private slots:
     QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
     QTest::addColumn<QString>("text");      // the message, or empty for "the reason"
     QTest::addColumn<int>("style");
-    QTest::newRow("a foreign file") << QByteArray("just some text\r\n") << kNotASheet
-                                    << int(kWarningMessage);
+    QTest::newRow("a foreign file")
+        << QByteArray("just some text\r\n") << kNotASheet << int(kWarningMessage);
     QTest::newRow("a sheet that ends early")
-        << QByteArray("\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7aVer.1.0\r\n"
-                      " 0 \r\n 0 \r\n")
+        << QByteArray(
+               "\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7aVer.1.0\r\n"
+               " 0 \r\n 0 \r\n")
         << QString() << int(kStopMessage);
     QTest::newRow("a missing file") << QByteArray() << QString() << int(kStopMessage);
   }
@@ -307,8 +309,8 @@ private slots:
     QFETCH(QString, memo);
     QFETCH(bool, intoMissingFolder);
     QTemporaryDir dir;
-    const QString path = intoMissingFolder ? dir.filePath(u"no/such/folder/a.123"_s)
-                                           : dir.filePath(u"a.123"_s);
+    const QString path =
+        intoMissingFolder ? dir.filePath(u"no/such/folder/a.123"_s) : dir.filePath(u"a.123"_s);
     Window w;
     QVERIFY(w.WaitActive());
     TypeRows(w, {{u"a"_s, u"b"_s, u"1"_s}});
@@ -339,9 +341,8 @@ private slots:
     QCOMPARE(w.LabelText("Label2"), u"3700"_s);
     QCOMPARE(w.LabelText("Label3"), u"1850"_s);
     QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-    QTRY_COMPARE(w.form->frameGeometry(),
-                 QRect(twips_.ToPxX(600), twips_.ToPxY(300), twips_.ToPxX(6900),
-                       twips_.ToPxY(7200)));
+    QTRY_COMPARE(w.form->frameGeometry(), QRect(twips_.ToPxX(600), twips_.ToPxY(300),
+                                                twips_.ToPxX(6900), twips_.ToPxY(7200)));
     for (SortDirection d : w.form->Sheet().sortDirections) QCOMPARE(d, SortDirection::Unset);
     QVERIFY(w.platform.messages.empty());
     // Save proposes the whole command-line text.
@@ -390,8 +391,8 @@ private slots:
         << QByteArray("abc") << QByteArray(" 600 ") << QByteArray("") << QByteArray("1,2,3")
         << false << QSize(0, 0);
     QTest::newRow("below the minimum is raised")
-        << QByteArray(" 300 ") << QByteArray(" 600 ") << QByteArray(" 100 ")
-        << QByteArray(" 100 ") << false << QSize(100, 100);
+        << QByteArray(" 300 ") << QByteArray(" 600 ") << QByteArray(" 100 ") << QByteArray(" 100 ")
+        << false << QSize(100, 100);
     QTest::newRow("on no screen stays centred")
         << QByteArray(" 300 ") << QByteArray(" 9000000 ") << QByteArray(" 6360 ")
         << QByteArray(" 7000 ") << true << QSize(7000, 6360);
@@ -422,10 +423,9 @@ private slots:
     QVERIFY(w.platform.messages.empty());
     // Stored outer sizes below the minimum client area plus the frame are raised to it.
     const QSize minimum = centred.form->minimumSize() + (design.size() - centred.form->size());
-    const QSize expected =
-        QSize(size.width() ? twips_.ToPxX(size.width()) : design.width(),
-              size.height() ? twips_.ToPxY(size.height()) : design.height())
-            .expandedTo(minimum);
+    const QSize expected = QSize(size.width() ? twips_.ToPxX(size.width()) : design.width(),
+                                 size.height() ? twips_.ToPxY(size.height()) : design.height())
+                               .expandedTo(minimum);
     QTRY_COMPARE(w.form->frameGeometry().size(), expected);
     const QRect outer = w.form->frameGeometry();
     if (keepsPlace) {

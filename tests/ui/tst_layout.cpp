@@ -113,9 +113,9 @@ private slots:
     for (const char* name : {"Label2", "Label3", "Label4", "Label5", "Label6"}) {
       add(name, "QLabel", QString());
     }
-    for (const char* name : {"Command2", "Command3", "Command5", "Command6", "Command7",
-                             "Command8", "Command12", "Command13", "Command14", "Command15",
-                             "Command16", "Command17", "Command18", "Command20"}) {
+    for (const char* name : {"Command2", "Command3", "Command5", "Command6", "Command7", "Command8",
+                             "Command12", "Command13", "Command14", "Command15", "Command16",
+                             "Command17", "Command18", "Command20"}) {
       add(name, "QPushButton", QString());
     }
   }
@@ -185,12 +185,10 @@ private slots:
     QTest::newRow("tick memo 2 while memo 1 shows, then resize")
         << QStringList{u"Check2"_s, u"Check2"_s, u"resize"_s}
         << QStringList{u"Text1"_s, u"Text2"_s, u"Text1"_s};
-    QTest::newRow("tick memo 1 back")
-        << QStringList{u"Check1"_s, u"Check2"_s, u"Check1"_s}
-        << QStringList{u"Text2"_s, u"Text3"_s, u"Text1"_s};
-    QTest::newRow("both hidden, resize")
-        << QStringList{u"Check1"_s, u"Check2"_s, u"resize"_s}
-        << QStringList{u"Text2"_s, u"Text3"_s, u"Text3"_s};
+    QTest::newRow("tick memo 1 back") << QStringList{u"Check1"_s, u"Check2"_s, u"Check1"_s}
+                                      << QStringList{u"Text2"_s, u"Text3"_s, u"Text1"_s};
+    QTest::newRow("both hidden, resize") << QStringList{u"Check1"_s, u"Check2"_s, u"resize"_s}
+                                         << QStringList{u"Text2"_s, u"Text3"_s, u"Text3"_s};
   }
 
   void focusAfterEachChange() {
@@ -226,11 +224,11 @@ private slots:
     w.form->resize(w.form->width() + dw, w.form->height() + dh);
     QTRY_COMPARE(w.form->width(), twips_.ToPxX(6060) + dw);
 
-    const QStringList movedRight = {
-        u"Command4"_s,  u"Command5"_s,  u"Command6"_s, u"Command7"_s, u"Command8"_s,
-        u"Command9"_s,  u"Command10"_s, u"Label6"_s,   u"Label4"_s,   u"Label5"_s,
-        u"Label2"_s,    u"Label3"_s,    u"Command12"_s, u"Command13"_s, u"Command1"_s,
-        u"Command2"_s, u"Command3"_s, u"Command11"_s};
+    const QStringList movedRight = {u"Command4"_s,  u"Command5"_s,  u"Command6"_s,  u"Command7"_s,
+                                    u"Command8"_s,  u"Command9"_s,  u"Command10"_s, u"Label6"_s,
+                                    u"Label4"_s,    u"Label5"_s,    u"Label2"_s,    u"Label3"_s,
+                                    u"Command12"_s, u"Command13"_s, u"Command1"_s,  u"Command2"_s,
+                                    u"Command3"_s,  u"Command11"_s};
     const QStringList widened = {u"Text1"_s, u"Text2"_s, u"Text3"_s};
     const QStringList movedDown = {u"Frame1"_s, u"Label7"_s};
     for (const auto& [name, old] : before) {
@@ -240,8 +238,8 @@ private slots:
       if (widened.contains(name)) expected.setWidth(old.width() + dw);
       if (movedDown.contains(name)) expected.translate(0, dh);
       if (name == u"Grid1"_s) expected.setSize(old.size() + QSize(dw, dh));
-      if (name == u"Text4"_s) expected = QRect(old.left(), old.top() + dh, old.width() + dw,
-                                               old.height());
+      if (name == u"Text4"_s)
+        expected = QRect(old.left(), old.top() + dh, old.width() + dw, old.height());
       QVERIFY2(now == expected, qPrintable(name));  // everything else stays, Frame1's insides too
     }
   }
