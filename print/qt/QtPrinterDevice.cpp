@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// IPAMincho stands in where the print face is not installed (every Linux desktop): it has the
+// IPAMincho stands in where the print face is not installed (Linux as a rule): it has the
 // widths the layout counts on, one cell for a half-width character and two for a full-width one.
 constexpr QStringView kStandInFace = u"IPAMincho";
 
