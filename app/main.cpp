@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "ApplicationSetup.h"
+#include "CommandLine.h"
 #include "FirstPaintProbe.h"
 #include "MainForm.h"
 #include "QtPlatform.h"
@@ -11,8 +12,8 @@ int main(int argc, char** argv) {
   zabuki::ui::QtPlatform platform;
   zabuki::ui::MainForm form(platform);
   zabuki::ui::WatchFirstPaintIfAsked(&form);
-  // The system has split the command line already; the sheet path is all of it again.
-  const QString commandLine = QCoreApplication::arguments().mid(1).join(u' ');
-  if (!form.Load({commandLine, QCoreApplication::applicationDirPath()})) return 1;
+  if (!form.Load({zabuki::ui::CommandLineText(), QCoreApplication::applicationDirPath()})) {
+    return 1;
+  }
   return app.exec();
 }
