@@ -101,8 +101,8 @@ std::optional<std::u16string> ReplaceFile(const std::filesystem::path& target,
   Handle file(INVALID_HANDLE_VALUE);
   DWORD error = 0;
   for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-    temporary = folder / (target.filename().wstring() + L".zabuki-" +
-                          std::to_wstring(GetCurrentProcessId()) + L"-" +
+    // A short name of its own: the target's name may already be as long as the system allows.
+    temporary = folder / (L"~zabuki-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                           std::to_wstring(temporaryCounter++) + L".tmp");
     file.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -193,9 +193,9 @@ std::optional<std::u16string> ReplaceFile(const std::filesystem::path& requested
   int error = 0;
   Descriptor file(-1);
   for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-    temporary =
-        folder / ("." + target.filename().string() + ".zabuki-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(temporaryCounter++) + ".tmp");
+    // A short name of its own: the target's name may already be as long as the system allows.
+    temporary = folder / (".zabuki-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(temporaryCounter++) + ".tmp");
     file.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     error = errno;
     if (!file.valid() && error != EEXIST) break;
