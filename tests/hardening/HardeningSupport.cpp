@@ -165,13 +165,12 @@ ChildResult InChild(const std::function<std::string()>& fn) {
 std::string EnterPrivateMounts() {
   const uid_t uid = ::geteuid();
   const gid_t gid = ::getegid();
-  if (uid == 0) {
-    if (::unshare(CLONE_NEWNS) != 0)
-      return std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
-  } else {
+  // Root with CAP_SYS_ADMIN needs only the mount namespace; anyone else (a container's root
+  // without it included) can try a user namespace in which it is root.
+  if (uid != 0 || ::unshare(CLONE_NEWNS) != 0) {
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-      return std::string("unshare(CLONE_NEWUSER | CLONE_NEWNS): ") + std::strerror(errno);
-    // Root inside the new user namespace, the same user outside.
+      return std::string("no private mount namespace: unshare(CLONE_NEWUSER | CLONE_NEWNS): ") +
+             std::strerror(errno);
     if (!WriteFileText("/proc/self/setgroups", "deny") ||
         !WriteFileText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
         !WriteFileText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
