@@ -189,6 +189,10 @@ std::optional<std::u16string> ReplaceFile(const std::filesystem::path& requested
                                           std::string_view bytes) {
   const std::filesystem::path target = Resolved(requested);
   const std::filesystem::path folder = target.parent_path();
+  // A rename would replace a file that the user may not write to; refuse as writing in place
+  // would (and as the system does on Windows).
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    return reasons::CannotReplace(reasons::SystemText(errno));
   std::filesystem::path temporary;
   int error = 0;
   Descriptor file(-1);

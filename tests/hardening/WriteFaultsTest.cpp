@@ -114,13 +114,13 @@ TEST_F(WriteFaults, IntoAFolderOnAReadOnlyMount) {
 }
 
 TEST_F(WriteFaults, OverAFileThatIsItselfAReadOnlyMount) {
-  // The folder takes the temporary file; the rename over the mounted file fails.
+  // The folder is writable, but the file itself is not: refused before any temporary file.
   ExpectRefusedWith(InChild([&] {
                       std::string why = EnterPrivateMounts();
                       if (why.empty()) why = MountReadOnly(old());
                       return why.empty() ? Save(old()) : "skip\n" + why;
                     }),
-                    EBUSY);
+                    EROFS);
   ExpectOldFileUntouched();
 }
 
