@@ -29,15 +29,26 @@ constexpr ControlSpec kOwari[] = {
     {"Command2", K::Button, u"やっぱりダメ", {2880, 840, 1575, 495}},
 };
 
+constexpr ControlSpec kInsatsu[] = {
+    {"Label1", K::Label, u"プリンターの準備はよろしいですか？", {720, 300, 3450, 225},
+     R::Fixed, kBlue, 0xFFFF00, kSizedToText},
+    {"Command1", K::Button, u"いいよ", {600, 960, 1635, 495}},
+    {"Command2", K::Button, u"やっぱりダメ", {2700, 960, 1635, 495}},
+};
+
 // clang-format on
 
 constexpr DialogDesign kGohasanDesign{"F_gohasan", 5430, 1725, 0xFFFF00, kGohasan};
 constexpr DialogDesign kOwariDesign{"F_owari", 5055, 1545, 0x00FFFF, kOwari};
+// Its 5010 x 1620 is taken as the client area, like the other two: as an outer size it would
+// leave the buttons (down to 1455) under the bottom frame.
+constexpr DialogDesign kInsatsuDesign{"F_insatsu", 5010, 1620, kBlue, kInsatsu, u"  印刷"};
 
 }  // namespace
 
 const DialogDesign& GohasanDesign() { return kGohasanDesign; }
 const DialogDesign& OwariDesign() { return kOwariDesign; }
+const DialogDesign& InsatsuDesign() { return kInsatsuDesign; }
 
 ConfirmDialog::ConfirmDialog(const DialogDesign& design, QWidget* owner, const Twips& twips)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -51,15 +62,15 @@ ConfirmDialog::ConfirmDialog(const DialogDesign& design, QWidget* owner, const T
 
   auto* yes = findChild<QPushButton*>(QStringLiteral("Command1"));
   auto* no = findChild<QPushButton*>(QStringLiteral("Command2"));
-  connect(yes, &QPushButton::clicked, this, &QDialog::accept);
+  connect(yes, &QPushButton::clicked, this, &ConfirmDialog::YesClicked);
   connect(no, &QPushButton::clicked, this, &QDialog::reject);
-  // Enter answers "やっぱりダメ", so that a stray key never clears or quits.
+  // Enter answers "やっぱりダメ", so that a stray key never clears, quits or prints.
   yes->setAutoDefault(true);
   no->setAutoDefault(true);
   no->setDefault(true);
   no->setFocus();
 
-  setWindowTitle(Q(texts::kAppTitle));
+  setWindowTitle(Q(texts::kAppTitle) + Q(design.captionSuffix));
   if (owner) CentreOver(this, owner);
 }
 

@@ -1,6 +1,7 @@
 #include "DesktopCommands.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 #include "Platform.h"
 #include "QtText.h"
@@ -30,7 +31,7 @@ void OpenHelp(const WindowParts& parts, const QString& programFolder) {
     parts.platform.ShowMessage(parts.controls.window, Q(kNoHelpFile), Q(kHelpTitle), kStopMessage);
     return;
   }
-  parts.platform.OpenDocument(path);
+  parts.platform.OpenDocument(QUrl::fromLocalFile(path));
 }
 
 void StartSystemCalculator(const WindowParts& parts) {

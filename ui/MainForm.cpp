@@ -20,6 +20,7 @@
 #include "LayoutRules.h"
 #include "MainFormDesign.h"
 #include "Platform.h"
+#include "PrintCommand.h"
 #include "QtText.h"
 #include "SelectionStats.h"
 #include "SheetCommands.h"
@@ -101,8 +102,7 @@ void MainForm::WireControls() {
   OnClick("Command4", [this] { OpenClearAll(); });
   OnClick("Command5", [this] { sheet::Save(Parts()); });
   OnClick("Command6", [this] { sheet::Open(Parts()); });
-  // TODO(print): Command7 opens F_insatsu once the Qt printer device is there.
-  OnClick("Command7", [] {});
+  OnClick("Command7", [this] { OpenPrint(); });
   OnClick("Command8", [this] { desktop::OpenHelp(Parts(), programFolder_); });
   OnClick("Command9", [this] { desktop::StartSystemCalculator(Parts()); });
   OnClick("Command10", [this] { OpenQuit(); });
@@ -211,14 +211,29 @@ void MainForm::ApplyColumnWidths() {
 void MainForm::OpenClearAll() {
   platform_.Beep();
   auto* dialog = new ConfirmDialog(GohasanDesign(), this, twips_);
-  connect(dialog, &QDialog::accepted, this, [this] { sheet::ClearAll(Parts()); });
+  connect(dialog, &ConfirmDialog::YesClicked, this, [this, dialog] {
+    sheet::ClearAll(Parts());
+    dialog->accept();
+  });
   dialog->show();
 }
 
 void MainForm::OpenQuit() {
   auto* dialog = new ConfirmDialog(OwariDesign(), this, twips_);
   platform_.Beep();
-  connect(dialog, &QDialog::accepted, this, [this] { platform_.ExitProcess(0); });
+  connect(dialog, &ConfirmDialog::YesClicked, this, [this, dialog] {
+    platform_.ExitProcess(0);
+    dialog->accept();
+  });
+  dialog->show();
+}
+
+void MainForm::OpenPrint() {
+  auto* dialog = new ConfirmDialog(InsatsuDesign(), this, twips_);
+  platform_.Beep();
+  connect(dialog, &ConfirmDialog::YesClicked, this, [this, dialog] {
+    if (printing::PrintSheet(Parts(), dialog)) dialog->accept();
+  });
   dialog->show();
 }
 

@@ -51,6 +51,7 @@ private:
   void ApplyColumnWidths();
   void OpenClearAll();
   void OpenQuit();
+  void OpenPrint();
 
   Platform& platform_;
   Twips twips_;

@@ -4,6 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <string_view>
+
+#include "RowTable.h"
+#include "SheetPrinting.h"
 
 class QWidget;
 
@@ -13,6 +18,10 @@ namespace zabuki::ui {
 // icon with OK. No answer is ever read back.
 enum MessageStyle : int { kPlainMessage = 0, kWarningMessage = 8, kStopMessage = 16 };
 
+// What a save dialog offers: sheet files (*.123, the extension added to a bare name) or PDF
+// files (*.pdf likewise), and all files.
+enum class FileKind { Sheet, Pdf };
+
 class Platform {
 public:
   virtual ~Platform() = default;
@@ -20,20 +29,25 @@ public:
   // An empty title shows the short title "zabuki".
   virtual void ShowMessage(QWidget* owner, const QString& text, const QString& title,
                            MessageStyle style) = 0;
-  // The full path chosen, or an empty text when the user cancels. Both dialogs offer the sheet
-  // files (*.123) and all files, and add ".123" to a name typed without an extension.
+  // The full path chosen, or an empty text when the user cancels. The open dialog offers the
+  // sheet files (*.123) and all files, and adds ".123" to a name typed without an extension.
   virtual QString AskOpenFileName(QWidget* owner) = 0;
-  virtual QString AskSaveFileName(QWidget* owner, const QString& proposedName) = 0;
+  virtual QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind) = 0;
 
   virtual void Beep() = 0;
   virtual void SetBusy(bool busy) = 0;
 
   // Hands a document to its associated program and does not wait for it.
-  virtual void OpenDocument(const QString& path) = 0;
+  virtual void OpenDocument(const QUrl& document) = 0;
   // The full path of a program found on PATH, or an empty text.
   virtual QString FindProgram(const QString& name) = 0;
   // Starts a program detached, with its arguments as a list (never through a shell).
   virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
+
+  // The print job on the system's default printer; noPrinter when none is installed.
+  virtual DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
+                                                     std::u16string_view documentTitle,
+                                                     std::u16string_view sheetMemo) = 0;
 
   // Ends the program at once; nothing is saved.
   virtual void ExitProcess(int code) = 0;

@@ -14,14 +14,17 @@
 namespace zabuki::ui {
 namespace {
 
-QString AskFileName(QWidget* owner, QFileDialog::AcceptMode mode, const QString& proposedName) {
+QString AskFileName(QWidget* owner, QFileDialog::AcceptMode mode, const QString& proposedName,
+                    FileKind kind) {
   QFileDialog dialog(owner);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                      : QFileDialog::ExistingFile);
-  dialog.setNameFilters(
-      {QStringLiteral("【ざぶきのすけ】のデータ (*.123)"), QStringLiteral("すべてのファイル (*)")});
-  dialog.setDefaultSuffix(QStringLiteral("123"));
+  const bool pdf = kind == FileKind::Pdf;
+  dialog.setNameFilters({pdf ? QStringLiteral("PDFファイル (*.pdf)")
+                             : QStringLiteral("【ざぶきのすけ】のデータ (*.123)"),
+                         QStringLiteral("すべてのファイル (*)")});
+  dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("123"));
   if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
@@ -47,11 +50,11 @@ void QtPlatform::ShowMessage(QWidget* owner, const QString& text, const QString&
 }
 
 QString QtPlatform::AskOpenFileName(QWidget* owner) {
-  return AskFileName(owner, QFileDialog::AcceptOpen, {});
+  return AskFileName(owner, QFileDialog::AcceptOpen, {}, FileKind::Sheet);
 }
 
-QString QtPlatform::AskSaveFileName(QWidget* owner, const QString& proposedName) {
-  return AskFileName(owner, QFileDialog::AcceptSave, proposedName);
+QString QtPlatform::AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind) {
+  return AskFileName(owner, QFileDialog::AcceptSave, proposedName, kind);
 }
 
 void QtPlatform::Beep() { QApplication::beep(); }
@@ -64,9 +67,7 @@ void QtPlatform::SetBusy(bool busy) {
   }
 }
 
-void QtPlatform::OpenDocument(const QString& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
+void QtPlatform::OpenDocument(const QUrl& document) { QDesktopServices::openUrl(document); }
 
 QString QtPlatform::FindProgram(const QString& name) {
   return QStandardPaths::findExecutable(name);
@@ -74,6 +75,12 @@ QString QtPlatform::FindProgram(const QString& name) {
 
 bool QtPlatform::StartProgram(const QString& program, const QStringList& arguments) {
   return QProcess::startDetached(program, arguments);
+}
+
+DefaultPrinterResult QtPlatform::PrintOnDefaultPrinter(const RowTable& rows,
+                                                       std::u16string_view documentTitle,
+                                                       std::u16string_view sheetMemo) {
+  return zabuki::PrintOnDefaultPrinter(rows, documentTitle, sheetMemo);
 }
 
 void QtPlatform::ExitProcess(int code) {

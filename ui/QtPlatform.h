@@ -9,12 +9,15 @@ public:
   void ShowMessage(QWidget* owner, const QString& text, const QString& title,
                    MessageStyle style) override;
   QString AskOpenFileName(QWidget* owner) override;
-  QString AskSaveFileName(QWidget* owner, const QString& proposedName) override;
+  QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind) override;
   void Beep() override;
   void SetBusy(bool busy) override;
-  void OpenDocument(const QString& path) override;
+  void OpenDocument(const QUrl& document) override;
   QString FindProgram(const QString& name) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;
+  DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
+                                             std::u16string_view documentTitle,
+                                             std::u16string_view sheetMemo) override;
   void ExitProcess(int code) override;
 };
 

@@ -89,7 +89,8 @@ void ClearAll(const WindowParts& parts) {
 
 void Save(const WindowParts& parts) {
   const MainControls& c = parts.controls;
-  const QString path = parts.platform.AskSaveFileName(c.window, Q(parts.sheet.documentTitle));
+  const QString path =
+      parts.platform.AskSaveFileName(c.window, Q(parts.sheet.documentTitle), FileKind::Sheet);
   if (path.isEmpty()) return;
   const WriteResult written = WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips),
                                              U16(c.text4->text()), parts.sheet.rows);

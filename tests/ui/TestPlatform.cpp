@@ -17,8 +17,9 @@ QString TestPlatform::NextFileName() {
 
 QString TestPlatform::AskOpenFileName(QWidget*) { return NextFileName(); }
 
-QString TestPlatform::AskSaveFileName(QWidget*, const QString& proposedName) {
+QString TestPlatform::AskSaveFileName(QWidget*, const QString& proposedName, FileKind kind) {
   proposedNames.push_back(proposedName);
+  savedKinds.push_back(kind);
   return NextFileName();
 }
 
@@ -29,6 +30,20 @@ QString TestPlatform::FindProgram(const QString& name) {
 bool TestPlatform::StartProgram(const QString& program, const QStringList& arguments) {
   startedPrograms.emplace_back(program, arguments);
   return true;
+}
+
+}  // namespace zabuki::ui
+
+namespace zabuki::ui {
+
+DefaultPrinterResult TestPlatform::PrintOnDefaultPrinter(const RowTable& rows,
+                                                         std::u16string_view documentTitle,
+                                                         std::u16string_view sheetMemo) {
+  ++printJobs;
+  if (defaultPrinter == nullptr) {
+    return {true, {PrintOutcome::DeviceFailed, std::u16string(kNoPrinter), 0}};
+  }
+  return {false, RunPrintJob(*defaultPrinter, rows, documentTitle, sheetMemo)};
 }
 
 }  // namespace zabuki::ui

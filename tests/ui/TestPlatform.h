@@ -1,9 +1,11 @@
 #pragma once
 // The platform seam for tests: file dialogs answer from a queue, and every message, beep,
-// document, program and exit is recorded instead of happening.
+// document, program and exit is recorded instead of happening. No test reaches a real printer:
+// the default printer is none at all, or the device a test puts in.
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -25,23 +27,35 @@ public:
   void SetProgramsOnPath(QStringList names) { programsOnPath_ = std::move(names); }
 
   std::vector<Message> messages;
-  QStringList proposedNames;  // what each save dialog proposed
+  QStringList proposedNames;   // what each save dialog proposed
+  QList<FileKind> savedKinds;  // and what kind of file it asked for
   int fileDialogs = 0;
   int beeps = 0;
   int busyDepth = 0;
-  QStringList openedDocuments;
+  int busyCalls = 0;
+  QList<QUrl> openedDocuments;
   std::vector<std::pair<QString, QStringList>> startedPrograms;
   std::optional<int> exitCode;
+
+  // The default printer: none when null, otherwise the print job runs on this device.
+  zabuki::PrinterDevice* defaultPrinter = nullptr;
+  int printJobs = 0;
 
   void ShowMessage(QWidget* owner, const QString& text, const QString& title,
                    MessageStyle style) override;
   QString AskOpenFileName(QWidget* owner) override;
-  QString AskSaveFileName(QWidget* owner, const QString& proposedName) override;
+  QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind) override;
   void Beep() override { ++beeps; }
-  void SetBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
-  void OpenDocument(const QString& path) override { openedDocuments.push_back(path); }
+  void SetBusy(bool busy) override {
+    busyDepth += busy ? 1 : -1;
+    ++busyCalls;
+  }
+  void OpenDocument(const QUrl& document) override { openedDocuments.push_back(document); }
   QString FindProgram(const QString& name) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;
+  DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
+                                             std::u16string_view documentTitle,
+                                             std::u16string_view sheetMemo) override;
   void ExitProcess(int code) override { exitCode = code; }
 
 private:

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include "QtText.h"
@@ -13,12 +16,16 @@ namespace zabuki::ui::testing {
 
 void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
                 const WindowGeometry& geometry, const QString& sheetMemo) {
-  RowTable table;
+  std::vector<RowRecord> records;
   for (const SampleRow& row : rows) {
-    const int k = table.AppendRow(RowField::Memo1, U16(row.memo1)).row;
-    table.SetRowField(k, RowField::Memo2, U16(row.memo2));
-    table.SetRowField(k, row.value);
+    RowRecord& record = records.emplace_back();
+    record.memo1 = U16(row.memo1);
+    record.memo2 = U16(row.memo2);
+    record.value = row.value;
+    for (std::size_t i = 0; i < row.reserved.size(); ++i) record.reserved[i] = U16(row.reserved[i]);
   }
+  RowTable table;
+  table.ReplaceRows(std::move(records));
   const WriteResult written = WriteSheetFile(ToPath(path), geometry, U16(sheetMemo), table);
   if (!written.ok) qFatal("cannot write the test sheet %s", qPrintable(path));
 }
@@ -61,8 +68,40 @@ void Window::TypeAndEnter(const char* field, const QString& text) const {
   Enter(field);
 }
 
+void Window::ComposeAndEnter(const char* field, const QString& text) const {
+  QInputMethodEvent composed;
+  composed.setCommitString(text);
+  QApplication::sendEvent(Field(field), &composed);
+  Enter(field);
+}
+
 void Window::Click(const char* button) const {
   QTest::mouseClick(Get<QAbstractButton>(button), Qt::LeftButton);
+}
+
+void Window::ShiftClickCell(int row, int column) const {
+  QTableWidget* grid = Grid();
+  const QModelIndex index = grid->model()->index(row - 1, column);
+  grid->scrollTo(index);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    grid->visualRect(index).center());
+}
+
+QDialog* Window::OpenDialog(const char* button, const char* dialogName) const {
+  Click(button);
+  QDialog* dialog = nullptr;
+  const bool shown = QTest::qWaitFor([&] {
+    dialog = form->findChild<QDialog*>(QString::fromLatin1(dialogName));
+    return dialog && dialog->isVisible();
+  });
+  return shown ? dialog : nullptr;
+}
+
+bool Window::Answer(QDialog* dialog, const char* button) {
+  QPointer<QDialog> guard(dialog);
+  QTest::mouseClick(dialog->findChild<QAbstractButton*>(QString::fromLatin1(button)),
+                    Qt::LeftButton);
+  return QTest::qWaitFor([&] { return guard.isNull(); });
 }
 
 int Window::DataRows() const { return Grid()->rowCount() - 1; }

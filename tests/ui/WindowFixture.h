@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "SheetFile.h"
 #include "TestPlatform.h"
 
+class QDialog;
 class QLineEdit;
 class QLabel;
 
@@ -21,6 +23,7 @@ namespace zabuki::ui::testing {
 struct SampleRow {
   QString memo1, memo2;
   double value = 0;
+  std::array<QString, 5> reserved = {};
 };
 
 // Writes a sheet file through the sheet file writer; the geometry is in twips.
@@ -54,7 +57,16 @@ public:
   void Type(const char* field, const QString& text) const;
   void Enter(const char* field) const;
   void TypeAndEnter(const char* field, const QString& text) const;
+  // Any text as an input method hands it over (kana, kanji, full-width), then Enter.
+  void ComposeAndEnter(const char* field, const QString& text) const;
   void Click(const char* button) const;
+  // The selection a drag or a shift-click makes, from the current cell to this one.
+  void ShiftClickCell(int row, int column) const;
+
+  // Clicks the button and waits for the dialog of that objectName to show; null if it never
+  // does. Answer clicks one of its buttons and waits until it is closed and destroyed.
+  [[nodiscard]] QDialog* OpenDialog(const char* button, const char* dialogName) const;
+  [[nodiscard]] static bool Answer(QDialog* dialog, const char* button);
 
   int DataRows() const;
   QString Cell(int row, int column) const;

@@ -450,7 +450,8 @@ private slots:
     WriteBytes(dir.filePath(u"zabuki.wri"_s), "help");
     w.Click("Command8");
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
-    QCOMPARE(w.platform.openedDocuments, QStringList{dir.filePath(u"zabuki.wri"_s)});
+    QCOMPARE(w.platform.openedDocuments,
+             QList<QUrl>{QUrl::fromLocalFile(dir.filePath(u"zabuki.wri"_s))});
   }
 
   void systemCalculatorStartsOnePerPress() {

@@ -1,0 +1,428 @@
+// F_insatsu and the print command on the real window. The default printer is the test
+// platform's: none at all, or a device of fixed measures that keeps what it is given. The PDF
+// file of the no-printer path is written for real and read back with pdftotext.
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ApplicationSetup.h"
+#include "PrintJob.h"
+#include "PrinterDevice.h"
+#include "QtText.h"
+#include "SheetPrinting.h"
+#include "Twips.h"
+#include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::ui::FileKind;
+using zabuki::ui::kStopMessage;
+using zabuki::ui::kWarningMessage;
+using zabuki::ui::TestPlatform;
+using zabuki::ui::Twips;
+using zabuki::ui::testing::SampleRow;
+using zabuki::ui::testing::Window;
+using zabuki::ui::testing::WriteSheet;
+
+namespace {
+
+const QString kAppTitle = u"【ざぶきのすけ】Ver.1.0"_s;
+const QString kCannotPrint = u"印刷できません。"_s;
+const QString kDone = u"印刷を終了しました。"_s;
+const QString kNoPrinterMessage =
+    u"プリンターがインストールされていません。\r代わりに、同じ内容をPDFファイルに保存できます。"_s;
+
+// A printer of one cell per "A", one line per 240 twips, so that N = lines - 5. It keeps the
+// texts of each page in order, and can jam at the end of the document.
+class TestPrinter final : public zabuki::PrinterDevice {
+public:
+  explicit TestPrinter(const TestPlatform& platform, int paperLines = 60)
+      : platform_(platform), paperLines_(paperLines) {}
+
+  QList<QStringList> pages;
+  QString jamReason;        // EndDoc fails with it when set
+  int busyDepthAtEnd = -1;  // the platform's busy pointer while the document ends
+  bool ended = false;
+
+  void SetFontName(std::u16string_view) override {}
+  void SetFontSize(double) override {}
+  void SetScaleMode(int) override {}
+  void SetFontBold(bool) override {}
+  double TextWidth(std::u16string_view) override { return 1; }
+  double TextHeight(std::u16string_view) override { return 1; }
+  double Height() override { return paperLines_ * zabuki::kTwipsPerVerticalUnit; }
+  void SetCurrentX(double) override {}
+  void SetCurrentY(double) override {}
+  void Print(std::u16string_view text) override {
+    if (pages.isEmpty()) pages.append(QStringList());
+    pages.back() << zabuki::ui::Q(text);
+  }
+  void Line(double, double, double, double) override {}
+  void NewPage() override { pages.append(QStringList()); }
+  void EndDoc() override {
+    busyDepthAtEnd = platform_.busyDepth;
+    ended = true;
+    if (!jamReason.isEmpty()) failure_ = jamReason.toStdU16String();
+  }
+  std::u16string Failure() const override { return failure_; }
+
+private:
+  const TestPlatform& platform_;
+  int paperLines_;
+  std::u16string failure_;
+};
+
+// What a print job must leave as it was: the rows, the figures, the entry fields, the memo,
+// the caption, the grid's selection and current cell.
+struct Snapshot {
+  QList<QStringList> rows;
+  QStringList labels, fields;
+  QString caption;
+  QModelIndexList selected;
+  QModelIndex current;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const Window& w) {
+  Snapshot s;
+  for (int r = 1; r <= w.DataRows() + 1; ++r) s.rows << w.Row(r);
+  for (const char* label : {"Label6", "Label2", "Label3"}) s.labels << w.LabelText(label);
+  for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+    s.fields << w.Field(field)->text();
+  }
+  s.caption = w.form->windowTitle();
+  s.selected = w.Grid()->selectionModel()->selectedIndexes();
+  s.current = w.Grid()->currentIndex();
+  return s;
+}
+
+void TypeRows(const Window& w, const QList<QStringList>& rows) {
+  for (const QStringList& row : rows) {
+    w.TypeAndEnter("Text1", row[0]);
+    w.TypeAndEnter("Text2", row[1]);
+    w.TypeAndEnter("Text3", row[2]);
+  }
+}
+
+const QList<QStringList> kThreeRows = {{u"rent"_s, u"may"_s, u"100"_s},
+                                       {u"food"_s, u"shop"_s, u"50.5"_s},
+                                       {u"rent"_s, u"june"_s, u"100"_s}};
+
+bool SameMessage(const TestPlatform::Message& m, const QString& text, const QString& title,
+                 int style) {
+  return m.text == text && m.title == title && int(m.style) == style;
+}
+
+// The text of a PDF file with every run of blanks made one blank.
+QString PdfText(const QString& pdf) {
+  QProcess process;
+  process.start(QStringLiteral(ZABUKI_PDFTOTEXT),
+                {u"-layout"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+  if (!process.waitForFinished(60'000) || process.exitCode() != 0) return {};
+  return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+}  // namespace
+
+class PrintTest : public QObject {
+  Q_OBJECT
+
+private:
+  Twips twips_;
+
+private slots:
+  void initTestCase() {
+    zabuki::ui::PrepareApplication();
+    twips_ = Twips::ForScreen(QGuiApplication::primaryScreen());
+  }
+
+  void dialogOpensFreshEachTime() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.form->move(40, 30);
+    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), kAppTitle + u"  印刷"_s);
+    QVERIFY(dialog->isModal());
+    const QPoint offset = dialog->frameGeometry().center() - w.form->frameGeometry().center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, "centred over the window");
+    QCOMPARE(dialog->size(), QSize(twips_.ToPxX(5010), twips_.ToPxY(1620)));
+    QCOMPARE(dialog->palette().color(QPalette::Window), QColor(0x0000FF));
+    const auto* label = dialog->findChild<QLabel*>(u"Label1"_s);
+    QCOMPARE(label->text(), u"プリンターの準備はよろしいですか？"_s);
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0xFFFF00));
+    QCOMPARE(label->pos(), QPoint(twips_.ToPxX(720), twips_.ToPxY(300)));
+    const auto* yes = dialog->findChild<QPushButton*>(u"Command1"_s);
+    const auto* no = dialog->findChild<QPushButton*>(u"Command2"_s);
+    QCOMPARE(yes->text(), u"いいよ"_s);
+    QCOMPARE(no->text(), u"やっぱりダメ"_s);
+    QCOMPARE(yes->geometry(),
+             QRect(twips_.ToPxX(600), twips_.ToPxY(960), twips_.ToPxX(1635), twips_.ToPxY(495)));
+    QCOMPARE(no->geometry(),
+             QRect(twips_.ToPxX(2700), twips_.ToPxY(960), twips_.ToPxX(1635), twips_.ToPxY(495)));
+    // Everything of the dialog stands inside it.
+    for (const QWidget* child :
+         {static_cast<const QWidget*>(label), static_cast<const QWidget*>(yes),
+          static_cast<const QWidget*>(no)}) {
+      QVERIFY(dialog->rect().contains(child->geometry()));
+    }
+    QCOMPARE(w.platform.beeps, 1);
+    QVERIFY(Window::Answer(dialog, "Command2"));
+
+    // Opened again after the window has moved: a new dialog, centred over the new place.
+    w.form->move(200, 120);
+    dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QCOMPARE(w.platform.beeps, 2);
+    const QPoint again = dialog->frameGeometry().center() - w.form->frameGeometry().center();
+    QVERIFY2(qAbs(again.x()) <= 1 && qAbs(again.y()) <= 1, "centred over the moved window");
+    QVERIFY(Window::Answer(dialog, "Command2"));
+  }
+
+  void callingItOffPrintsNothing_data() {
+    QTest::addColumn<int>("how");  // 0 やっぱりダメ, 1 the close box, 2 Esc, 3 Enter
+    QTest::newRow("やっぱりダメ") << 0;
+    QTest::newRow("close box") << 1;
+    QTest::newRow("Esc") << 2;
+    QTest::newRow("Enter") << 3;
+  }
+
+  void callingItOffPrintsNothing() {
+    QFETCH(int, how);
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, kThreeRows);
+    TestPrinter printer(w.platform);
+    w.platform.defaultPrinter = &printer;
+    const Snapshot before = Take(w);
+    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QPointer<QDialog> guard(dialog);
+    switch (how) {
+      case 0:
+        QVERIFY(Window::Answer(dialog, "Command2"));
+        break;
+      case 1:
+        dialog->close();
+        break;
+      case 2:
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        break;
+      case 3:
+        QTest::keyClick(dialog, Qt::Key_Return);
+        break;
+    }
+    QTRY_VERIFY(guard.isNull());
+    QCOMPARE(w.platform.printJobs, 0);
+    QVERIFY(printer.pages.isEmpty());
+    QVERIFY(w.platform.messages.empty());
+    QVERIFY(Take(w) == before);
+  }
+
+  void anEmptySheetIsRefusedAndTheDialogStaysOpen() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    TestPrinter printer(w.platform);
+    w.platform.defaultPrinter = &printer;
+    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QVERIFY(SameMessage(w.platform.messages[0], u"印刷するデータがありません"_s, kAppTitle,
+                        kWarningMessage));
+    QCOMPARE(w.platform.busyCalls, 0);  // the pointer was never touched
+    QCOMPARE(w.platform.printJobs, 0);  // nor the printer
+    QVERIFY(!printer.ended);
+    QTest::qWait(20);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(Window::Answer(dialog, "Command2"));
+  }
+
+  void printsOnTheDefaultPrinter() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"家計.123"_s);
+    WriteSheet(
+        path,
+        {{u"家賃"_s, u"5月"_s, 100}, {u"食費"_s, u"ｽｰﾊﾟｰ"_s, 50.5}, {u"家賃"_s, u"6月"_s, 100}},
+        {1500, 1500, 6360, 6060}, u"from the file"_s);
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.platform.QueueFileName(path);
+    w.Click("Command6");
+    // The memo as Text4 shows it now, not as the file brought it.
+    w.Field("Text4")->setText(u"5月と6月"_s);
+    // A selection and an entry half typed: the job leaves both alone.
+    w.PickCell(1, 3);
+    w.ShiftClickCell(2, 3);
+    w.Type("Text1", u"draft"_s);
+    const Snapshot before = Take(w);
+    QCOMPARE(before.labels, (QStringList{u" 1～ 2行を選択中"_s, u"150.5"_s, u"75.25"_s}));
+
+    TestPrinter printer(w.platform);
+    w.platform.defaultPrinter = &printer;
+    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QVERIFY(Window::Answer(dialog, "Command1"));
+
+    QCOMPARE(w.platform.printJobs, 1);
+    QCOMPARE(printer.pages.size(), 1);
+    const QStringList& page = printer.pages[0];
+    QCOMPARE(page.value(0), u"家計.123 (1ﾍﾟｰｼﾞ)  合計=250.5  平均=83.5"_s);
+    QCOMPARE(page.value(1), u"5月と6月"_s);
+    QCOMPARE(page.mid(2, 3), (QStringList{u"家賃"_s, u"5月"_s, u" 100"_s}));
+    QCOMPARE(page.mid(5, 3), (QStringList{u"食費"_s, u"ｽｰﾊﾟｰ"_s, u"50.5"_s}));
+    QCOMPARE(printer.busyDepthAtEnd, 1);
+    QCOMPARE(w.platform.busyDepth, 0);
+    QCOMPARE(w.platform.beeps, 2);  // on opening, and when the job is done
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QVERIFY(SameMessage(w.platform.messages[0], kDone, kAppTitle, kWarningMessage));
+    QVERIFY(Take(w) == before);
+  }
+
+  void aFailingPrinterIsToldAndChangesNothing_data() {
+    QTest::addColumn<int>("paperLines");
+    QTest::addColumn<QString>("jam");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a printer that jams")
+        << 60 << u"用紙が詰まりました。"_s << u"用紙が詰まりました。"_s;
+    QTest::newRow("a paper too short for a row")
+        << 9 << QString() << zabuki::ui::Q(zabuki::kPaperTooShort);
+  }
+
+  void aFailingPrinterIsToldAndChangesNothing() {
+    QFETCH(int, paperLines);
+    QFETCH(QString, jam);
+    QFETCH(QString, reason);
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, kThreeRows);
+    w.Field("Text4")->setText(u"memo"_s);
+    const Snapshot before = Take(w);
+    TestPrinter printer(w.platform, paperLines);
+    printer.jamReason = jam;
+    w.platform.defaultPrinter = &printer;
+    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QVERIFY(SameMessage(w.platform.messages[0], reason, kCannotPrint, kStopMessage));
+    QCOMPARE(w.platform.busyCalls, 2);  // shown, then restored
+    QCOMPARE(w.platform.busyDepth, 0);
+    QCOMPARE(w.platform.beeps, 1);  // only the dialog's own
+    QVERIFY(Take(w) == before);
+    // Left open, to try again once the printer is seen to, or to call it off.
+    QTest::qWait(20);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(Window::Answer(dialog, "Command2"));
+  }
+
+  void withNoPrinterTheSamePrintoutGoesIntoAPdf_data() {
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("titleLine");
+    QTest::newRow("a new sheet") << false << u"無題.pdf"_s
+                                 << u"無題 (1ﾍﾟｰｼﾞ) 合計=250.5 平均=83.5"_s;
+    QTest::newRow("an opened sheet")
+        << true << u"家計.pdf"_s << u"家計.123 (1ﾍﾟｰｼﾞ) 合計=250.5 平均=83.5"_s;
+  }
+
+  void withNoPrinterTheSamePrintoutGoesIntoAPdf() {
+    QFETCH(bool, opened);
+    QFETCH(QString, proposed);
+    QFETCH(QString, titleLine);
+    QTemporaryDir dir;
+    Window w;
+    QVERIFY(w.WaitActive());
+    if (opened) {
+      const QString sheet = dir.filePath(u"家計.123"_s);
+      WriteSheet(
+          sheet,
+          {{u"rent"_s, u"may"_s, 100}, {u"food"_s, u"shop"_s, 50.5}, {u"rent"_s, u"june"_s, 100}});
+      w.platform.QueueFileName(sheet);
+      w.Click("Command6");
+    } else {
+      TypeRows(w, kThreeRows);
+    }
+    w.Field("Text4")->setText(u"月々の支払い"_s);
+    const Snapshot before = Take(w);
+    const QString pdf = dir.filePath(u"印刷 a;b $(x).pdf"_s);
+    w.platform.QueueFileName(pdf);
+    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QVERIFY(Window::Answer(dialog, "Command1"));
+
+    QCOMPARE(w.platform.printJobs, 1);  // the default printer was asked first
+    QCOMPARE(w.platform.proposedNames, QStringList{proposed});
+    QCOMPARE(w.platform.savedKinds, QList<FileKind>{FileKind::Pdf});
+    QCOMPARE(w.platform.messages.size(), std::size_t{2});
+    QVERIFY(SameMessage(w.platform.messages[0], kNoPrinterMessage, kAppTitle, kWarningMessage));
+    QVERIFY(SameMessage(w.platform.messages[1], kDone, kAppTitle, kWarningMessage));
+    QCOMPARE(w.platform.busyCalls, 4);  // around the printer's try and around the file
+    QCOMPARE(w.platform.busyDepth, 0);
+    QCOMPARE(w.platform.beeps, 2);
+
+    QVERIFY(QFile::exists(pdf));
+    const QString text = PdfText(pdf);
+    QVERIFY2(text.contains(titleLine), qPrintable(text));
+    QVERIFY2(text.contains(u"月々の支払い"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"rent may 100"_s), qPrintable(text));
+    QVERIFY(Take(w) == before);
+  }
+
+  void withNoPrinterCancellingTheFileDoesNothing() {
+    QTemporaryDir dir;
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, kThreeRows);
+    const Snapshot before = Take(w);
+    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QCOMPARE(w.platform.fileDialogs, 1);
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});  // only the offer
+    QCOMPARE(w.platform.busyDepth, 0);
+    QCOMPARE(w.platform.beeps, 1);
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(Take(w) == before);
+    QTest::qWait(20);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(Window::Answer(dialog, "Command2"));
+  }
+
+  void aPdfThatCannotBeWrittenIsTold() {
+    QTemporaryDir dir;
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, kThreeRows);
+    const Snapshot before = Take(w);
+    const QString pdf = dir.filePath(u"no such folder/out.pdf"_s);
+    w.platform.QueueFileName(pdf);
+    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+
+    QCOMPARE(w.platform.messages.size(), std::size_t{2});
+    const auto& failed = w.platform.messages[1];
+    QCOMPARE(failed.title, kCannotPrint);
+    QCOMPARE(failed.style, kStopMessage);
+    QVERIFY2(failed.text.contains(QDir::toNativeSeparators(pdf)), qPrintable(failed.text));
+    QCOMPARE(w.platform.busyDepth, 0);
+    QCOMPARE(w.platform.busyCalls, 4);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(Take(w) == before);
+    QTest::qWait(20);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(Window::Answer(dialog, "Command2"));
+  }
+};
+
+QTEST_MAIN(PrintTest)
+#include "tst_print.moc"

@@ -1,0 +1,75 @@
+#include "PrintCommand.h"
+
+#include <QLineEdit>
+
+#include "Platform.h"
+#include "PrintJob.h"
+#include "QtText.h"
+#include "SheetPrinting.h"
+#include "SheetState.h"
+#include "Texts.h"
+
+namespace zabuki::ui::printing {
+namespace {
+
+// The hourglass from the first step of a job to its last, however the job ends.
+class BusyPointer {
+public:
+  explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.SetBusy(true); }
+  ~BusyPointer() { platform_.SetBusy(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+  Platform& platform_;
+};
+
+bool Finish(const WindowParts& parts, QWidget* dialog, const PrintResult& job) {
+  if (job.outcome != PrintOutcome::Printed) {
+    parts.platform.ShowMessage(dialog, Q(job.reason), Q(kCannotPrintTitle), kStopMessage);
+    return false;
+  }
+  parts.platform.Beep();
+  parts.platform.ShowMessage(dialog, Q(kPrintDone), Q(texts::kAppTitle), kWarningMessage);
+  return true;
+}
+
+}  // namespace
+
+QString ProposedPdfName(std::u16string_view documentTitle) {
+  QString name = Q(documentTitle);
+  if (name.endsWith(QStringLiteral(".123"))) name.chop(4);
+  if (name.isEmpty()) name = QStringLiteral("無題");
+  return name + QStringLiteral(".pdf");
+}
+
+bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
+  const RowTable& rows = parts.sheet.rows;
+  if (rows.count() == 0) {
+    parts.platform.ShowMessage(dialog, Q(kNothingToPrint), Q(texts::kAppTitle), kWarningMessage);
+    return false;
+  }
+  const std::u16string& title = parts.sheet.documentTitle;
+  const std::u16string memo = U16(parts.controls.text4->text());
+
+  DefaultPrinterResult printed;
+  {
+    const BusyPointer busy(parts.platform);
+    printed = parts.platform.PrintOnDefaultPrinter(rows, title, memo);
+  }
+  if (!printed.noPrinter) return Finish(parts, dialog, printed.job);
+
+  parts.platform.ShowMessage(dialog, Q(kNoPrinter) + u'\r' + Q(kPdfInstead), Q(texts::kAppTitle),
+                             kWarningMessage);
+  const QString path =
+      parts.platform.AskSaveFileName(dialog, ProposedPdfName(title), FileKind::Pdf);
+  if (path.isEmpty()) return false;
+  PrintResult pdf;
+  {
+    const BusyPointer busy(parts.platform);
+    pdf = PrintToPdfFile(path, rows, title, memo);
+  }
+  return Finish(parts, dialog, pdf);
+}
+
+}  // namespace zabuki::ui::printing
