@@ -1,0 +1,242 @@
+// The sort buttons on the real window: orders, directions, whole rows moving, and no input
+// acted on while a sort lets events run between its passes.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+#include "ApplicationSetup.h"
+#include "NumberRules.h"
+#include "QtText.h"
+#include "SheetFile.h"
+#include "SheetState.h"
+#include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::SortDirection;
+using zabuki::SortKey;
+using zabuki::ui::testing::SampleRow;
+using zabuki::ui::testing::Window;
+using zabuki::ui::testing::WriteSheet;
+
+namespace {
+
+struct TypedRow {
+  QString memo1, memo2, value;  // as typed into Text1, Text2 and Text3
+};
+
+struct Step {
+  const char* button;
+  bool ascending;     // the order the click sorts in
+  int column;         // the grid column read after it
+  QStringList cells;  // that column, rows 1 to n
+};
+
+struct SortCase {
+  const char* name;
+  std::vector<TypedRow> rows;
+  std::vector<Step> steps;
+};
+
+SortKey KeyOf(const char* button) {
+  const QByteArray b(button);
+  return b == "Command1" ? SortKey::Memo1 : b == "Command2" ? SortKey::Memo2 : SortKey::Value;
+}
+
+const std::vector<SortCase>& Cases() {
+  static const std::vector<SortCase> cases = {
+      {"memo texts by code units, the empty one first",
+       {{u"b"_s, {}, u"1"_s}, {u"A"_s, {}, u"2"_s}, {u"a"_s, {}, u"3"_s}, {{}, {}, u"4"_s}},
+       {{"Command1", true, 1, {{}, u"A"_s, u"a"_s, u"b"_s}},
+        {"Command1", false, 1, {u"b"_s, u"a"_s, u"A"_s, {}}}}},
+      {"digits in a memo sort as text",
+       {{u"9"_s, {}, u"1"_s}, {u"10"_s, {}, u"2"_s}},
+       {{"Command1", true, 1, {u"10"_s, u"9"_s}}, {"Command1", false, 1, {u"9"_s, u"10"_s}}}},
+      {"hiragana, katakana, kanji, full-width, half-width",
+       {{{}, u"ｱ"_s, u"1"_s},
+        {{}, u"Ａ"_s, u"2"_s},
+        {{}, u"亜"_s, u"3"_s},
+        {{}, u"ア"_s, u"4"_s},
+        {{}, u"あ"_s, u"5"_s}},
+       {{"Command2", true, 2, {u"あ"_s, u"ア"_s, u"亜"_s, u"Ａ"_s, u"ｱ"_s}}}},
+      {"values as numbers, both ways",
+       {{{}, {}, u"-5"_s}, {{}, {}, u"10"_s}, {{}, {}, u"2.5"_s}},
+       {{"Command3", true, 3, {u"-5"_s, u"2.5"_s, u"10"_s}},
+        {"Command3", false, 3, {u"10"_s, u"2.5"_s, u"-5"_s}}}},
+      {"equal values keep their order in both directions",
+       {{u"x"_s, {}, u"1"_s}, {u"y"_s, {}, u"1"_s}, {u"z"_s, {}, u"0"_s}},
+       {{"Command3", true, 1, {u"z"_s, u"x"_s, u"y"_s}},
+        {"Command3", false, 1, {u"x"_s, u"y"_s, u"z"_s}}}},
+      {"values that show the same number text never exchange",
+       {{u"p"_s, {}, u"0.30000000000000004"_s}, {u"q"_s, {}, u"0.3"_s}, {u"r"_s, {}, u"0.2"_s}},
+       {{"Command3", true, 1, {u"r"_s, u"p"_s, u"q"_s}},
+        {"Command3", false, 1, {u"p"_s, u"q"_s, u"r"_s}}}},
+      {"each key keeps its own direction",
+       {{u"b"_s, {}, u"1"_s}, {u"a"_s, {}, u"3"_s}, {u"c"_s, {}, u"2"_s}},
+       {{"Command1", true, 1, {u"a"_s, u"b"_s, u"c"_s}},
+        {"Command3", true, 1, {u"b"_s, u"c"_s, u"a"_s}},
+        {"Command1", false, 1, {u"c"_s, u"b"_s, u"a"_s}}}},
+      {"all keys equal: nothing moves, the direction still flips",
+       {{u"s"_s, u"m"_s, u"7"_s}, {u"t"_s, u"m"_s, u"7"_s}},
+       {{"Command2", true, 1, {u"s"_s, u"t"_s}}, {"Command2", false, 1, {u"s"_s, u"t"_s}}}},
+      {"an empty sheet", {}, {{"Command3", true, 3, {}}, {"Command3", false, 3, {}}}},
+  };
+  return cases;
+}
+
+void TypeRows(const Window& w, const std::vector<TypedRow>& rows) {
+  for (const TypedRow& row : rows) {
+    w.ComposeAndEnter("Text1", row.memo1);
+    w.ComposeAndEnter("Text2", row.memo2);
+    w.TypeAndEnter("Text3", row.value);
+  }
+}
+
+QStringList Column(const Window& w, int column) {
+  QStringList cells;
+  for (int r = 1; r <= w.DataRows(); ++r) cells << w.Cell(r, column);
+  return cells;
+}
+
+QStringList Numbers(int n) {
+  QStringList numbers;
+  for (int i = 1; i <= n; ++i) numbers << QString::number(i);
+  return numbers;
+}
+
+}  // namespace
+
+class SortTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { zabuki::ui::PrepareApplication(); }
+
+  void sortButtons_data() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < Cases().size(); ++i) {
+      QTest::newRow(Cases()[i].name) << static_cast<int>(i);
+    }
+  }
+
+  void sortButtons() {
+    QFETCH(int, index);
+    const SortCase& c = Cases()[static_cast<std::size_t>(index)];
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, c.rows);
+    QCOMPARE(w.DataRows(), static_cast<int>(c.rows.size()));
+    for (const Step& step : c.steps) {
+      const SortKey key = KeyOf(step.button);
+      const auto others = w.form->Sheet().sortDirections;
+      w.Field("Text1")->setText(u"half typed"_s);
+      w.Click(step.button);
+      QCOMPARE(Column(w, step.column), step.cells);
+      // Whole rows moved: the memos and the value of a row are still side by side.
+      const zabuki::RowTable& rows = w.form->Sheet().rows;
+      for (int r = 1; r <= w.DataRows(); ++r) {
+        QCOMPARE(w.Row(r).mid(1),
+                 (QStringList{zabuki::ui::Q(rows.slot(r).memo1), zabuki::ui::Q(rows.slot(r).memo2),
+                              zabuki::ui::Q(zabuki::NumberText(rows.slot(r).value))}));
+      }
+      QCOMPARE(Column(w, 0), Numbers(w.DataRows()));
+      auto after = others;
+      after[static_cast<std::size_t>(key)] =
+          step.ascending ? SortDirection::Up : SortDirection::Down;
+      QCOMPARE(w.form->Sheet().sortDirections, after);
+      // The summary refresh: whole-sheet figures, empty entry fields, the new row current.
+      QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+      QCOMPARE(w.LabelText("Label2"), zabuki::ui::Q(zabuki::TotalText(rows)));
+      QCOMPARE(w.LabelText("Label3"), zabuki::ui::Q(zabuki::AverageText(rows)));
+      QVERIFY(w.Field("Text1")->text().isEmpty());
+      QCOMPARE(w.Grid()->currentIndex().row() + 1, w.DataRows() + 1);
+      QCOMPARE(w.platform.busyDepth, 0);
+    }
+    if (c.rows.empty()) QCOMPARE(w.LabelText("Label2"), u"0"_s);
+    QVERIFY(w.platform.messages.empty());
+  }
+
+  void afterAStartUpLoadEveryKeySortsDescendingFirst() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"start.123"_s);
+    std::vector<SampleRow> rows;
+    for (const auto& [memo, value] : {std::pair{u"b"_s, 1.0}, {u"a"_s, 3.0}, {u"c"_s, 2.0}}) {
+      SampleRow& row = rows.emplace_back(SampleRow{memo, u"m"_s + memo, value});
+      for (int i = 0; i < 5; ++i) row.reserved[std::size_t(i)] = memo + u'-' + QString::number(i);
+    }
+    WriteSheet(path, rows);
+    Window w(path);
+    QVERIFY(w.loaded);
+    QVERIFY(w.WaitActive());
+
+    w.Click("Command1");
+    QCOMPARE(Column(w, 1), (QStringList{u"c"_s, u"b"_s, u"a"_s}));
+    w.Click("Command3");
+    QCOMPARE(Column(w, 1), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
+    w.Click("Command2");
+    QCOMPARE(Column(w, 2), (QStringList{u"mc"_s, u"mb"_s, u"ma"_s}));
+    w.Click("Command1");  // now "down": ascending
+    QCOMPARE(Column(w, 1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    w.Click("Command3");
+    QCOMPARE(Column(w, 1), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+
+    // The reserved texts went with their rows: saved and read back, each row still has its own.
+    const QString saved = dir.filePath(u"sorted.123"_s);
+    w.platform.QueueFileName(saved);
+    w.Click("Command5");
+    QVERIFY(w.platform.messages.empty());
+    const zabuki::ReadResult read = zabuki::ReadSheetFile(zabuki::ui::ToPath(saved));
+    QVERIFY(read.ok());
+    QCOMPARE(read.content.rows.size(), std::size_t{3});
+    QStringList order;
+    for (const zabuki::RowRecord& row : read.content.rows) {
+      const QString memo = zabuki::ui::Q(row.memo1);
+      order << memo;
+      QCOMPARE(zabuki::ui::Q(row.memo2), u"m"_s + memo);
+      for (int i = 0; i < 5; ++i) {
+        QCOMPARE(zabuki::ui::Q(row.reserved[std::size_t(i)]), memo + u'-' + QString::number(i));
+      }
+    }
+    QCOMPARE(order, (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+  }
+
+  void inputDuringASortIsNotActedOn() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    // Descending values, sorted ascending: one pass for each row, events run after each.
+    for (int v = 6; v >= 1; --v) {
+      w.ComposeAndEnter("Text1", u"m"_s + QString::number(v));
+      w.ComposeAndEnter("Text2", {});
+      w.TypeAndEnter("Text3", QString::number(v));
+    }
+    bool ranDuringTheSort = false;
+    zabuki::RowTable halfSorted;
+    QTimer::singleShot(0, w.form.get(), [&] {
+      ranDuringTheSort = w.platform.busyDepth == 1;
+      halfSorted = w.form->Sheet().rows;
+      w.Click("Command1");                         // another sort
+      w.Click("Command12");                        // insert a row
+      w.TypeAndEnter("Text3", u"99"_s);            // a new row
+      w.PickCell(2, 3);                            // a cell pick into the entry fields
+      QTest::keyClick(w.form.get(), Qt::Key_Tab);  // and a key anywhere
+      QVERIFY(w.form->Sheet().rows == halfSorted);
+    });
+    w.Click("Command3");
+    QVERIFY(ranDuringTheSort);
+    QVERIFY(halfSorted.count() == 6);
+    QCOMPARE(Column(w, 3), Numbers(6));
+    QCOMPARE(w.DataRows(), 6);
+    QCOMPARE(w.form->Sheet().sortDirections[0], SortDirection::Down);
+    QVERIFY(w.Field("Text3")->text().isEmpty());
+    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    // Once the sort has ended, the window takes input again.
+    w.Click("Command1");
+    QCOMPARE(w.form->Sheet().sortDirections[0], SortDirection::Up);
+  }
+};
+
+QTEST_MAIN(SortTest)
+#include "tst_sort.moc"

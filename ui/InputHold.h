@@ -1,0 +1,26 @@
+#pragma once
+// While one lives, no click, key or wheel reaches any widget of the program: a command that
+// lets events run part-way (the sort, between its passes) is never acted on half done. Input
+// from the window system waits in its queue meanwhile and arrives once the command has ended;
+// an event sent straight to a widget (by an input method, a test or another program's
+// accessibility tools) is dropped.
+
+#include <QObject>
+
+namespace zabuki::ui {
+
+class InputHold final : public QObject {
+public:
+  InputHold();
+  ~InputHold() override;
+  InputHold(const InputHold&) = delete;
+  InputHold& operator=(const InputHold&) = delete;
+
+  // Lets the pending events run, the user's input excepted.
+  static void ProcessPendingEvents();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace zabuki::ui
