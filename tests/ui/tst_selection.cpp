@@ -1,0 +1,146 @@
+// The selection figures on the real window: the rows the user selects in the grid, the labels
+// they fill, the current cell they leave, the busy flag and the range that has no first row.
+
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "ApplicationSetup.h"
+#include "SheetState.h"
+#include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::ui::kPlainMessage;
+using zabuki::ui::testing::Window;
+
+namespace {
+
+void TypeValues(const Window& w, const QStringList& values) {
+  for (const QString& value : values) w.TypeAndEnter("Text3", value);
+}
+
+QPoint Current(const Window& w) {
+  const QModelIndex index = w.Grid()->currentIndex();
+  return {index.row() + 1, index.column()};  // grid row, column
+}
+
+}  // namespace
+
+class SelectionTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { zabuki::ui::PrepareApplication(); }
+
+  void selectedRowsShowTheirFigures_data() {
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("from");  // the row picked first
+    QTest::addColumn<int>("to");    // the row shift-clicked
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("average");
+    QTest::addColumn<int>("currentRow");  // where the current cell is left, column 3 if read
+    const QStringList tens{u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s};
+    QTest::newRow("rows 2 to 4") << tens << 2 << 4 << u" 2～ 4行を選択中"_s << u"90"_s << u"30"_s
+                                 << 4;
+    QTest::newRow("upwards from 4 to 2")
+        << tens << 4 << 2 << u" 2～ 4行を選択中"_s << u"90"_s << u"30"_s << 4;
+    QTest::newRow("into the new row")
+        << tens << 4 << 6 << u" 4～ 5行を選択中"_s << u"90"_s << u"45"_s << 5;
+    QTest::newRow("row 5 and the new row")
+        << tens << 5 << 6 << u" 5～ 5行を選択中"_s << u"50"_s << u"50"_s << 5;
+    QTest::newRow("one data row") << tens << 3 << 3 << u" 3～ 3行を選択中"_s << u"30"_s << u"30"_s
+                                  << 3;
+    QTest::newRow("only the new row")
+        << tens << 6 << 6 << u"新規行を選択中"_s << u"0"_s << u"0"_s << 6;
+    QTest::newRow("only the new row of an empty sheet")
+        << QStringList() << 1 << 1 << u"新規行を選択中"_s << u"0"_s << u"0"_s << 1;
+    QTest::newRow("values that cancel out")
+        << QStringList{u"5"_s, u"-5"_s} << 1 << 2 << u" 1～ 2行を選択中"_s << u"0"_s << u"0"_s << 2;
+  }
+
+  void selectedRowsShowTheirFigures() {
+    QFETCH(QStringList, values);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, status);
+    QFETCH(QString, total);
+    QFETCH(QString, average);
+    QFETCH(int, currentRow);
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeValues(w, values);
+    const bool newRowOnly = from == to && from == w.DataRows() + 1;
+    const int column = 1;
+    w.PickCell(from, column);
+    if (to != from) w.ShiftClickCell(to, column);
+    QCOMPARE(w.LabelText("Label6"), status);
+    QCOMPARE(w.LabelText("Label2"), total);
+    QCOMPARE(w.LabelText("Label3"), average);
+    // Reading the number cells leaves the last one read current; the new row alone reads none.
+    QCOMPARE(Current(w), QPoint(currentRow, newRowOnly ? column : 3));
+    QVERIFY(w.platform.messages.empty());
+    QCOMPARE(w.DataRows(), values.size());
+  }
+
+  void theFiguresAddWhatTheCellsShow() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeValues(w, {u"0.12345678901234549"_s, u"0.12345678901234549"_s});
+    // The whole sheet adds the stored values; the selection, the shown ones.
+    QCOMPARE(w.LabelText("Label2"), u"0.246913578024691"_s);
+    w.PickCell(1, 3);
+    w.ShiftClickCell(2, 3);
+    QCOMPARE(w.LabelText("Label2"), u"0.24691357802469"_s);
+  }
+
+  void nothingHappensWhileTheSheetIsBusy() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeValues(w, {u"10"_s, u"20"_s, u"30"_s});
+    // As during the rebuild of a clear all or a load: the flag is all that is set.
+    const_cast<zabuki::SheetState&>(w.form->Sheet()).busy = true;
+    w.PickCell(3, 1);
+    w.ShiftClickCell(1, 1);
+    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    QCOMPARE(w.LabelText("Label2"), u"60"_s);
+    QCOMPARE(w.LabelText("Label3"), u"20"_s);
+    // The figures would have left row 3 current, and the pick would have taken that row.
+    QCOMPARE(Current(w).x(), 1);
+    QCOMPARE(w.Field("Text3")->text(), u"10"_s);
+    QVERIFY(w.platform.messages.empty());
+    const_cast<zabuki::SheetState&>(w.form->Sheet()).busy = false;
+    w.ShiftClickCell(2, 1);  // from the row first picked
+    QCOMPARE(w.LabelText("Label6"), u" 2～ 3行を選択中"_s);
+  }
+
+  void aRangeWithNoFirstRowShowsTheWholeSheet() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    // A new sheet before its first entry has no current cell; a selection emptied then has no
+    // first row at all.
+    w.Type("Text1", u"abc"_s);
+    w.Type("Text3", u"12"_s);
+    QItemSelectionModel* selection = w.Grid()->selectionModel();
+    QVERIFY(!w.Grid()->currentIndex().isValid());
+    selection->select(w.Grid()->model()->index(0, 2), QItemSelectionModel::Select);
+    QCOMPARE(w.LabelText("Label6"), u"新規行を選択中"_s);
+    selection->clearSelection();
+
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.messages[0].title, u"選択された範囲が不正です。"_s);
+    QCOMPARE(w.platform.messages[0].text, u"全体の合計と平均を表示します。"_s);
+    QCOMPARE(w.platform.messages[0].style, kPlainMessage);
+    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    QCOMPARE(w.LabelText("Label2"), u"0"_s);
+    QCOMPARE(w.LabelText("Label3"), u"0"_s);
+    // Nothing else of the summary refresh: the entry fields keep their text, no row is made
+    // current.
+    QCOMPARE(w.Field("Text1")->text(), u"abc"_s);
+    QCOMPARE(w.Field("Text3")->text(), u"12"_s);
+    QVERIFY(!w.Grid()->currentIndex().isValid());
+  }
+};
+
+QTEST_MAIN(SelectionTest)
+#include "tst_selection.moc"
