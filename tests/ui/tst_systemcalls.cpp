@@ -1,0 +1,148 @@
+// Names with the characters a shell acts on reach the system as they are: sheet files through
+// Save, Open and the command line, the help document as a file URL, programs as a path and an
+// argument list that no shell ever reads.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ApplicationSetup.h"
+#include "QtPlatform.h"
+#include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::ui::testing::Window;
+using zabuki::ui::testing::WriteBytes;
+
+namespace {
+
+const QString kAppTitle = u"【ざぶきのすけ】Ver.1.0"_s;
+
+QList<QStringList> Rows(const Window& w) {
+  QList<QStringList> rows;
+  for (int r = 1; r <= w.DataRows(); ++r) rows << w.Row(r);
+  return rows;
+}
+
+}  // namespace
+
+class SystemCallsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { zabuki::ui::PrepareApplication(); }
+
+  void aSheetFileKeepsItsName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("; and $()") << u"a;b $(x).123"_s;
+#ifndef Q_OS_WIN  // names the system there refuses anyway
+    QTest::newRow("quotes, back quote, pipe, redirection") << u"it's \"q\" `x` | & > y *.123"_s;
+#endif
+  }
+
+  void aSheetFileKeepsItsName() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    {
+      Window w;
+      QVERIFY(w.WaitActive());
+      w.TypeAndEnter("Text1", u"rent"_s);
+      w.TypeAndEnter("Text2", u"may"_s);
+      w.TypeAndEnter("Text3", u"100"_s);
+      w.Field("Text4")->setText(u"memo"_s);
+      const QList<QStringList> saved = Rows(w);
+
+      w.platform.QueueFileName(path);
+      w.Click("Command5");
+      QVERIFY(w.platform.messages.empty());
+      QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+      QCOMPARE(w.form->windowTitle(), kAppTitle + u"  "_s + name);
+
+      w.TypeAndEnter("Text3", u"7"_s);
+      w.platform.QueueFileName(path);
+      w.Click("Command6");
+      QVERIFY(w.platform.messages.empty());
+      QCOMPARE(Rows(w), saved);
+      QCOMPARE(w.Field("Text4")->text(), u"memo"_s);
+      QCOMPARE(w.form->Sheet().documentTitle, name.toStdU16String());
+      // Saved again under the name it proposes, it is the same file.
+      w.platform.QueueFileName(path);
+      w.Click("Command5");
+      QCOMPARE(w.platform.proposedNames.last(), name);
+      QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+    // And named on the command line, whole.
+    Window started(path);
+    QVERIFY(started.loaded);
+    QVERIFY(started.WaitActive());
+    QVERIFY(started.platform.messages.empty());
+    QCOMPARE(started.form->windowTitle(), kAppTitle + u"  "_s + path);
+    QCOMPARE(started.Row(1), (QStringList{u"1"_s, u"rent"_s, u"may"_s, u"100"_s}));
+  }
+
+  void helpGoesToTheShellAsAFileUrl() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"x;y $(z) `w`"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString help = folder + u"/zabuki.wri"_s;
+    WriteBytes(help, "help");
+    Window w({}, folder);
+    QVERIFY(w.WaitActive());
+    w.Click("Command8");
+    QVERIFY(w.platform.messages.empty());
+    QCOMPARE(w.platform.openedDocuments.size(), 1);
+    const QUrl url = w.platform.openedDocuments[0];
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(url.toLocalFile(), help);
+  }
+
+  void programsGetTheirArgumentsAsAList() {
+    // The window hands the calculator over as a path and an empty list.
+    {
+      Window w;
+      QVERIFY(w.WaitActive());
+      w.platform.SetProgramsOnPath({u"xcalc"_s});
+      w.Click("Command9");
+      QCOMPARE(w.platform.startedPrograms.size(), std::size_t{1});
+      QCOMPARE(w.platform.startedPrograms[0].first, u"/usr/bin/xcalc"_s);
+      QCOMPARE(w.platform.startedPrograms[0].second, QStringList());
+    }
+#ifdef Q_OS_UNIX
+    // And the real platform starts what it is given as it is: a program whose path and
+    // arguments a shell would split, expand and run, writes them back one a line.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"bin;touch pwned $(touch pwned)"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + u"/fake calc"_s;
+    WriteBytes(program,
+               "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.out\"\n");
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.toLocal8Bit());
+    zabuki::ui::QtPlatform platform;
+    const QString found = platform.FindProgram(u"fake calc"_s);
+    qputenv("PATH", path);
+    QCOMPARE(found, program);
+    const QStringList arguments{u"$(touch pwned)"_s, u"a;b"_s, u"`touch pwned`"_s, u"*"_s};
+    const QString workDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const bool started = platform.StartProgram(found, arguments);
+    QDir::setCurrent(workDir);
+    QVERIFY(started);
+    QFile written(program + u".out"_s);
+    QTRY_VERIFY(written.exists() && written.size() > 0);
+    QTRY_COMPARE(written.size(), arguments.join(u'\n').toUtf8().size() + 1);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), arguments.join(u'\n') + u'\n');
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"pwned"_s)));
+    QVERIFY(!QFileInfo::exists(folder + u"/pwned"_s));
+#endif
+  }
+};
+
+QTEST_MAIN(SystemCallsTest)
+#include "tst_systemcalls.moc"
