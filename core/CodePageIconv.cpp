@@ -3,7 +3,6 @@
 
 #include <bit>
 #include <cerrno>
-#include <cstring>
 #include <iconv.h>
 #include <vector>
 
@@ -25,22 +24,27 @@ public:
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts all of in; false on the first sequence that does not convert, with its offset.
-  bool Run(const char* in, std::size_t size, std::string& out, std::size_t& failedAt) {
+  // Converts all of in into out (bytes in the target encoding); false on the first sequence that
+  // does not convert, with its offset.
+  template <typename Out>
+  bool Run(const char* in, std::size_t size, Out& out, std::size_t& failedAt) {
+    constexpr std::size_t unit = sizeof(typename Out::value_type);
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
       failedAt = 0;
       return false;
     }
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    out.resize(size * 2 + 16);
+    // Code page 932 to UTF-16 never grows past one unit a byte, UTF-16 to it never past two
+    // bytes a unit; E2BIG still grows the buffer, should a converter differ.
+    out.resize(size / unit * 2 + 8);
     char* src = const_cast<char*>(in);
     std::size_t srcLeft = size;
     std::size_t written = 0;
     while (srcLeft > 0) {
-      char* dst = out.data() + written;
-      std::size_t dstLeft = out.size() - written;
+      char* dst = reinterpret_cast<char*>(out.data()) + written;
+      std::size_t dstLeft = out.size() * unit - written;
       std::size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      written = out.size() - dstLeft;
+      written = out.size() * unit - dstLeft;
       if (rc != static_cast<std::size_t>(-1)) break;
       if (errno == E2BIG) {
         out.resize(out.size() * 2);
@@ -49,7 +53,7 @@ public:
       failedAt = size - srcLeft;  // EILSEQ or an incomplete sequence at the end (EINVAL)
       return false;
     }
-    out.resize(written);
+    out.resize(written / unit);
     return true;
   }
 
@@ -79,14 +83,12 @@ std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedA
 }
 
 std::optional<std::u16string> Decode(std::string_view bytes, std::size_t* failedAt) {
-  std::string out;
+  std::u16string text;  // written in place, no copy: a sheet file line may be very long
   std::size_t at = 0;
-  if (!Decoder().Run(bytes.data(), bytes.size(), out, at)) {
+  if (!Decoder().Run(bytes.data(), bytes.size(), text, at)) {
     if (failedAt) *failedAt = at;
     return std::nullopt;
   }
-  std::u16string text(out.size() / 2, u'\0');
-  std::memcpy(text.data(), out.data(), text.size() * 2);
   return text;
 }
 

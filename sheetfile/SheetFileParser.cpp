@@ -20,6 +20,26 @@ constexpr int kFirstRowLine = SheetFileParser::kHeadLines + 1;
 constexpr int kFirstLineOfExtraRow =
     kFirstRowLine + SheetFileParser::kLinesPerRow * SheetFileParser::kMaxRows;
 
+// Puts the text of a kept line where the sheet takes it.
+void Place(SheetFileContent& content, int lineNumber, std::u16string line) {
+  switch (lineNumber) {
+    case 2: content.geometry.top = std::move(line); return;
+    case 3: content.geometry.left = std::move(line); return;
+    case 4: content.geometry.height = std::move(line); return;
+    case 5: content.geometry.width = std::move(line); return;
+    case 6: content.sheetMemo = std::move(line); return;
+    default: break;
+  }
+  const int offset = lineNumber - kFirstRowLine;
+  RowRecord& row = content.rows[static_cast<std::size_t>(offset / SheetFileParser::kLinesPerRow)];
+  switch (const int field = offset % SheetFileParser::kLinesPerRow) {
+    case 0: row.memo1 = std::move(line); break;
+    case 1: row.memo2 = std::move(line); break;
+    case 2: row.value = ValueParse(line); break;
+    default: row.reserved[static_cast<std::size_t>(field - 3)] = std::move(line); break;
+  }
+}
+
 ReadResult Refused(ReadStatus status, std::u16string reason) {
   ReadResult result;
   result.status = status;
@@ -120,74 +140,38 @@ ReadResult SheetFileParser::finish() {
   if (!signatureOk_)
     return Refused(ReadStatus::NotASheetFile, std::u16string(texts::kNotASheetFile));
 
-  std::size_t failedAt = 0;
-  auto decoded = cp932::Decode(kept_, &failedAt);
+  // Each kept line is decoded on its own, straight into its place, so a very long line is held
+  // once as bytes and once as text, never more. The first line that does not decode is the
+  // fault; kept lines all come before the line where the file ends early or a 302nd row starts.
+  const int lines = lineNumber_;
+  const int rowLines = std::max(lines - kHeadLines, 0);
+  ReadResult result;
+  SheetFileContent& content = result.content;
+  content.rows.resize(
+      static_cast<std::size_t>(std::min((rowLines + kLinesPerRow - 1) / kLinesPerRow, kMaxRows)));
   int badBytesLine = 0;
-  if (!decoded) {
-    auto after =
-        std::upper_bound(keptLines_.begin(), keptLines_.end(), failedAt,
-                         [](std::size_t at, const KeptLine& line) { return at < line.start; });
-    badBytesLine = after == keptLines_.begin() ? lineNumber_ : std::prev(after)->number;
+  for (std::size_t i = 0; i < keptLines_.size() && badBytesLine == 0; ++i) {
+    const KeptLine& kept = keptLines_[i];
+    const std::size_t end = i + 1 < keptLines_.size() ? keptLines_[i + 1].start : kept_.size();
+    auto line = cp932::Decode(std::string_view(kept_).substr(kept.start, end - kept.start - 1));
+    if (!line) {
+      badBytesLine = kept.number;
+      break;
+    }
+    Place(content, kept.number, std::move(*line));
   }
-  // The earliest fault of the file is the one reported; kept lines all come before the line
-  // where the file ends early or a 302nd row starts.
+  kept_.clear();
+  kept_.shrink_to_fit();
+  keptLines_.clear();
+  // The earliest fault of the file is the one reported.
   if (badBytesLine != 0 && (firstLoneCrLine_ == 0 || badBytesLine < firstLoneCrLine_))
     return Refused(ReadStatus::Damaged, reasons::NotCodePage932(badBytesLine));
   if (firstLoneCrLine_ != 0)
     return Refused(ReadStatus::Damaged, reasons::LoneCarriageReturn(firstLoneCrLine_));
   if (tooManyRows_) return Refused(ReadStatus::Damaged, reasons::TooManyRows(kFirstLineOfExtraRow));
-  const int lines = lineNumber_;
   if (lines < kHeadLines) return Refused(ReadStatus::Damaged, reasons::EndsInHead(lines + 1));
-  const int rowLines = lines - kHeadLines;
   if (rowLines % kLinesPerRow != 0)
     return Refused(ReadStatus::Damaged, reasons::EndsInRow(rowLines / kLinesPerRow + 1, lines + 1));
-
-  ReadResult result;
-  SheetFileContent& content = result.content;
-  content.rows.resize(static_cast<std::size_t>(rowLines / kLinesPerRow));
-  std::u16string_view rest = *decoded;
-  for (const KeptLine& kept : keptLines_) {
-    const auto lf = rest.find(u'\n');
-    std::u16string_view line = rest.substr(0, lf);
-    rest.remove_prefix(lf == std::u16string_view::npos ? rest.size() : lf + 1);
-    switch (kept.number) {
-      case 2:
-        content.geometry.top = line;
-        continue;
-      case 3:
-        content.geometry.left = line;
-        continue;
-      case 4:
-        content.geometry.height = line;
-        continue;
-      case 5:
-        content.geometry.width = line;
-        continue;
-      case 6:
-        content.sheetMemo = line;
-        continue;
-      default:
-        break;
-    }
-    const int offset = kept.number - kFirstRowLine;
-    RowRecord& row = content.rows[static_cast<std::size_t>(offset / kLinesPerRow)];
-    switch (const int field = offset % kLinesPerRow) {
-      case 0:
-        row.memo1 = line;
-        break;
-      case 1:
-        row.memo2 = line;
-        break;
-      case 2:
-        row.value = ValueParse(line);
-        break;
-      default:
-        row.reserved[static_cast<std::size_t>(field - 3)] = line;
-        break;
-    }
-  }
-  kept_.clear();
-  keptLines_.clear();
   return result;
 }
 
