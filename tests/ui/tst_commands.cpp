@@ -66,24 +66,6 @@ class CommandsTest : public QObject {
 private:
   Twips twips_;
 
-  template <class Check>
-  QDialog* OpenDialog(const Window& w, const char* button, const char* dialogName, Check check) {
-    w.Click(button);
-    QDialog* dialog = nullptr;
-    [&] {
-      QTRY_VERIFY((dialog = w.form->findChild<QDialog*>(QString::fromLatin1(dialogName))) &&
-                  dialog->isVisible());
-    }();
-    if (dialog) check(dialog);
-    return dialog;
-  }
-
-  static void Answer(QDialog* dialog, const char* button) {
-    QPointer<QDialog> guard(dialog);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
-    QTRY_VERIFY(guard.isNull());  // closed and destroyed
-  }
-
   void CheckDialogOpening(const Window& w, QDialog* dialog) {
     QCOMPARE(dialog->windowTitle(), kAppTitle);
     QVERIFY(dialog->isModal());
@@ -106,13 +88,13 @@ private slots:
     w.Click("Check2");
     const QRect place = w.form->geometry();
 
-    QDialog* dialog =
-        OpenDialog(w, "Command4", "F_gohasan", [&](QDialog* d) { CheckDialogOpening(w, d); });
+    QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
     QVERIFY(dialog);
+    CheckDialogOpening(w, dialog);
     QCOMPARE(w.platform.beeps, 1);
     QCOMPARE(dialog->findChild<QLabel*>(u"Label1"_s)->text(),
              u"現在のデータをすべて破棄して、初期状態にします。よろしいですか？"_s);
-    Answer(dialog, "Command1");
+    QVERIFY(Window::Answer(dialog, "Command1"));
 
     QCOMPARE(w.DataRows(), 0);
     QCOMPARE(w.Row(1), QStringList(4, QString()));
@@ -151,38 +133,38 @@ private slots:
     TypeRows(w, {{u"a"_s, u"b"_s, u"5"_s}});
     w.Field("Text4")->setText(u"memo"_s);
     const Snapshot before = Take(w);
-    QDialog* dialog = OpenDialog(w, "Command4", "F_gohasan", [](QDialog*) {});
+    QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
     QVERIFY(dialog);
     if (byFrame) {
       QPointer<QDialog> guard(dialog);
       dialog->close();
       QTRY_VERIFY(guard.isNull());
     } else {
-      Answer(dialog, "Command2");
+      QVERIFY(Window::Answer(dialog, "Command2"));
     }
     QVERIFY(Take(w) == before);
     // A fresh dialog at every opening.
-    QDialog* again = OpenDialog(w, "Command4", "F_gohasan", [](QDialog*) {});
+    QDialog* again = w.OpenDialog("Command4", "F_gohasan");
     QVERIFY(again);
-    Answer(again, "Command2");
+    QVERIFY(Window::Answer(again, "Command2"));
   }
 
   void quitEndsOnlyOnYes() {
     Window w;
     QVERIFY(w.WaitActive());
     TypeRows(w, {{u"never"_s, u"saved"_s, u"1"_s}});
-    QDialog* dialog =
-        OpenDialog(w, "Command10", "F_owari", [&](QDialog* d) { CheckDialogOpening(w, d); });
+    QDialog* dialog = w.OpenDialog("Command10", "F_owari");
     QVERIFY(dialog);
+    CheckDialogOpening(w, dialog);
     QCOMPARE(w.platform.beeps, 1);
     QCOMPARE(dialog->findChild<QLabel*>(u"Label1"_s)->text(),
              u"【ざぶきのすけ】を終了してよろしいですか？"_s);
-    Answer(dialog, "Command2");
+    QVERIFY(Window::Answer(dialog, "Command2"));
     QVERIFY(!w.platform.exitCode);
 
-    dialog = OpenDialog(w, "Command10", "F_owari", [](QDialog*) {});
+    dialog = w.OpenDialog("Command10", "F_owari");
     QVERIFY(dialog);
-    Answer(dialog, "Command1");
+    QVERIFY(Window::Answer(dialog, "Command1"));
     QCOMPARE(w.platform.exitCode, std::optional<int>(0));
     QCOMPARE(w.platform.fileDialogs, 0);  // nothing was asked or saved
     QVERIFY(w.platform.messages.empty());
