@@ -15,21 +15,21 @@ using R = ResizeRule;
 constexpr std::uint32_t kBlue = 0x0000FF;
 
 // clang-format off
-constexpr ControlSpec kGohasan[] = {
+constexpr ControlDef kGohasan[] = {
     {"Label1", K::Label, u"現在のデータをすべて破棄して、初期状態にします。よろしいですか？",
      {240, 240, 4995, 495}, R::Fixed, 0xFFFF00, kBlue, kWrapped},
     {"Command1", K::Button, u"いいよ", {780, 1020, 1515, 495}},
     {"Command2", K::Button, u"やっぱりダメ", {3120, 1020, 1515, 495}, R::Fixed, 0xFFFF80},
 };
 
-constexpr ControlSpec kOwari[] = {
+constexpr ControlDef kOwari[] = {
     {"Label1", K::Label, u"【ざぶきのすけ】を終了してよろしいですか？", {480, 240, 4140, 225},
      R::Fixed, 0x00FFFF, kBlue, kSizedToText},
     {"Command1", K::Button, u"いいよ", {600, 840, 1575, 495}},
     {"Command2", K::Button, u"やっぱりダメ", {2880, 840, 1575, 495}},
 };
 
-constexpr ControlSpec kInsatsu[] = {
+constexpr ControlDef kInsatsu[] = {
     {"Label1", K::Label, u"プリンターの準備はよろしいですか？", {720, 300, 3450, 225},
      R::Fixed, kBlue, 0xFFFF00, kSizedToText},
     {"Command1", K::Button, u"いいよ", {600, 960, 1635, 495}},
@@ -58,7 +58,7 @@ ConfirmDialog::ConfirmDialog(const DialogDesign& design, QWidget* owner, const T
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(twips.ToPxX(design.clientWidth), twips.ToPxY(design.clientHeight));
   SetBackground(this, design.background);
-  for (const ControlSpec& spec : design.controls) CreateControl(spec, this, twips);
+  for (const ControlDef& def : design.controls) CreateControl(def, this, twips);
 
   auto* yes = findChild<QPushButton*>(QStringLiteral("Command1"));
   auto* no = findChild<QPushButton*>(QStringLiteral("Command2"));

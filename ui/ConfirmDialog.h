@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "ControlSpec.h"
+#include "ControlDef.h"
 
 namespace zabuki::ui {
 
@@ -17,7 +17,7 @@ struct DialogDesign {
   const char* name;
   int clientWidth, clientHeight;  // twips
   std::uint32_t background;
-  std::span<const ControlSpec> controls;
+  std::span<const ControlDef> controls;
   std::u16string_view captionSuffix = {};  // after the application title
 };
 

@@ -14,23 +14,23 @@ namespace {
 
 QColor Colour(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
 
-QWidget* NewWidget(const ControlSpec& spec, QWidget* parent) {
-  const QString caption = Q(spec.caption);
-  switch (spec.kind) {
+QWidget* NewWidget(const ControlDef& def, QWidget* parent) {
+  const QString caption = Q(def.caption);
+  switch (def.kind) {
     case ControlKind::CheckBox: {
       auto* box = new QCheckBox(caption, parent);
-      box->setChecked(spec.look & kTicked);
+      box->setChecked(def.look & kTicked);
       return box;
     }
     case ControlKind::Label: {
       auto* label = new QLabel(caption, parent);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      if (spec.look & kBordered) {
+      if (def.look & kBordered) {
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
         label->setLineWidth(1);
       }
-      if (spec.look & kWrapped) {
+      if (def.look & kWrapped) {
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       }
@@ -38,7 +38,7 @@ QWidget* NewWidget(const ControlSpec& spec, QWidget* parent) {
     }
     case ControlKind::TextField: {
       auto* field = new QLineEdit(caption, parent);
-      if (spec.look & kRightAligned) field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (def.look & kRightAligned) field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       return field;
     }
     case ControlKind::Grid:
@@ -54,27 +54,27 @@ QWidget* NewWidget(const ControlSpec& spec, QWidget* parent) {
   return nullptr;
 }
 
-void ApplyColours(QWidget* widget, const ControlSpec& spec) {
+void ApplyColours(QWidget* widget, const ControlDef& def) {
   QPalette palette = widget->palette();
-  if (spec.background != kPlatformColour) {
-    switch (spec.kind) {
+  if (def.background != kPlatformColour) {
+    switch (def.kind) {
       case ControlKind::Button:
-        palette.setColor(QPalette::Button, Colour(spec.background));
+        palette.setColor(QPalette::Button, Colour(def.background));
         break;
       case ControlKind::TextField:
       case ControlKind::Grid:
-        palette.setColor(QPalette::Base, Colour(spec.background));
+        palette.setColor(QPalette::Base, Colour(def.background));
         break;
       default:
-        palette.setColor(QPalette::Window, Colour(spec.background));
+        palette.setColor(QPalette::Window, Colour(def.background));
         widget->setAutoFillBackground(true);
         break;
     }
   }
-  if (spec.foreground != kPlatformColour) {
-    palette.setColor(QPalette::WindowText, Colour(spec.foreground));
-    palette.setColor(QPalette::Text, Colour(spec.foreground));
-    palette.setColor(QPalette::ButtonText, Colour(spec.foreground));
+  if (def.foreground != kPlatformColour) {
+    palette.setColor(QPalette::WindowText, Colour(def.foreground));
+    palette.setColor(QPalette::Text, Colour(def.foreground));
+    palette.setColor(QPalette::ButtonText, Colour(def.foreground));
   }
   widget->setPalette(palette);
 }
@@ -88,20 +88,20 @@ void SetBackground(QWidget* widget, std::uint32_t rgb) {
   widget->setAutoFillBackground(true);
 }
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, const Twips& twips) {
-  QWidget* widget = NewWidget(spec, parent);
-  widget->setObjectName(QString::fromLatin1(spec.name));
-  ApplyColours(widget, spec);
-  if (spec.look & kBold) {
+QWidget* CreateControl(const ControlDef& def, QWidget* parent, const Twips& twips) {
+  QWidget* widget = NewWidget(def, parent);
+  widget->setObjectName(QString::fromLatin1(def.name));
+  ApplyColours(widget, def);
+  if (def.look & kBold) {
     QFont font = widget->font();
     font.setBold(true);
     widget->setFont(font);
   }
-  widget->setGeometry(twips.ToPx(spec.place));
-  if (spec.look & kSizedToText) widget->adjustSize();
-  if (!spec.accessibleName.empty()) widget->setAccessibleName(Q(spec.accessibleName));
-  if (!spec.accessibleDescription.empty()) {
-    widget->setAccessibleDescription(Q(spec.accessibleDescription));
+  widget->setGeometry(twips.ToPx(def.place));
+  if (def.look & kSizedToText) widget->adjustSize();
+  if (!def.accessibleName.empty()) widget->setAccessibleName(Q(def.accessibleName));
+  if (!def.accessibleDescription.empty()) {
+    widget->setAccessibleDescription(Q(def.accessibleDescription));
   }
   return widget;
 }

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "ControlSpec.h"
+#include "ControlDef.h"
 
 class QWidget;
 
 namespace zabuki::ui {
 
-QWidget* CreateControl(const ControlSpec& spec, QWidget* parent, const Twips& twips);
+QWidget* CreateControl(const ControlDef& def, QWidget* parent, const Twips& twips);
 
 // Fills the widget's background with #RRGGBB (for forms, frames, labels and check boxes).
 void SetBackground(QWidget* widget, std::uint32_t rgb);

@@ -44,12 +44,12 @@ MainForm::~MainForm() = default;
 
 void MainForm::BuildControls() {
   QWidget* frame = nullptr;
-  for (const ControlSpec& spec : MainFormControls()) {
-    QWidget* widget = CreateControl(spec, this, twips_);
-    placed_.emplace_back(&spec, widget);
-    if (spec.kind == ControlKind::Frame) frame = widget;
+  for (const ControlDef& def : MainFormControls()) {
+    QWidget* widget = CreateControl(def, this, twips_);
+    placed_.emplace_back(&def, widget);
+    if (def.kind == ControlKind::Frame) frame = widget;
   }
-  for (const ControlSpec& spec : CalculatorControls()) CreateControl(spec, frame, twips_);
+  for (const ControlDef& def : CalculatorControls()) CreateControl(def, frame, twips_);
 
   auto find = [this]<class W>(W*& into, const char* name) {
     into = findChild<W*>(QString::fromLatin1(name));
@@ -178,10 +178,10 @@ void MainForm::LayoutPass() {
   // Qt keeps the window at its minimum itself, so the growth is never negative.
   const int dw = std::max(0, width() - minimumWidth());
   const int dh = std::max(0, height() - minimumHeight());
-  for (const auto& [spec, widget] : placed_) {
-    if (spec->rule == ResizeRule::Fixed) continue;
-    const QRect place = Resized(twips_.ToPx(spec->place), spec->rule, dw, dh);
-    if (spec->look & kSizedToText) {
+  for (const auto& [def, widget] : placed_) {
+    if (def->rule == ResizeRule::Fixed) continue;
+    const QRect place = Resized(twips_.ToPx(def->place), def->rule, dw, dh);
+    if (def->look & kSizedToText) {
       widget->move(place.topLeft());
     } else {
       widget->setGeometry(place);

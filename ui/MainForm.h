@@ -13,7 +13,7 @@
 
 namespace zabuki::ui {
 
-struct ControlSpec;
+struct ControlDef;
 
 class MainForm : public QWidget {
   Q_OBJECT
@@ -58,7 +58,7 @@ private:
   SheetState sheet_;
   MainControls controls_;
   std::unique_ptr<GridView> grid_;
-  std::vector<std::pair<const ControlSpec*, QWidget*>> placed_;
+  std::vector<std::pair<const ControlDef*, QWidget*>> placed_;
   QString programFolder_;
 };
 

@@ -9,7 +9,7 @@ constexpr std::uint32_t kGreen = 0xC0FFC0, kGrey = 0xC0C0C0, kWhite = 0xFFFFFF;
 
 // Creation order is also the Tab order.
 // clang-format off
-constexpr ControlSpec kMain[] = {
+constexpr ControlDef kMain[] = {
     {"Check1", K::CheckBox, u"ﾒﾓ1", {180, 180, 735, 225}, R::Fixed, kGreen, 0x000000, kTicked},
     {"Check2", K::CheckBox, u"ﾒﾓ2", {180, 540, 735, 225}, R::Fixed, kGreen, kPlatformColour,
      kTicked},
@@ -54,7 +54,7 @@ constexpr ControlSpec kMain[] = {
 // clang-format on
 
 // clang-format off
-constexpr ControlSpec kCalculator[] = {
+constexpr ControlDef kCalculator[] = {
     {"Command14", K::Button, u"合計", {180, 360, 615, 315}},
     {"Command15", K::Button, u"平均", {900, 360, 615, 315}},
     {"Text5", K::TextField, u"", {1620, 360, 2715, 330}, R::Fixed, kPlatformColour, kPlatformColour,
@@ -70,7 +70,7 @@ constexpr ControlSpec kCalculator[] = {
 
 }  // namespace
 
-std::span<const ControlSpec> MainFormControls() { return kMain; }
-std::span<const ControlSpec> CalculatorControls() { return kCalculator; }
+std::span<const ControlDef> MainFormControls() { return kMain; }
+std::span<const ControlDef> CalculatorControls() { return kCalculator; }
 
 }  // namespace zabuki::ui

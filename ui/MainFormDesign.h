@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ControlSpec.h"
+#include "ControlDef.h"
 
 namespace zabuki::ui {
 
@@ -13,8 +13,8 @@ inline constexpr int kDesignClientHeight = 6360;
 inline constexpr std::uint32_t kMainBackground = 0xC0FFC0;
 
 // The controls on the window itself, Frame1 among them.
-std::span<const ControlSpec> MainFormControls();
+std::span<const ControlDef> MainFormControls();
 // The quick calculator's controls, placed within Frame1; they move with it.
-std::span<const ControlSpec> CalculatorControls();
+std::span<const ControlDef> CalculatorControls();
 
 }  // namespace zabuki::ui

@@ -1,4 +1,4 @@
-#include "ControlSpec.h"
+#include "ControlDef.h"
 
 namespace zabuki::ui {
 

@@ -33,7 +33,7 @@ enum Look : unsigned {
   kTicked = 1u << 5,
 };
 
-struct ControlSpec {
+struct ControlDef {
   const char* name;
   ControlKind kind;
   std::u16string_view caption;
