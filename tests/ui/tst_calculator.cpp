@@ -17,6 +17,8 @@ namespace {
 const QString kCheck = u"式を確認して下さい。"_s;
 const QString kTooMany = u"演算子が二つ以上になるとややこしいので、\r一つだけにして下さい。"_s;
 const QString kByZero = u"０で割り算しちゃいけません。"_s;
+const QString kTooBig = u"計算結果が大きすぎて表示できません。"_s;
+const QString kNines = QString(400, u'9');
 
 const char* ButtonFor(const QString& name) {
   static const std::pair<QString, const char*> buttons[] = {
@@ -97,6 +99,16 @@ private slots:
     QTest::newRow("8/0.0") << none << u"8/0.0[=]"_s << u"8/0.0"_s << kByZero << 0;
     QTest::newRow("8/.") << none << u"8/.[=]"_s << u"8/."_s << kByZero << 0;
     QTest::newRow("0/8") << none << u"0/8[=]"_s << u"0"_s << QString() << 0;
+
+    // Long digit strings stand at the largest double; only the operation itself can overflow.
+    QTest::newRow("400 nines + 1")
+        << none << kNines + u"+1[=]"_s << u"1.79769313486232E+308"_s << QString() << 0;
+    QTest::newRow("400 nines * 10") << none << kNines + u"*10[=]"_s << kNines + u"*10"_s
+                                    << kTooBig << 0;
+    QTest::newRow("400 nines typed into Text3")
+        << QStringList{kNines} << u"[合計]"_s << u"1.79769313486232E+308"_s << QString() << 0;
+    QTest::newRow("a total beyond the double range")
+        << QStringList{kNines, kNines} << u"[合計]"_s << u"オーバーフロー"_s << QString() << 0;
 
     QTest::newRow("refused keys beep") << none << u"1a2 3=4,5"_s << u"12345"_s << QString() << 4;
     QTest::newRow("Backspace edits") << none << u"123[BS]+1[=]"_s << u"13"_s << QString() << 0;
