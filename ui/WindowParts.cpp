@@ -31,10 +31,19 @@ namespace {
 void SetFittingText(QLabel* label, const QString& text) {
   QFont font = label->font();
   font.setPointSizeF(QApplication::font().pointSizeF());
-  const int room = label->contentsRect().width() - 2;
-  const int needed = QFontMetrics(font).horizontalAdvance(text);
-  if (needed > room && room > 0) {
-    font.setPointSizeF(std::max(6.0, font.pointSizeF() * room / needed));
+  // The room left of the text: a framed label with no indent of its own indents its text by
+  // half an "x" of its font.
+  auto room = [label](const QFontMetrics& metrics) {
+    const int indent = label->indent() >= 0         ? label->indent()
+                       : label->frameWidth() > 0 ? metrics.horizontalAdvance(u'x') / 2
+                                                 : 0;
+    return label->contentsRect().width() - 2 * label->margin() - indent - 1;
+  };
+  // Point sizes round to whole pixels, so step down until the text really fits.
+  for (int step = 0; step < 30 && font.pointSizeF() > 6.0; ++step) {
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= room(metrics)) break;
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.95));
   }
   label->setFont(font);
   label->setText(text);

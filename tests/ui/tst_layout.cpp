@@ -301,6 +301,32 @@ private slots:
     QCOMPARE(a->text(QAccessible::Description), description);
   }
 
+  // The stand-in face's digits run wider than the design's: a long figure is drawn smaller, never
+  // cut at the label's edge.
+  void longFiguresFitTheirLabels_data() {
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("fifteen digits") << QStringList{u"1032.83333333333"_s};
+    QTest::newRow("negative") << QStringList{u"-1032.83333333333"_s, u"-2"_s};
+    QTest::newRow("exponent form") << QStringList{QString(400, u'9')};
+    QTest::newRow("beyond the double range") << QStringList{QString(400, u'9'), QString(400, u'9')};
+  }
+
+  void longFiguresFitTheirLabels() {
+    QFETCH(QStringList, values);
+    Window w;
+    QVERIFY(w.WaitActive());
+    for (const QString& value : values) w.TypeAndEnter("Text3", value);
+    for (const char* name : {"Label2", "Label3"}) {
+      auto* label = w.Get<QLabel>(name);
+      const QFontMetrics metrics(label->font());
+      const int indent = label->indent() >= 0 ? label->indent()
+                         : label->frameWidth() > 0 ? metrics.horizontalAdvance(u'x') / 2
+                                                   : 0;
+      QVERIFY2(metrics.horizontalAdvance(label->text()) + indent <= label->contentsRect().width(),
+               qPrintable(label->text()));
+    }
+  }
+
   void gridCellsReadThroughTheTableInterface() {
     Window w;
     QVERIFY(w.WaitActive());
