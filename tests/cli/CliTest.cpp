@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include "CliCommands.h"
 #include "SheetFile.h"
@@ -28,7 +31,7 @@ Outcome RunCli(std::vector<std::string> args) {
 class CliTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zabuki-cli-" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() / ("zabuki-cli-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -114,6 +117,7 @@ TEST_F(CliTest, WrongUsageGivesTheUsageAndExitCode2) {
   }
 }
 
+#ifndef _WIN32
 TEST_F(CliTest, TheProgramExitsWithTheCommandsCode) {
   auto exitCode = [](const std::string& command) {
     int status = std::system(command.c_str());
@@ -125,6 +129,7 @@ TEST_F(CliTest, TheProgramExitsWithTheCommandsCode) {
   EXPECT_EQ(exitCode(cli + " check '" + Raw("x.123", "x") + "' 2>/dev/null"), 1);
   EXPECT_EQ(exitCode(cli + " 2>/dev/null"), 2);
 }
+#endif
 
 }  // namespace
 }  // namespace zabuki
