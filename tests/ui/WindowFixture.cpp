@@ -104,6 +104,14 @@ bool Window::Answer(QDialog* dialog, const char* button) {
   return QTest::qWaitFor([&] { return guard.isNull(); });
 }
 
+void Window::TypeRows(const QList<QStringList>& rows) const {
+  for (const QStringList& row : rows) {
+    TypeAndEnter("Text1", row[0]);
+    TypeAndEnter("Text2", row[1]);
+    TypeAndEnter("Text3", row[2]);
+  }
+}
+
 int Window::DataRows() const { return Grid()->rowCount() - 1; }
 
 QString Window::Cell(int row, int column) const {

@@ -57,6 +57,8 @@ public:
   void Type(const char* field, const QString& text) const;
   void Enter(const char* field) const;
   void TypeAndEnter(const char* field, const QString& text) const;
+  // One entry pass per row: memo 1, memo 2 and the number, each typed and entered.
+  void TypeRows(const QList<QStringList>& rows) const;
   // Any text as an input method hands it over (kana, kanji, full-width), then Enter.
   void ComposeAndEnter(const char* field, const QString& text) const;
   void Click(const char* button) const;

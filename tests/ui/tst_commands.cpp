@@ -50,14 +50,6 @@ Snapshot Take(const Window& w) {
   return s;
 }
 
-void TypeRows(const Window& w, const QList<QStringList>& rows) {
-  for (const QStringList& row : rows) {
-    w.TypeAndEnter("Text1", row[0]);
-    w.TypeAndEnter("Text2", row[1]);
-    w.TypeAndEnter("Text3", row[2]);
-  }
-}
-
 }  // namespace
 
 class CommandsTest : public QObject {
@@ -82,7 +74,7 @@ private slots:
   void clearAllEmptiesEverythingButTheLook() {
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, {{u"a"_s, u"b"_s, u"5"_s}, {u"c"_s, u"d"_s, u"7"_s}});
+    w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}, {u"c"_s, u"d"_s, u"7"_s}});
     w.Field("Text4")->setText(u"memo"_s);
     w.Field("Text5")->setText(u"1+2"_s);
     w.Click("Check2");
@@ -130,7 +122,7 @@ private slots:
     QFETCH(bool, byFrame);
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, {{u"a"_s, u"b"_s, u"5"_s}});
+    w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
     w.Field("Text4")->setText(u"memo"_s);
     const Snapshot before = Take(w);
     QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
@@ -152,7 +144,7 @@ private slots:
   void quitEndsOnlyOnYes() {
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, {{u"never"_s, u"saved"_s, u"1"_s}});
+    w.TypeRows({{u"never"_s, u"saved"_s, u"1"_s}});
     QDialog* dialog = w.OpenDialog("Command10", "F_owari");
     QVERIFY(dialog);
     CheckDialogOpening(w, dialog);
@@ -183,7 +175,7 @@ private slots:
     const QString path = dir.filePath(u"round trip.123"_s);
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, {{u"a"_s, u"b"_s, u"1.5"_s}, {u" x "_s, QString(), u"-2"_s}});
+    w.TypeRows({{u"a"_s, u"b"_s, u"1.5"_s}, {u" x "_s, QString(), u"-2"_s}});
     w.Field("Text4")->setText(u"the sheet memo"_s);
     w.form->move(30, 45);
     w.form->resize(w.form->width() + 60, w.form->height() + 30);
@@ -199,7 +191,7 @@ private slots:
     QVERIFY(w.platform.messages.empty());
 
     // Change everything, then open the file again.
-    TypeRows(w, {{u"later"_s, QString(), u"100"_s}});
+    w.TypeRows({{u"later"_s, QString(), u"100"_s}});
     w.Field("Text4")->setText(u"changed"_s);
     w.form->move(80, 20);
     w.form->resize(w.form->minimumSize());
@@ -226,7 +218,7 @@ private slots:
   void cancelledDialogsChangeNothing() {
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, {{u"a"_s, u"b"_s, u"1"_s}});
+    w.TypeRows({{u"a"_s, u"b"_s, u"1"_s}});
     const Snapshot before = Take(w);
     w.Click("Command5");
     w.Click("Command6");
@@ -258,7 +250,7 @@ private slots:
     if (!bytes.isEmpty()) WriteBytes(path, bytes);
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, {{u"keep"_s, u"me"_s, u"3"_s}});
+    w.TypeRows({{u"keep"_s, u"me"_s, u"3"_s}});
     w.Field("Text4")->setText(u"memo"_s);
     const QRect place = w.form->frameGeometry();
     const Snapshot before = Take(w);
@@ -295,7 +287,7 @@ private slots:
         intoMissingFolder ? dir.filePath(u"no/such/folder/a.123"_s) : dir.filePath(u"a.123"_s);
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, {{u"a"_s, u"b"_s, u"1"_s}});
+    w.TypeRows({{u"a"_s, u"b"_s, u"1"_s}});
     w.Field("Text4")->setText(memo);
     const Snapshot before = Take(w);
     w.platform.QueueFileName(path);

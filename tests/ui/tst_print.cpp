@@ -103,14 +103,6 @@ Snapshot Take(const Window& w) {
   return s;
 }
 
-void TypeRows(const Window& w, const QList<QStringList>& rows) {
-  for (const QStringList& row : rows) {
-    w.TypeAndEnter("Text1", row[0]);
-    w.TypeAndEnter("Text2", row[1]);
-    w.TypeAndEnter("Text3", row[2]);
-  }
-}
-
 const QList<QStringList> kThreeRows = {{u"rent"_s, u"may"_s, u"100"_s},
                                        {u"food"_s, u"shop"_s, u"50.5"_s},
                                        {u"rent"_s, u"june"_s, u"100"_s}};
@@ -198,7 +190,7 @@ private slots:
     QFETCH(int, how);
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, kThreeRows);
+    w.TypeRows(kThreeRows);
     TestPrinter printer(w.platform);
     w.platform.defaultPrinter = &printer;
     const Snapshot before = Take(w);
@@ -302,7 +294,7 @@ private slots:
     QFETCH(QString, reason);
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, kThreeRows);
+    w.TypeRows(kThreeRows);
     w.Field("Text4")->setText(u"memo"_s);
     const Snapshot before = Take(w);
     TestPrinter printer(w.platform, paperLines);
@@ -349,7 +341,7 @@ private slots:
       w.platform.QueueFileName(sheet);
       w.Click("Command6");
     } else {
-      TypeRows(w, kThreeRows);
+      w.TypeRows(kThreeRows);
     }
     w.Field("Text4")->setText(u"月々の支払い"_s);
     const Snapshot before = Take(w);
@@ -381,7 +373,7 @@ private slots:
     QTemporaryDir dir;
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, kThreeRows);
+    w.TypeRows(kThreeRows);
     const Snapshot before = Take(w);
     QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
     QVERIFY(dialog);
@@ -401,7 +393,7 @@ private slots:
     QTemporaryDir dir;
     Window w;
     QVERIFY(w.WaitActive());
-    TypeRows(w, kThreeRows);
+    w.TypeRows(kThreeRows);
     const Snapshot before = Take(w);
     const QString pdf = dir.filePath(u"no such folder/out.pdf"_s);
     w.platform.QueueFileName(pdf);
