@@ -208,33 +208,35 @@ void MainForm::ApplyColumnWidths() {
       MemoColumnWidths(grid_->WidthTwips(), controls_.Memo1Shown(), controls_.Memo2Shown()));
 }
 
-void MainForm::OpenClearAll() {
-  platform_.Beep();
-  auto* dialog = new ConfirmDialog(GohasanDesign(), this, twips_);
-  connect(dialog, &ConfirmDialog::YesClicked, this, [this, dialog] {
-    sheet::ClearAll(Parts());
-    dialog->accept();
+void MainForm::OpenConfirm(const DialogDesign& design, std::function<bool(QDialog*)> onYes) {
+  // Made afresh at every opening and destroyed on close; "いいよ" closes it when onYes says so.
+  auto* dialog = new ConfirmDialog(design, this, twips_);
+  connect(dialog, &ConfirmDialog::YesClicked, this, [dialog, onYes = std::move(onYes)] {
+    if (onYes(dialog)) dialog->accept();
   });
   dialog->show();
+}
+
+void MainForm::OpenClearAll() {
+  platform_.Beep();
+  OpenConfirm(GohasanDesign(), [this](QDialog*) {
+    sheet::ClearAll(Parts());
+    return true;
+  });
 }
 
 void MainForm::OpenQuit() {
-  auto* dialog = new ConfirmDialog(OwariDesign(), this, twips_);
   platform_.Beep();
-  connect(dialog, &ConfirmDialog::YesClicked, this, [this, dialog] {
+  OpenConfirm(OwariDesign(), [this](QDialog*) {
     platform_.ExitProcess(0);
-    dialog->accept();
+    return true;
   });
-  dialog->show();
 }
 
 void MainForm::OpenPrint() {
-  auto* dialog = new ConfirmDialog(InsatsuDesign(), this, twips_);
   platform_.Beep();
-  connect(dialog, &ConfirmDialog::YesClicked, this, [this, dialog] {
-    if (printing::PrintSheet(Parts(), dialog)) dialog->accept();
-  });
-  dialog->show();
+  OpenConfirm(InsatsuDesign(),
+              [this](QDialog* dialog) { return printing::PrintSheet(Parts(), dialog); });
 }
 
 }  // namespace zabuki::ui

@@ -3,6 +3,7 @@
 // handlers are plain functions over the sheet, the grid adapter and the platform seam.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,9 +12,12 @@
 #include "Twips.h"
 #include "WindowParts.h"
 
+class QDialog;
+
 namespace zabuki::ui {
 
 struct ControlDef;
+struct DialogDesign;
 
 class MainForm : public QWidget {
   Q_OBJECT
@@ -49,6 +53,7 @@ private:
   void LayoutPass();
   void MemoSwitch(int memo);
   void ApplyColumnWidths();
+  void OpenConfirm(const DialogDesign& design, std::function<bool(QDialog*)> onYes);
   void OpenClearAll();
   void OpenQuit();
   void OpenPrint();
