@@ -94,8 +94,8 @@ std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
   }
 }
 
-std::optional<std::u16string> ReplaceFile(const std::filesystem::path& target,
-                                          std::string_view bytes) {
+std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& target,
+                                                std::string_view bytes) {
   const std::filesystem::path folder = target.parent_path();
   std::filesystem::path temporary;
   Handle file(INVALID_HANDLE_VALUE);
@@ -185,8 +185,8 @@ std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
   }
 }
 
-std::optional<std::u16string> ReplaceFile(const std::filesystem::path& requested,
-                                          std::string_view bytes) {
+std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& requested,
+                                                std::string_view bytes) {
   const std::filesystem::path target = Resolved(requested);
   const std::filesystem::path folder = target.parent_path();
   // A rename would replace a file that the user may not write to; refuse as writing in place

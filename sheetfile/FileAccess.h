@@ -17,7 +17,7 @@ std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
 
 // Writes the bytes to a new file in the target's folder, flushes it to disk and renames it over
 // the target. On failure the target is as it was and the new file is gone.
-std::optional<std::u16string> ReplaceFile(const std::filesystem::path& target,
-                                          std::string_view bytes);
+std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& target,
+                                                std::string_view bytes);
 
 }  // namespace zabuki::fileaccess

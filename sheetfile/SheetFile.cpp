@@ -137,7 +137,8 @@ WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeomet
   std::string bytes;
   WriteResult formatted = FormatSheetFile(geometry, sheetMemo, rows, bytes);
   if (!formatted.ok) return formatted;
-  if (auto failure = fileaccess::ReplaceFile(path, bytes)) return {false, std::move(*failure)};
+  if (auto failure = fileaccess::ReplaceAtomically(path, bytes))
+    return {false, std::move(*failure)};
   return {};
 }
 
