@@ -1,14 +1,13 @@
 #pragma once
-// What the hardening tests share: sheet file bytes built line by line, a scratch folder, a
-// sheet to load over, and running a piece of a test in a child process (for a size limit, a
-// private mount namespace, another user, or a measure of peak memory).
+// What the hardening tests share: sheet file bytes built line by line, a scratch folder, and a
+// sheet to load over.
 
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "SheetFile.h"
 #include "SheetState.h"
 
 namespace zabuki::hardening {
@@ -23,11 +22,17 @@ std::string Line(std::u16string_view text);
 std::string Head(std::u16string_view memo = u"メモ");
 // The 8 lines of a row; the value line is taken as raw bytes.
 std::string Row(std::u16string_view memo1, std::u16string_view memo2, std::string_view valueLine);
+// The bytes of a file with its line n (from 1) replaced by the given bytes.
+std::string WithLine(std::string bytes, int n, std::string_view line);
+
+// A path from UTF-8 text and a file name as UTF-8 text, whatever the system's code page.
+fs::path Utf8Path(std::string_view text);
+std::string Utf8Name(const fs::path& path);
 
 std::string ReadBytes(const fs::path& path);
 void WriteBytes(const fs::path& path, std::string_view bytes);
+// The names in the folder, as UTF-8.
 std::set<std::string> EntriesOf(const fs::path& folder);
-std::u16string SystemText(int errorNumber);
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class ScratchFolder {
@@ -37,7 +42,7 @@ public:
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   const fs::path& path() const { return path_; }
-  fs::path operator/(std::string_view name) const { return path_ / std::string(name); }
+  fs::path operator/(std::string_view name) const { return path_ / Utf8Path(name); }
 
 private:
   fs::path path_;
@@ -46,20 +51,12 @@ private:
 // A sheet with rows, memo, title, geometry and sort directions, to load a file over.
 SheetState SomeSheet();
 
-struct ChildResult {
-  bool exited = false;      // ended by returning, not by a signal
-  int signal = 0;           // the signal that ended it, if one did
-  std::string output;       // what the function returned
-  long peakKilobytes = 0;   // the child's peak resident memory (ru_maxrss)
-  long startKilobytes = 0;  // the same measure when the function began
+// A file loaded over SomeSheet(), and whether the sheet is still SomeSheet() afterwards.
+struct Loaded {
+  ReadResult result;
+  SheetState state;
+  bool unchanged = false;
 };
-
-// Runs fn in a forked child and hands back what it returned. A crash or a sanitizer report in
-// the child shows as exited == false.
-ChildResult InChild(const std::function<std::string()>& fn);
-
-// In a child: a mount namespace of its own, with a user namespace when not root, so that mounts
-// made there vanish with the child. Empty on success, otherwise why it cannot be had.
-std::string EnterPrivateMounts();
+Loaded Load(const fs::path& path);
 
 }  // namespace zabuki::hardening

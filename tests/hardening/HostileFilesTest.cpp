@@ -1,18 +1,13 @@
 // Hostile sheet files: each is refused with its reason or read by the rules, a refusal leaves
-// the open sheet exactly as it was, and nothing crashes. The big ones are read in a child
-// process, which also gives their peak memory.
+// the open sheet exactly as it was, and nothing crashes. The big ones are in
+// tests/hardening-linux, read in a child process that also gives their peak memory.
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <random>
 
 #include "HardeningSupport.h"
 #include "NumberRules.h"
-#include "SheetFile.h"
 #include "SheetFileReasons.h"
 #include "Texts.h"
 #include "Utf.h"
@@ -22,20 +17,6 @@ namespace {
 
 const std::u16string kHeader(texts::kAppTitle);
 const std::string kDigits400 = "1" + std::string(399, '0');
-
-// Loads the file over SomeSheet() and checks what a refusal must leave.
-struct Loaded {
-  ReadResult result;
-  SheetState state;
-  bool unchanged = false;
-};
-
-Loaded Load(const fs::path& path) {
-  Loaded loaded{{}, SomeSheet()};
-  loaded.result = LoadSheetFile(loaded.state, path);
-  loaded.unchanged = loaded.state == SomeSheet();
-  return loaded;
-}
 
 Loaded LoadBytes(std::string_view bytes) {
   ScratchFolder dir;
@@ -69,13 +50,6 @@ std::string WithoutLastLineEnd(std::string bytes) {
 }
 
 const std::string kRow = Row(u"a", u"b", " 1 ");
-
-// The bytes of a file with its line n (from 1) replaced by the given bytes.
-std::string WithLine(std::string bytes, int n, std::string_view line) {
-  std::size_t start = 0;
-  for (int i = 1; i < n; ++i) start = bytes.find("\r\n", start) + 2;
-  return bytes.replace(start, bytes.find("\r\n", start) - start, line);
-}
 
 std::vector<RefusedFile> RefusedFiles() {
   const std::string header = Cp(kHeader);
@@ -193,136 +167,6 @@ TEST_P(NumberLines, ReadAsWindowMeasuresKeepTheirTextUntilApplied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileFiles, NumberLines, ::testing::ValuesIn(kNumberLines),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// The big files: written to disk in pieces, read in a child that reports its peak memory.
-
-struct BigFile {
-  const char* name;
-  void (*write)(std::ofstream& out);
-  ReadStatus status;
-  std::u16string reason;  // empty: any reason (when Damaged), none (when Ok)
-  int rows;               // when read
-};
-
-void PrintTo(const BigFile& c, std::ostream* out) { *out << c.name; }
-
-constexpr std::size_t kMegabyte = 1 << 20;
-
-void RandomBytes(std::ofstream& out, std::size_t megabytes, bool lineBreaks) {
-  std::mt19937_64 random(20240601);
-  std::string piece(kMegabyte, '\0');
-  for (std::size_t m = 0; m < megabytes; ++m) {
-    for (std::size_t i = 0; i < piece.size(); i += 8) {
-      const std::uint64_t r = random();
-      for (std::size_t j = 0; j < 8; ++j) {
-        char b = static_cast<char>(r >> (8 * j));
-        if (!lineBreaks && (b == '\n' || b == '\r')) b = ' ';
-        piece[i + j] = b;
-      }
-    }
-    out << piece;
-  }
-}
-
-// A good sheet of one row with line n made 10 MB long: line 1 after the signature, a window
-// measure of digits, the sheet memo of kanji, a reserved head line, or memo 1 of half-width kana.
-template <int n>
-void TenMegabyteLine(std::ofstream& out) {
-  const std::string file = Head() + kRow;
-  if (n == 1) {
-    out << WithLine(file, 1, Cp(kHeader) + std::string(10 * kMegabyte, 'x'));
-    return;
-  }
-  std::string unit = n <= 5 ? "1" : n == 6 ? Cp(u"漢") : n <= 11 ? "R" : Cp(u"ﾒﾓ");
-  std::string line;
-  line.reserve(10 * kMegabyte);
-  while (line.size() < 10 * kMegabyte) line += unit;
-  out << WithLine(file, n, line);
-}
-
-const BigFile kBigFiles[] = {
-    {"FiftyMegabytesOfRandomBytes", [](std::ofstream& out) { RandomBytes(out, 50, true); },
-     ReadStatus::NotASheetFile, std::u16string(texts::kNotASheetFile), 0},
-    {"SignatureThenFiftyMegabytesOfRandomBytes",
-     [](std::ofstream& out) {
-       out << Line(kHeader);
-       RandomBytes(out, 50, true);
-     },
-     ReadStatus::Damaged, u"", 0},
-    {"SignatureThenOneFiftyMegabyteLineOfRandomBytes",
-     [](std::ofstream& out) {
-       out << Line(kHeader);
-       RandomBytes(out, 50, false);
-     },
-     ReadStatus::Damaged, reasons::NotCodePage932(2), 0},
-    {"SignatureThenAFiftyMegabyteSheetMemo",
-     [](std::ofstream& out) {
-       out << WithLine(Head() + kRow, 6, std::string(50 * kMegabyte, 'm'));
-     },
-     ReadStatus::Ok, u"", 1},
-    {"AHundredThousandRows",
-     [](std::ofstream& out) {
-       out << Head();
-       for (int k = 1; k <= 100000; ++k) out << Row(u"行", u"ﾃﾞｰﾀ", " " + std::to_string(k) + " ");
-     },
-     ReadStatus::Damaged, reasons::TooManyRows(2420), 0},
-    {"TenMegabyteLine1", TenMegabyteLine<1>, ReadStatus::Ok, u"", 1},
-    {"TenMegabyteWindowTop", TenMegabyteLine<2>, ReadStatus::Ok, u"", 1},
-    {"TenMegabyteSheetMemo", TenMegabyteLine<6>, ReadStatus::Ok, u"", 1},
-    {"TenMegabyteReservedHeadLine", TenMegabyteLine<9>, ReadStatus::Ok, u"", 1},
-    {"TenMegabyteMemo1", TenMegabyteLine<12>, ReadStatus::Ok, u"", 1},
-    {"TenMegabytesWithoutALineBreak",
-     [](std::ofstream& out) { out << std::string(10 * kMegabyte, '7'); }, ReadStatus::NotASheetFile,
-     std::u16string(texts::kNotASheetFile), 0},
-};
-
-class BigFiles : public ::testing::TestWithParam<BigFile> {};
-
-TEST_P(BigFiles, AreReadByTheRulesOrRefusedInBoundedMemory) {
-  const BigFile& c = GetParam();
-  ScratchFolder dir;
-  const fs::path path = dir / "big.123";
-  {
-    std::ofstream out(path, std::ios::binary);
-    c.write(out);
-    ASSERT_TRUE(out.good());
-  }
-  const auto fileBytes = fs::file_size(path);
-
-  const ChildResult child = InChild([&] {
-    const Loaded loaded = Load(path);
-    return std::to_string(static_cast<int>(loaded.result.status)) + " " +
-           std::to_string(loaded.unchanged) + " " + std::to_string(loaded.state.rows.count()) +
-           "\n" + ToUtf8(loaded.result.reason);
-  });
-  ASSERT_TRUE(child.exited) << "the reading child died, signal " << child.signal;
-  int status = -1, unchanged = -1, rows = -1;
-  ASSERT_EQ(std::sscanf(child.output.c_str(), "%d %d %d", &status, &unchanged, &rows), 3);
-  const std::u16string reason = FromUtf8(child.output.substr(child.output.find('\n') + 1));
-
-  EXPECT_EQ(status, static_cast<int>(c.status)) << ToUtf8(reason);
-  if (c.status == ReadStatus::Ok) {
-    EXPECT_EQ(rows, c.rows);
-  } else {
-    EXPECT_EQ(unchanged, 1) << "a refused file changed the sheet";
-    if (c.reason.empty()) {
-      EXPECT_FALSE(reason.empty());
-    } else {
-      EXPECT_EQ(reason, c.reason);
-    }
-  }
-  // The figure is for the note on memory; it is not a goal that this test holds the code to.
-  const double grew = static_cast<double>(child.peakKilobytes - child.startKilobytes) / 1024;
-  std::printf("[ memory   ] %s: %.1f MB file, peak %.1f MB (%.1f MB more than before reading)\n",
-              c.name, static_cast<double>(fileBytes) / kMegabyte,
-              static_cast<double>(child.peakKilobytes) / 1024, grew);
-  RecordProperty("file_bytes", std::to_string(fileBytes));
-  RecordProperty("peak_kilobytes", std::to_string(child.peakKilobytes));
-  RecordProperty("growth_kilobytes", std::to_string(child.peakKilobytes - child.startKilobytes));
-}
-
-INSTANTIATE_TEST_SUITE_P(HostileFiles, BigFiles, ::testing::ValuesIn(kBigFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

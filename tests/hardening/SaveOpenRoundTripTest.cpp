@@ -110,5 +110,26 @@ TEST(SheetFileName, WithShellCharactersIsWrittenAndReadAsItself) {
   EXPECT_EQ(state.rows, rows);
 }
 
+// Not a fault: a name the system takes (255 bytes at most on Linux, 255 UTF-16 units on
+// Windows) is saved over, however long it is.
+TEST(SheetFileName, SavesOverAFileWithALongNameTheSystemTakes) {
+  ScratchFolder dir;
+  std::u16string stem;
+  for (int i = 0; i < 80; ++i) stem += u"長";
+  const std::string name = ToUtf8(stem) + ".123";  // 244 bytes
+  ASSERT_LE(name.size(), 255u);
+  const std::string oldSheet = "the old sheet, byte for byte\r\n";
+  WriteBytes(dir / name, oldSheet);
+  ASSERT_EQ(ReadBytes(dir / name), oldSheet);
+
+  RowTable rows;
+  rows.ReplaceRows(
+      std::vector<RowRecord>(40, RowRecord{u"長めのメモ", u"ﾒﾓ2", 12345.5, {u"予備"}}));
+  const WriteResult written = WriteSheetFile(dir / name, {1380, 2265, 6420, 9915}, u"メモ", rows);
+  EXPECT_TRUE(written.ok) << ToUtf8(written.reason);
+  EXPECT_NE(ReadBytes(dir / name), oldSheet);
+  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{name});
+}
+
 }  // namespace
 }  // namespace zabuki::hardening

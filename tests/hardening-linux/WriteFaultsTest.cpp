@@ -15,8 +15,10 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "ChildProcess.h"
 #include "HardeningSupport.h"
 #include "SheetFile.h"
+#include "SheetFileReasons.h"
 #include "Utf.h"
 
 namespace zabuki::hardening {
@@ -46,8 +48,8 @@ void ExpectRefusedWith(const ChildResult& child, int errorNumber) {
   ASSERT_TRUE(child.exited) << "the saving child died, signal " << child.signal;
   if (child.output.starts_with("skip\n")) GTEST_SKIP() << child.output.substr(5);
   ASSERT_TRUE(child.output.starts_with("refused\n")) << child.output;
-  EXPECT_TRUE(Contains(child.output, SystemText(errorNumber)))
-      << child.output << "\nlacks: " << ToUtf8(SystemText(errorNumber));
+  EXPECT_TRUE(Contains(child.output, reasons::SystemText(errorNumber)))
+      << child.output << "\nlacks: " << ToUtf8(reasons::SystemText(errorNumber));
 }
 
 class WriteFaults : public ::testing::Test {
@@ -195,21 +197,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PermissionFault{"ReadOnlyFolder", perms::owner_read | perms::owner_write,
                                       perms::owner_read | perms::owner_exec}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Not a fault: a name the system takes (255 bytes at most) is saved over, however long it is.
-TEST(WriteSheetFile, SavesOverAFileWithALongNameTheSystemTakes) {
-  ScratchFolder dir;
-  std::u16string stem;
-  for (int i = 0; i < 80; ++i) stem += u"長";
-  const std::string name = ToUtf8(stem) + ".123";  // 244 bytes
-  ASSERT_LE(name.size(), 255u);
-  WriteBytes(dir / name, kOldSheet);
-  ASSERT_EQ(ReadBytes(dir / name), kOldSheet);
-
-  EXPECT_EQ(Save(dir / name), "saved");
-  EXPECT_NE(ReadBytes(dir / name), kOldSheet);
-  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{name});
-}
 
 }  // namespace
 }  // namespace zabuki::hardening
