@@ -1,14 +1,53 @@
-# One line per test executable: zabuki_add_gtest(NAME SOURCES... LIBS lib...)
+# One line per test executable:
+#   zabuki_add_test(NAME SOURCES file... [LIBS lib...] [QT] [QTEST] [OWN_MAIN] [TIMEOUT seconds])
+# A GoogleTest executable becomes one ctest test per case (OWN_MAIN: its sources bring main());
+# QTEST marks a Qt Test executable, one ctest test named <folder>.NAME. QT and QTEST tests run on
+# the offscreen platform with a HOME of their own. Every test finds the fixtures through
+# ZABUKI_TEST_DATA, both a define and a variable of its environment.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 set(ZABUKI_TEST_DATA "${PROJECT_SOURCE_DIR}/tests/data")
 
-function(zabuki_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+function(zabuki_add_test name)
+  cmake_parse_arguments(ARG "QT;QTEST;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE zabuki_settings ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE zabuki_settings ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE ZABUKI_TEST_DATA="${ZABUKI_TEST_DATA}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ZABUKI_TEST_DATA=${ZABUKI_TEST_DATA}")
+
+  set(env "ZABUKI_TEST_DATA=${ZABUKI_TEST_DATA}")
+  if(ARG_QT OR ARG_QTEST)
+    target_link_libraries(${name} PRIVATE zabuki_qt_settings)
+    set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
+    file(MAKE_DIRECTORY ${home}/runtime)
+    file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    list(APPEND env QT_QPA_PLATFORM=offscreen HOME=${home} XDG_RUNTIME_DIR=${home}/runtime)
+  endif()
+  # The environment goes on the command line: ctest's ENVIRONMENT property loses all but the
+  # first variable on its way through gtest_discover_tests, and so the test list is read in the
+  # same environment as the tests run.
+  set(launcher ${CMAKE_COMMAND} -E env ${env} ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set(properties)
+  if(ARG_TIMEOUT)
+    set(properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
+
+  if(ARG_QTEST)
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE Qt6::Test)
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    add_test(NAME ${folder}.${name} COMMAND ${launcher} $<TARGET_FILE:${name}>)
+    if(properties)
+      set_tests_properties(${folder}.${name} PROPERTIES ${properties})
+    endif()
+    return()
+  endif()
+
+  target_link_libraries(${name} PRIVATE GTest::gtest)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
