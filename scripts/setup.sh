@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth netpbm poppler-utils python3
+  openbox x11-utils xdotool dbus dbus-x11 ibus ibus-anthy
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   clang libclang-rt-14-dev
 )
