@@ -27,6 +27,9 @@ CalcResult QuickCalc(std::u16string_view expression) {
   }
   if (op == 0 || left.empty() || right.empty()) return {CalcFailure::CheckExpression, {}};
 
+  // ValueParse can only saturate an operand beyond the double range, and the total label's
+  // overflow text would read 0: either would show a wrong number as if it were right.
+  if (BeyondDoubleRange(left) || BeyondDoubleRange(right)) return {CalcFailure::NotFinite, {}};
   const double a = ValueParse(left);
   const double b = ValueParse(right);
   if (op == u'/' && b == 0) return {CalcFailure::DivisionByZero, {}};
@@ -46,7 +49,6 @@ CalcResult QuickCalc(std::u16string_view expression) {
       result = a / b;
       break;
   }
-  // Operands saturate at the largest double, so only the operation itself can overflow.
   if (!std::isfinite(result)) return {CalcFailure::NotFinite, {}};
   return {CalcFailure::None, NumberText(result)};
 }

@@ -17,10 +17,14 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 std::u16string Widen(const std::string& s) { return {s.begin(), s.end()}; }
 
-// Converts an ASCII decimal text that from_chars rejected as out of range: decides between
-// overflow (saturate) and underflow (zero) by the power of ten of the first non-zero digit.
-double OutOfRange(const std::string& number) {
-  bool negative = !number.empty() && number[0] == '-';
+// The significant digits of an ASCII decimal text, without trailing zeros (empty for zero), and
+// the power of ten of the first of them.
+struct Significand {
+  std::string digits;
+  long long exponent = 0;
+};
+
+Significand SignificandOf(const std::string& number) {
   std::size_t begin = (!number.empty() && (number[0] == '-' || number[0] == '+')) ? 1 : 0;
   std::size_t expAt = number.find_first_of("eE", begin);
   std::string_view mantissa(number.data() + begin,
@@ -28,23 +32,38 @@ double OutOfRange(const std::string& number) {
   std::size_t pointAt = mantissa.find('.');
   long long integerDigits =
       static_cast<long long>(pointAt == std::string_view::npos ? mantissa.size() : pointAt);
-  std::size_t firstNonZero = mantissa.find_first_of("123456789");
-  if (firstNonZero == std::string_view::npos) return negative ? -0.0 : 0.0;
-  long long place = static_cast<long long>(firstNonZero) < integerDigits
-                        ? integerDigits - 1 - static_cast<long long>(firstNonZero)
-                        : integerDigits - static_cast<long long>(firstNonZero);
-  long long exponent = 0;
+  Significand s;
+  long long digitIndex = 0;
+  for (char c : mantissa) {
+    if (c == '.') continue;
+    if (s.digits.empty() && c == '0') {
+      ++digitIndex;
+      continue;
+    }
+    if (s.digits.empty()) s.exponent = integerDigits - 1 - digitIndex;
+    s.digits.push_back(c);
+  }
+  while (!s.digits.empty() && s.digits.back() == '0') s.digits.pop_back();
   if (expAt != std::string::npos) {
+    long long exponent = 0;
     std::size_t j = expAt + 1;
     bool expNegative = j < number.size() && number[j] == '-';
     if (j < number.size() && (number[j] == '-' || number[j] == '+')) ++j;
     for (; j < number.size(); ++j) {
       if (exponent < 1'000'000'000) exponent = exponent * 10 + (number[j] - '0');
     }
-    if (expNegative) exponent = -exponent;
+    s.exponent += expNegative ? -exponent : exponent;
   }
-  if (place + exponent < 0) return negative ? -0.0 : 0.0;
-  double max = std::numeric_limits<double>::max();
+  return s;
+}
+
+// Converts an ASCII decimal text that from_chars rejected as out of range: overflow saturates,
+// underflow gives zero.
+double OutOfRange(const std::string& number) {
+  const bool negative = !number.empty() && number[0] == '-';
+  const Significand s = SignificandOf(number);
+  if (s.digits.empty() || s.exponent < 0) return negative ? -0.0 : 0.0;
+  const double max = std::numeric_limits<double>::max();
   return negative ? -max : max;
 }
 
@@ -93,7 +112,7 @@ std::string ExponentPart(int exponent) {
 
 std::u16string Format(double value, int digits) {
   if (std::isnan(value)) return u"非数";
-  if (std::isinf(value)) return value < 0 ? u"-オーバーフロー" : u"オーバーフロー";
+  if (std::isinf(value)) return (value < 0 ? u"-" : u"") + std::u16string(kOverflowText);
   if (value == 0) return u"0";
   Decimal d = Round(value, digits);
   std::string out = d.negative ? "-" : "";
@@ -137,10 +156,9 @@ std::u16string WithSignPlace(std::u16string text) {
   return text;
 }
 
-}  // namespace
-
-double ValueParse(std::u16string_view text) {
-  // Collect the pattern sign? digits [.] digits [(E|e) sign? digits] as ASCII, skipping blanks.
+// The leading number of a text as an ASCII decimal that from_chars takes: sign? digits [.] digits
+// [e sign? digits], blanks skipped; empty when the text has none.
+std::string LeadingNumber(std::u16string_view text) {
   enum class Step { Sign, Mantissa, ExponentSign, ExponentDigits } step = Step::Sign;
   std::string number;
   bool point = false, anyDigit = false;
@@ -186,7 +204,7 @@ double ValueParse(std::u16string_view text) {
     }
     break;
   }
-  if (!anyDigit) return 0;
+  if (!anyDigit) return {};
   // An exponent mark without digits is not part of the number.
   if (step == Step::ExponentSign || step == Step::ExponentDigits) {
     char lastChar = number.back();
@@ -196,11 +214,37 @@ double ValueParse(std::u16string_view text) {
   if (std::size_t e = number.find('e'); e != std::string::npos && number[e - 1] == '.') {
     number.erase(e - 1, 1);
   }
-  if (number == "-" || number == "+" || number.empty()) return 0;
+  if (number == "-" || number == "+" || number.empty()) return {};
   if (number[0] == '.' || ((number[0] == '-' || number[0] == '+') && number[1] == '.')) {
     number.insert(number[0] == '.' ? 0 : 1, "0");
   }
-  return ParseAscii(number);
+  return number;
+}
+
+}  // namespace
+
+double ValueParse(std::u16string_view text) {
+  const std::string number = LeadingNumber(text);
+  return number.empty() ? 0 : ParseAscii(number);
+}
+
+bool BeyondDoubleRange(std::u16string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsSkipped(text[i])) ++i;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  while (i < text.size() && IsSkipped(text[i])) ++i;
+  if (text.substr(i).starts_with(kOverflowText)) return true;
+  const std::string number = LeadingNumber(text);
+  if (number.empty()) return false;
+  // The largest magnitude NumberText writes is that of the largest double at 15 digits; every
+  // number up to it reads back as a double, saturated at the largest one where needed.
+  constexpr std::string_view kLargestDigits = "179769313486232";
+  constexpr long long kLargestExponent = 308;
+  const Significand s = SignificandOf(number);
+  if (s.digits.empty() || s.exponent != kLargestExponent) {
+    return !s.digits.empty() && s.exponent > kLargestExponent;
+  }
+  return std::string_view(s.digits) > kLargestDigits;  // no trailing zeros on either side
 }
 
 std::u16string NumberText(double value) { return Format(value, 15); }

@@ -13,6 +13,14 @@ namespace zabuki {
 // 0 when there is no digit. A number beyond the double range saturates to the largest double.
 double ValueParse(std::u16string_view text);
 
+// What NumberText shows for a value beyond the double range (after "-" when negative).
+inline constexpr std::u16string_view kOverflowText = u"オーバーフロー";
+
+// Whether the leading number of a text lies beyond every number NumberText can write (the
+// largest double at 15 digits, 1.79769313486232E+308), where ValueParse can only saturate; also
+// true for the overflow text itself. A number too small for a double is not beyond: it reads 0.
+bool BeyondDoubleRange(std::u16string_view text);
+
 // Display text: 15 significant digits for a double, 7 for a single; exponent form from 1E+15
 // (1E+07 for a single) and below 1E-04 ("1E-05"). Infinities read "オーバーフロー".
 std::u16string NumberText(double value);

@@ -13,6 +13,8 @@
 namespace zabuki::ui::entry {
 namespace {
 
+constexpr std::u16string_view kNumberTooLarge = u"数値が大きすぎて扱えません。";
+
 void ShowRefusal(const WindowParts& parts, Refusal refusal) {
   parts.platform.ShowMessage(parts.controls.window, Q(RefusalText(refusal)), QString(),
                              kWarningMessage);
@@ -39,7 +41,15 @@ bool CommitMemo(const WindowParts& parts, RowField memo, const QString& text) {
 
 bool CommitNumber(const WindowParts& parts) {
   RowTable& rows = parts.sheet.rows;
-  const double value = ValueParse(U16(parts.controls.text3->text()));
+  const std::u16string text = U16(parts.controls.text3->text());
+  // The largest double would stand in for it and show as if it were the number typed.
+  if (BeyondDoubleRange(text)) {
+    parts.platform.Beep();
+    parts.platform.ShowMessage(parts.controls.window, Q(kNumberTooLarge), QString(),
+                               kWarningMessage);
+    return false;
+  }
+  const double value = ValueParse(text);
   const int k = parts.grid.CurrentRow();
   if (rows.isDataRow(k)) {
     rows.SetRowField(k, value);

@@ -24,6 +24,8 @@ Expected Evaluate(std::u16string_view expression) {
   if (right.find_first_of(kOperators) != std::u16string_view::npos)
     return {CalcFailure::TooManyOperators};
   if (left.empty() || right.empty()) return {CalcFailure::CheckExpression};
+  // An operand that no double holds fails as a result beyond the range does.
+  if (BeyondDoubleRange(left) || BeyondDoubleRange(right)) return {CalcFailure::NotFinite};
   const double a = ValueParse(left), b = ValueParse(right);
   double result = 0;
   switch (expression[at]) {
@@ -41,8 +43,7 @@ Expected Evaluate(std::u16string_view expression) {
       result = a / b;
       break;
   }
-  // The operands are finite, so only an overflow leaves the double range; it has a failure of
-  // its own.
+  // The operands are finite, so only an overflow of the operation leaves the double range.
   if (!std::isfinite(result)) return {CalcFailure::NotFinite};
   return {CalcFailure::None, result};
 }

@@ -47,6 +47,7 @@ TEST_P(QuickCalcTest, EvaluatesOrFails) {
 }
 
 constexpr CalcFailure kOk = CalcFailure::None;
+const std::u16string kTinyTimesOne = u"0." + std::u16string(400, u'0') + u"1*1";
 
 INSTANTIATE_TEST_SUITE_P(
     Results, QuickCalcTest,
@@ -91,8 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CalcCase{u"1e308*10", CalcFailure::NotFinite, u""},
                       CalcCase{u"1e308+1e308", CalcFailure::NotFinite, u""},
                       CalcCase{u"1e300/0.0000000001", CalcFailure::NotFinite, u""},
-                      // An operand beyond the double range saturates; the product still overflows.
-                      CalcCase{u"1e400*2", CalcFailure::NotFinite, u""}));
+                      // An operand beyond the double range is refused like a result beyond it,
+                      // whatever the operation would make of the largest double.
+                      CalcCase{u"1e400*2", CalcFailure::NotFinite, u""},
+                      CalcCase{u"1e400+0", CalcFailure::NotFinite, u""},
+                      CalcCase{u"0+1e400", CalcFailure::NotFinite, u""},
+                      CalcCase{u"1/1e400", CalcFailure::NotFinite, u""},
+                      CalcCase{u"1e400/0", CalcFailure::NotFinite, u""},
+                      // The total label's text for a total beyond the range, pasted by 合計.
+                      CalcCase{u"オーバーフロー*2", CalcFailure::NotFinite, u""},
+                      CalcCase{u"2*オーバーフロー", CalcFailure::NotFinite, u""},
+                      // The largest double as the display shows it still reads as that double,
+                      // and a number too small for a double reads 0.
+                      CalcCase{u"1.79769313486232E308/1", kOk, u"1.79769313486232E+308"},
+                      CalcCase{kTinyTimesOne, kOk, u"0"}));
 
 TEST(CalcFailureTextTest, GivesTheMessageOfEveryFailure) {
   EXPECT_TRUE(CalcFailureText(CalcFailure::None).empty());

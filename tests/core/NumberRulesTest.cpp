@@ -24,6 +24,8 @@ TEST(ValueParse, ReadsTheLeadingNumber) {
       {u"5.", 5},           {u"5.e2", 500},       {u" 5 ", 5},
       {u"-2.5 ", -2.5},     {u"007", 7},          {u"１２", 0},
       {u"&H10", 0},         {u"1E-05", 1e-5},     {u"e5", 0},
+      // A carriage return is no blank: it ends the number like any other character.
+      {u"\r5", 0},          {u"12\r3", 12},       {u"5\r\n", 5},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ValueParse(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
@@ -40,6 +42,48 @@ TEST(ValueParse, BeyondTheDoubleRangeSaturatesOrGivesZero) {
   EXPECT_EQ(ValueParse(u"0." + std::u16string(400, u'0') + u"1"), 0);
   EXPECT_EQ(ValueParse(u"nan"), 0);
   EXPECT_EQ(ValueParse(u"inf"), 0);
+}
+
+TEST(BeyondDoubleRange, TellsTheNumbersNumberTextCannotWrite) {
+  const std::u16string nines309(309, u'9');
+  // The largest double written out in full, and one more in its last place.
+  const std::u16string largest =
+      u"17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+      u"86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+      u"45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+      u"168738177180919299881250404026184124858368";
+  struct Case {
+    std::u16string text;
+    bool beyond;
+  };
+  const Case cases[] = {
+      {u"1e400", true},
+      {u"-1e400", true},
+      {u" 1 e 3 0 9 ", true},
+      {nines309, true},
+      {u"1" + std::u16string(309, u'0'), true},  // 310 digits
+      {u"1.797693134862321E+308", true},
+      {u"18E+307", true},
+      {u"オーバーフロー", true},
+      {u"-オーバーフロー", true},
+      {u" オーバーフロー*2", true},
+      {largest, false},
+      {u"1.79769313486232E+308", false},  // the largest double as NumberText writes it
+      {u"-1.79769313486232E+308", false},
+      {u"179769313486232" + std::u16string(294, u'0'), false},
+      {u"1e308", false},
+      {u"1e-400", false},
+      {u"0e99999", false},
+      {u"0." + std::u16string(400, u'0') + u"1", false},
+      {u"", false},
+      {u"abc", false},
+      {u"12オーバーフロー", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BeyondDoubleRange(c.text), c.beyond) << std::string(c.text.begin(), c.text.end());
+  }
+  EXPECT_EQ(ValueParse(largest), std::numeric_limits<double>::max());
+  EXPECT_EQ(NumberText(ValueParse(largest)), u"1.79769313486232E+308");
 }
 
 struct TextCase {
@@ -100,6 +144,8 @@ TEST(FileNumberText, HasSignPlaceAndTrailingBlank) {
   EXPECT_EQ(FileNumberText(0.5), u" 0.5 ");
   EXPECT_EQ(FileNumberText(1380.0f), u" 1380 ");
   EXPECT_EQ(FileNumberText(-350.0f), u"-350 ");
+  // 100 pixels at 105.6 dpi: a single keeps seven digits of 1363.6363...
+  EXPECT_EQ(FileNumberText(static_cast<float>(100 * 1440 / 105.6)), u" 1363.636 ");
 }
 
 TEST(CoerceNumber, AcceptsOneWholeNumberOnly) {

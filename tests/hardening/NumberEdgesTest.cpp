@@ -168,11 +168,16 @@ TEST_P(LongCalcs, GiveAReadableResultOrAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     NumberEdges, LongCalcs,
     ::testing::Values(
-        LongCalc{"LargestPlusOne", kNines400 + u"+1", CalcFailure::None, DBL_MAX},
+        // No double holds 400 nines: whatever the operation, the operand fails as an overflow.
+        LongCalc{"LargestPlusOne", kNines400 + u"+1", CalcFailure::NotFinite, 0},
         LongCalc{"LargestTimesTwo", kNines400 + u"*2", CalcFailure::NotFinite, 0},
         LongCalc{"LargestPlusLargest", kNines400 + u"+" + kNines400, CalcFailure::NotFinite, 0},
-        LongCalc{"LargestMinusLargest", kNines400 + u"-1e999", CalcFailure::None, 0},
-        LongCalc{"OneOverLargest", u"1/" + kNines400, CalcFailure::None, ShownValue(1 / DBL_MAX)},
+        LongCalc{"LargestMinusLargest", kNines400 + u"-1e999", CalcFailure::NotFinite, 0},
+        LongCalc{"OneOverLargest", u"1/" + kNines400, CalcFailure::NotFinite, 0},
+        // The largest double itself, written out in 309 digits, is an operand like any other.
+        LongCalc{"LargestDoublePlusZero", u"17976931348623157" + std::u16string(292, u'0') + u"+0",
+                 CalcFailure::None, DBL_MAX},
+        LongCalc{"OverflowTextTimesTwo", u"オーバーフロー*2", CalcFailure::NotFinite, 0},
         LongCalc{"TinyPlusOne", kTiny400 + u"+1", CalcFailure::None, 1},
         LongCalc{"OverTiny", u"5/" + kTiny400, CalcFailure::DivisionByZero, 0},
         // The overflow text pasted from a label: its "-" is an operator.

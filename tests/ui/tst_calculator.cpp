@@ -19,6 +19,8 @@ const QString kTooMany = u"演算子が二つ以上になるとややこしい�
 const QString kByZero = u"０で割り算しちゃいけません。"_s;
 const QString kTooBig = u"計算結果が大きすぎて表示できません。"_s;
 const QString kNines = QString(400, u'9');
+// 309 digits that read as the largest double.
+const QString kLargest = u"17976931348623157"_s + QString(292, u'0');
 
 const char* ButtonFor(const QString& name) {
   static const std::pair<QString, const char*> buttons[] = {
@@ -100,15 +102,25 @@ private slots:
     QTest::newRow("8/.") << none << u"8/.[=]"_s << u"8/."_s << kByZero << 0;
     QTest::newRow("0/8") << none << u"0/8[=]"_s << u"0"_s << QString() << 0;
 
-    // Long digit strings stand at the largest double; only the operation itself can overflow.
-    QTest::newRow("400 nines + 1")
-        << none << kNines + u"+1[=]"_s << u"1.79769313486232E+308"_s << QString() << 0;
+    // An operand beyond the double range fails like a result beyond it.
+    QTest::newRow("400 nines + 1") << none << kNines + u"+1[=]"_s << kNines + u"+1"_s << kTooBig
+                                   << 0;
     QTest::newRow("400 nines * 10") << none << kNines + u"*10[=]"_s << kNines + u"*10"_s
                                     << kTooBig << 0;
-    QTest::newRow("400 nines typed into Text3")
-        << QStringList{kNines} << u"[合計]"_s << u"1.79769313486232E+308"_s << QString() << 0;
+    QTest::newRow("1 / 310 digits") << none << u"1/1"_s + QString(309, u'0') + u"[=]"_s
+                                    << u"1/1"_s + QString(309, u'0') << kTooBig << 0;
+    QTest::newRow("the largest double + 0")
+        << none << kLargest + u"+0[=]"_s << u"1.79769313486232E+308"_s << QString() << 0;
+    QTest::newRow("the largest double typed into Text3")
+        << QStringList{kLargest} << u"[合計]"_s << u"1.79769313486232E+308"_s << QString() << 0;
     QTest::newRow("a total beyond the double range")
-        << QStringList{kNines, kNines} << u"[合計]"_s << u"オーバーフロー"_s << QString() << 0;
+        << QStringList{kLargest, kLargest} << u"[合計]"_s << u"オーバーフロー"_s << QString() << 0;
+    QTest::newRow("a total beyond the double range, times 2")
+        << QStringList{kLargest, kLargest} << u"[合計][*]2[=]"_s << u"オーバーフロー*2"_s
+        << kTooBig << 0;
+    QTest::newRow("2 times an average beyond the double range")
+        << QStringList{kLargest, kLargest} << u"2[*][平均][=]"_s << u"2*オーバーフロー"_s << kTooBig
+        << 0;
 
     QTest::newRow("refused keys beep") << none << u"1a2 3=4,5"_s << u"12345"_s << QString() << 4;
     QTest::newRow("Backspace edits") << none << u"123[BS]+1[=]"_s << u"13"_s << QString() << 0;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 #include "ApplicationSetup.h"
 #include "WindowFixture.h"
@@ -149,6 +150,56 @@ private slots:
     w.TypeAndEnter("Text3", typed);
     QCOMPARE(w.DataRows(), 1);
     QCOMPARE(w.Cell(1, 3), shown);
+  }
+
+  // No double holds the number: the largest one would stand in for it, shown as if it were the
+  // number typed. The field keeps the text, and the sheet stays as it was.
+  void numberBeyondTheDoubleRangeIsRefused_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("onARow");  // editing row 1 instead of appending
+    const QString digits310 = u"1"_s + QString(309, u'0');
+    QTest::newRow("310 digits") << digits310 << false;
+    QTest::newRow("400 nines") << QString(400, u'9') << false;
+    QTest::newRow("negative") << u"-"_s + digits310 << false;
+    QTest::newRow("310 digits on a row") << digits310 << true;
+  }
+
+  void numberBeyondTheDoubleRangeIsRefused() {
+    QFETCH(QString, typed);
+    QFETCH(bool, onARow);
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeAndEnter("Text3", u"5"_s);
+    if (onARow) w.PickCell(1, 3);
+    const auto rows = w.form->Sheet().rows;
+    w.Field("Text3")->clear();
+    w.Field("Text3")->setFocus();
+    w.TypeAndEnter("Text3", typed);
+    QCOMPARE(w.platform.beeps, 1);
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.messages[0].text, u"数値が大きすぎて扱えません。"_s);
+    QCOMPARE(w.platform.messages[0].style, zabuki::ui::kWarningMessage);
+    QCOMPARE(w.Field("Text3")->text(), typed);
+    QCOMPARE(w.Focused(), w.Field("Text3"));
+    QVERIFY(w.form->Sheet().rows == rows);
+    QCOMPARE(w.DataRows(), 1);
+    QCOMPARE(w.Cell(1, 3), u"5"_s);
+    QCOMPARE(w.LabelText("Label2"), u"5"_s);
+  }
+
+  // The largest double is shown at fifteen digits, a text just past it; picking its row and
+  // committing again keeps it.
+  void theLargestDoubleGoesInAndComesBack() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeAndEnter("Text3", u"17976931348623157"_s + QString(292, u'0'));
+    QCOMPARE(w.Cell(1, 3), u"1.79769313486232E+308"_s);
+    w.PickCell(1, 3);
+    QCOMPARE(w.Field("Text3")->text(), u"1.79769313486232E+308"_s);
+    w.Enter("Text3");
+    QVERIFY(w.platform.messages.empty());
+    QCOMPARE(w.form->Sheet().rows.slot(1).value, std::numeric_limits<double>::max());
+    QCOMPARE(w.Cell(1, 3), u"1.79769313486232E+308"_s);
   }
 
   void japaneseMemoThroughTheInputMethod() {

@@ -307,8 +307,9 @@ private slots:
     QTest::addColumn<QStringList>("values");
     QTest::newRow("fifteen digits") << QStringList{u"1032.83333333333"_s};
     QTest::newRow("negative") << QStringList{u"-1032.83333333333"_s, u"-2"_s};
-    QTest::newRow("exponent form") << QStringList{QString(400, u'9')};
-    QTest::newRow("beyond the double range") << QStringList{QString(400, u'9'), QString(400, u'9')};
+    const QString largest = u"17976931348623157"_s + QString(292, u'0');  // the largest double
+    QTest::newRow("exponent form") << QStringList{largest};
+    QTest::newRow("beyond the double range") << QStringList{largest, largest};
   }
 
   void longFiguresFitTheirLabels() {
