@@ -7,11 +7,13 @@
 #include <QPrinter>
 #include <QStringList>
 #include <QStringView>
+#include <cmath>
 
 #ifdef ZABUKI_HAVE_CUPS
 #include <cups/cups.h>
 #endif
 
+#include "NumberRules.h"
 #include "PrintJob.h"
 #include "QtTexts.h"
 
@@ -100,8 +102,42 @@ void QtPrinterDevice::SetScaleMode(int mode) {
 
 void QtPrinterDevice::SetFontBold(bool bold) { font_.setBold(bold); }
 
+std::vector<QtPrinterDevice::Piece> QtPrinterDevice::Pieces(std::u16string_view text) const {
+  // The layout gives every character as many half-width cells as its bytes in the code page.
+  // The face may draw a few otherwise ("¥" and "‾" are stored as the one-byte "\\" and "~" but
+  // drawn full-width by the stand-in face): such a character is fitted into its cells on its own,
+  // so that the columns after it stay where the layout put them.
+  const QFontMetricsF metrics(font_, &device_);
+  const double half = metrics.horizontalAdvance(u'A');
+  std::vector<Piece> pieces;
+  std::size_t runStart = 0;
+  auto endRun = [&](std::size_t end) {
+    if (end > runStart) {
+      const QString run = ToQString(text.substr(runStart, end - runStart));
+      pieces.push_back({run, metrics.horizontalAdvance(run), false});
+    }
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const bool pair = i + 1 < text.size() && QChar::isHighSurrogate(text[i]) &&
+                      QChar::isLowSurrogate(text[i + 1]);
+    const std::u16string_view ch = text.substr(i, pair ? 2 : 1);
+    const QString drawn = ToQString(ch);
+    const double cells = AnsiWidth(ch) * half;
+    if (std::abs(metrics.horizontalAdvance(drawn) - cells) > 1e-3 * half) {
+      endRun(i);
+      pieces.push_back({drawn, cells, true});
+      runStart = i + ch.size();
+    }
+    i += ch.size();
+  }
+  endRun(text.size());
+  return pieces;
+}
+
 double QtPrinterDevice::TextWidth(std::u16string_view text) {
-  return QFontMetricsF(font_, &device_).horizontalAdvance(ToQString(text)) / DotsPerCellX();
+  double dots = 0;
+  for (const Piece& piece : Pieces(text)) dots += piece.dots;
+  return dots / DotsPerCellX();
 }
 
 double QtPrinterDevice::TextHeight(std::u16string_view) {
@@ -118,8 +154,21 @@ void QtPrinterDevice::Print(std::u16string_view text) {
   if (!Begin()) return;
   painter_.setFont(font_);
   // The position is the top-left corner of the first character; Qt places the baseline.
-  const QPointF baseline = DevicePoint(x_, y_) + QPointF(0, painter_.fontMetrics().ascent());
-  painter_.drawText(baseline, ToQString(text));
+  QPointF baseline = DevicePoint(x_, y_) + QPointF(0, painter_.fontMetrics().ascent());
+  for (const Piece& piece : Pieces(text)) {
+    if (!piece.fitted) {
+      painter_.drawText(baseline, piece.text);
+    } else if (const double drawn =
+                   QFontMetricsF(font_, &device_).horizontalAdvance(piece.text);
+               drawn > 0) {
+      painter_.save();
+      painter_.translate(baseline);
+      painter_.scale(piece.dots / drawn, 1);
+      painter_.drawText(QPointF(0, 0), piece.text);
+      painter_.restore();
+    }
+    baseline.rx() += piece.dots;
+  }
 }
 
 void QtPrinterDevice::Line(double x1, double y1, double x2, double y2) {

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "PrinterDevice.h"
 
@@ -49,6 +50,14 @@ public:
   QFont font() const { return font_; }
 
 private:
+  // A text in runs drawn as the face draws them, and single characters fitted into the cells
+  // their code-page bytes take.
+  struct Piece {
+    QString text;
+    double dots;  // the width it takes on the device
+    bool fitted;
+  };
+  std::vector<Piece> Pieces(std::u16string_view text) const;
   bool Begin();
   void CheckPrinterState();
   void CheckSpoolerAnswer();

@@ -140,6 +140,9 @@ TEST(Totals, SumInRowOrderAndAverageOnlyWhenTheTotalIsNotZero) {
       {{5, -5}, u"0", u"0"},
       {{10, 20, 40}, u"70", u"23.3333333333333"},
       {{0.1, 0.2}, u"0.3", u"0.15"},
+      // In row order 1 is lost in 1e16 before -1e16 takes it away again; any other order or a
+      // compensated sum gives 1.
+      {{1, 1e16, -1e16}, u"0", u"0"},
       {{1.7976931348623157e308, 1.7976931348623157e308}, u"オーバーフロー", u"オーバーフロー"},
   };
   for (const auto& c : cases) {

@@ -66,6 +66,8 @@ TEST(QtPrinterDeviceTest, EveryCharacterTakesAsManyCellsAsItsCodePageBytes) {
       "A",           "0123456789", "-12.5",  "abc half", R"(\~|{}_)",          "ｱｲｳｴｵ",
       "ﾍﾟｰｼﾞ",       "明朝",       "ＡＢＣ", "①【】",    "ひらがな～カタカナ", "2024年 家計簿～ﾒﾓ",
       "合計=1032.5", "　",
+      // Stored as the one-byte codes of "\\" and "~": one cell each, however the face draws them.
+      "¥1,000",      "‾‾",         "¥‾\\~",
   };
   MemoryPdf pdf(Paper(QPageSize::A4));
   QtPrinterDevice device(pdf.writer);

@@ -74,6 +74,30 @@ TEST(FormatSheetFile, WritesASheetWithoutRowsAsElevenLines) {
                        "RESERVED\r\nRESERVED\r\nRESERVED\r\nRESERVED\r\nRESERVED\r\n");
 }
 
+// The window measures are singles: a fractional twip from a screen that is not 96 dpi keeps seven
+// digits, never the fifteen of a double.
+TEST(FormatSheetFile, WritesTheWindowMeasuresInSinglePrecision) {
+  struct Case {
+    double pixels, dpi;
+    const char* line;
+  };
+  const Case cases[] = {
+      {100, 105.6, " 1363.636 "},  // a double would write 1363.63636363636
+      {-7, 105.6, "-95.45454 "},
+      {1000, 144, " 10000 "},
+      {1, 120, " 12 "},
+  };
+  for (const Case& c : cases) {
+    const double twips = c.pixels * 1440 / c.dpi;
+    std::string bytes;
+    ASSERT_TRUE(FormatSheetFile(WindowGeometry{0, static_cast<float>(twips), 0, 0}, u"", RowTable(),
+                                bytes)
+                    .ok);
+    const std::string lines = Cp(u"【ざぶきのすけ】Ver.1.0") + "\r\n 0 \r\n" + c.line + "\r\n";
+    EXPECT_EQ(bytes.substr(0, lines.size()), lines) << c.pixels << " px at " << c.dpi << " dpi";
+  }
+}
+
 // Every character the code page decodes to, one text per lead byte (and one for the single
 // bytes), spread over all the text fields of the file.
 std::vector<std::u16string> EveryCodePageCharacter(std::size_t& count) {
