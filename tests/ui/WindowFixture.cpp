@@ -10,9 +10,62 @@
 #include <QPointer>
 #include <QTest>
 
+#include "NumberRules.h"
 #include "QtText.h"
 
 namespace zabuki::ui::testing {
+
+namespace {
+
+QString CellOf(const QTableWidget& grid, int row, int column) {
+  const QTableWidgetItem* item = grid.item(row - 1, column);
+  return item ? item->text() : QString();
+}
+
+QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+void Fail(const QString& what, const Where& where) {
+  QTest::qVerify(false, "the window fixture's check", qPrintable(what), where.file_name(),
+                 static_cast<int>(where.line()));
+}
+
+}  // namespace
+
+QString GridMismatch(const QTableWidget& grid, const RowTable& rows) {
+  const int n = rows.count();
+  if (grid.columnCount() != 4) {
+    return QStringLiteral("the grid has %1 columns instead of 4").arg(grid.columnCount());
+  }
+  if (grid.rowCount() != n + 1) {
+    return QStringLiteral("the grid shows %1 data rows and the table has %2")
+        .arg(grid.rowCount() - 1)
+        .arg(n);
+  }
+  for (int k = 1; k <= n; ++k) {
+    const RowRecord& row = rows.slot(k);
+    const QString want[4] = {QString::number(k), Q(row.memo1), Q(row.memo2),
+                             Q(NumberText(row.value))};
+    for (int c = 0; c < 4; ++c) {
+      const QString shown = CellOf(grid, k, c);
+      if (shown == want[c]) continue;
+      if (c == 3 && shown.isEmpty() && row.value == 0) continue;  // appended from a memo field
+      return QStringLiteral("grid row %1 column %2 shows %3 where it must show %4")
+          .arg(k)
+          .arg(c)
+          .arg(Quoted(shown), Quoted(want[c]));
+    }
+  }
+  for (int c = 0; c < 4; ++c) {
+    const QString shown = CellOf(grid, n + 1, c);
+    if (!shown.isEmpty()) {
+      return QStringLiteral("the new row (grid row %1) shows %2 in column %3")
+          .arg(n + 1)
+          .arg(Quoted(shown))
+          .arg(c);
+    }
+  }
+  return {};
+}
 
 void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
                 const WindowGeometry& geometry, const QString& sheetMemo) {
@@ -40,6 +93,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
 Window::Window(const QString& commandLine, const QString& executableFolder)
     : form(std::make_unique<MainForm>(platform)) {
   loaded = form->Load({commandLine, executableFolder});
+  if (loaded) CheckGrid(QStringLiteral("the start-up"), Where::current());
 }
 
 Window::~Window() {
@@ -49,46 +103,80 @@ Window::~Window() {
 
 bool Window::WaitActive() const { return QTest::qWaitForWindowActive(form.get()); }
 
-QLineEdit* Window::Field(const char* name) const { return Get<QLineEdit>(name); }
+void Window::FailMissing(const char* name, const char* className, const Where& where) {
+  Fail(QStringLiteral("the window has no %1 named %2").arg(QLatin1StringView(className),
+                                                           QLatin1StringView(name)),
+       where);
+}
 
-QString Window::LabelText(const char* name) const { return Get<QLabel>(name)->text(); }
+void Window::CheckGrid(const QString& step, const Where& where) const {
+  // Mid-way through a command (a sort letting events run) the grid has not caught up yet; and
+  // after one failure the rest would only repeat it.
+  if (form->Sheet().busy || QTest::currentTestFailed()) return;
+  const QString mismatch = GridMismatch(*Grid(), form->Sheet().rows);
+  if (!mismatch.isEmpty()) Fail(QStringLiteral("after %1, %2").arg(step, mismatch), where);
+}
+
+QLineEdit* Window::Field(const char* name, Where where) const {
+  return Get<QLineEdit>(name, where);
+}
+
+QString Window::LabelText(const char* name, Where where) const {
+  const QLabel* label = Get<QLabel>(name, where);
+  return label ? label->text() : QString();
+}
 
 QTableWidget* Window::Grid() const { return Get<QTableWidget>("Grid1"); }
 
 QWidget* Window::Focused() const { return QApplication::focusWidget(); }
 
-void Window::Type(const char* field, const QString& text) const {
-  QTest::keyClicks(Field(field), text);
+void Window::Type(const char* field, const QString& text, Where where) const {
+  QLineEdit* edit = Field(field, where);
+  if (!edit) return;
+  QTest::keyClicks(edit, text);
+  CheckGrid(QStringLiteral("typing %1 into %2").arg(Quoted(text), QLatin1StringView(field)), where);
 }
 
-void Window::Enter(const char* field) const { QTest::keyClick(Field(field), Qt::Key_Return); }
-
-void Window::TypeAndEnter(const char* field, const QString& text) const {
-  Type(field, text);
-  Enter(field);
+void Window::Enter(const char* field, Where where) const {
+  QLineEdit* edit = Field(field, where);
+  if (!edit) return;
+  QTest::keyClick(edit, Qt::Key_Return);
+  CheckGrid(QStringLiteral("Enter in %1").arg(QLatin1StringView(field)), where);
 }
 
-void Window::ComposeAndEnter(const char* field, const QString& text) const {
+void Window::TypeAndEnter(const char* field, const QString& text, Where where) const {
+  if (!Field(field, where)) return;
+  Type(field, text, where);
+  Enter(field, where);
+}
+
+void Window::ComposeAndEnter(const char* field, const QString& text, Where where) const {
+  QLineEdit* edit = Field(field, where);
+  if (!edit) return;
   QInputMethodEvent composed;
   composed.setCommitString(text);
-  QApplication::sendEvent(Field(field), &composed);
-  Enter(field);
+  QApplication::sendEvent(edit, &composed);
+  Enter(field, where);
 }
 
-void Window::Click(const char* button) const {
-  QTest::mouseClick(Get<QAbstractButton>(button), Qt::LeftButton);
+void Window::Click(const char* button, Where where) const {
+  QAbstractButton* target = Get<QAbstractButton>(button, where);
+  if (!target) return;
+  QTest::mouseClick(target, Qt::LeftButton);
+  CheckGrid(QStringLiteral("a click on %1").arg(QLatin1StringView(button)), where);
 }
 
-void Window::ShiftClickCell(int row, int column) const {
+void Window::ShiftClickCell(int row, int column, Where where) const {
   QTableWidget* grid = Grid();
   const QModelIndex index = grid->model()->index(row - 1, column);
   grid->scrollTo(index);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                     grid->visualRect(index).center());
+  CheckGrid(QStringLiteral("a shift-click on grid row %1 column %2").arg(row).arg(column), where);
 }
 
-QDialog* Window::OpenDialog(const char* button, const char* dialogName) const {
-  Click(button);
+QDialog* Window::OpenDialog(const char* button, const char* dialogName, Where where) const {
+  Click(button, where);
   QDialog* dialog = nullptr;
   const bool shown = QTest::qWaitFor([&] {
     dialog = form->findChild<QDialog*>(QString::fromLatin1(dialogName));
@@ -97,18 +185,22 @@ QDialog* Window::OpenDialog(const char* button, const char* dialogName) const {
   return shown ? dialog : nullptr;
 }
 
-bool Window::Answer(QDialog* dialog, const char* button) {
+bool Window::Answer(QDialog* dialog, const char* button, Where where) {
+  auto* target = dialog->findChild<QAbstractButton*>(QString::fromLatin1(button));
+  if (!target) {
+    FailMissing(button, QAbstractButton::staticMetaObject.className(), where);
+    return false;
+  }
   QPointer<QDialog> guard(dialog);
-  QTest::mouseClick(dialog->findChild<QAbstractButton*>(QString::fromLatin1(button)),
-                    Qt::LeftButton);
+  QTest::mouseClick(target, Qt::LeftButton);
   return QTest::qWaitFor([&] { return guard.isNull(); });
 }
 
-void Window::TypeRows(const QList<QStringList>& rows) const {
+void Window::TypeRows(const QList<QStringList>& rows, Where where) const {
   for (const QStringList& row : rows) {
-    TypeAndEnter("Text1", row[0]);
-    TypeAndEnter("Text2", row[1]);
-    TypeAndEnter("Text3", row[2]);
+    TypeAndEnter("Text1", row[0], where);
+    TypeAndEnter("Text2", row[1], where);
+    TypeAndEnter("Text3", row[2], where);
   }
 }
 
@@ -126,11 +218,12 @@ QStringList Window::Row(int row) const {
   return cells;
 }
 
-void Window::PickCell(int row, int column) const {
+void Window::PickCell(int row, int column, Where where) const {
   QTableWidget* grid = Grid();
   const QModelIndex index = grid->model()->index(row - 1, column);
   grid->scrollTo(index);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+  CheckGrid(QStringLiteral("a click on grid row %1 column %2").arg(row).arg(column), where);
 }
 
 }  // namespace zabuki::ui::testing

@@ -2,15 +2,20 @@
 // A started main window on a test platform, with helpers that drive it the way a user does:
 // keys into fields, clicks on buttons and grid cells. Grid rows are counted as the user sees
 // them: 0 the header, 1..n the data rows, n + 1 the new row.
+//
+// Every step checks the grid against the row table afterwards, and a control name that finds
+// nothing fails the current test with that name; both failures point at the test's own line.
 
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
 #include <array>
 #include <memory>
+#include <source_location>
 #include <vector>
 
 #include "MainForm.h"
+#include "RowTable.h"
 #include "SheetFile.h"
 #include "TestPlatform.h"
 
@@ -32,6 +37,13 @@ void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
                 const QString& sheetMemo = {});
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
+// Where the grid does not show the table's rows as it must, in words; empty when it does. Data
+// row k shows k, both memos and the value's number text (no number yet on a row that a memo
+// field appended), and the new row after them is empty.
+QString GridMismatch(const QTableWidget& grid, const RowTable& rows);
+
+using Where = std::source_location;
+
 class Window {
 public:
   explicit Window(const QString& commandLine = {}, const QString& executableFolder = {});
@@ -44,36 +56,46 @@ public:
   // Waits until the window is shown and active, so that focus can be checked.
   [[nodiscard]] bool WaitActive() const;
 
+  // Null, and the current test failed, when no control of that name and class exists.
   template <class W = QWidget>
-  W* Get(const char* name) const {
-    return form->findChild<W*>(QString::fromLatin1(name));
+  W* Get(const char* name, Where where = Where::current()) const {
+    W* widget = form->findChild<W*>(QString::fromLatin1(name));
+    if (!widget) FailMissing(name, W::staticMetaObject.className(), where);
+    return widget;
   }
-  QLineEdit* Field(const char* name) const;
-  QString LabelText(const char* name) const;
+  QLineEdit* Field(const char* name, Where where = Where::current()) const;
+  QString LabelText(const char* name, Where where = Where::current()) const;
   QTableWidget* Grid() const;
   QWidget* Focused() const;
 
   // Key clicks of ASCII text, then Enter when asked.
-  void Type(const char* field, const QString& text) const;
-  void Enter(const char* field) const;
-  void TypeAndEnter(const char* field, const QString& text) const;
+  void Type(const char* field, const QString& text, Where where = Where::current()) const;
+  void Enter(const char* field, Where where = Where::current()) const;
+  void TypeAndEnter(const char* field, const QString& text, Where where = Where::current()) const;
   // One entry pass per row: memo 1, memo 2 and the number, each typed and entered.
-  void TypeRows(const QList<QStringList>& rows) const;
+  void TypeRows(const QList<QStringList>& rows, Where where = Where::current()) const;
   // Any text as an input method hands it over (kana, kanji, full-width), then Enter.
-  void ComposeAndEnter(const char* field, const QString& text) const;
-  void Click(const char* button) const;
+  void ComposeAndEnter(const char* field, const QString& text,
+                       Where where = Where::current()) const;
+  void Click(const char* button, Where where = Where::current()) const;
   // The selection a drag or a shift-click makes, from the current cell to this one.
-  void ShiftClickCell(int row, int column) const;
+  void ShiftClickCell(int row, int column, Where where = Where::current()) const;
 
   // Clicks the button and waits for the dialog of that objectName to show; null if it never
   // does. Answer clicks one of its buttons and waits until it is closed and destroyed.
-  [[nodiscard]] QDialog* OpenDialog(const char* button, const char* dialogName) const;
-  [[nodiscard]] static bool Answer(QDialog* dialog, const char* button);
+  [[nodiscard]] QDialog* OpenDialog(const char* button, const char* dialogName,
+                                    Where where = Where::current()) const;
+  [[nodiscard]] static bool Answer(QDialog* dialog, const char* button,
+                                   Where where = Where::current());
 
   int DataRows() const;
   QString Cell(int row, int column) const;
   QStringList Row(int row) const;  // columns 0 to 3
-  void PickCell(int row, int column) const;
+  void PickCell(int row, int column, Where where = Where::current()) const;
+
+private:
+  static void FailMissing(const char* name, const char* className, const Where& where);
+  void CheckGrid(const QString& step, const Where& where) const;
 };
 
 }  // namespace zabuki::ui::testing
