@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include "MainFormDesign.h"
 #include "QtText.h"
@@ -35,9 +37,29 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
+// Qt's own texts (file dialogs, the replace question, the line edits' menu, message box buttons)
+// in Japanese like all of ours, whatever the system's language. Windows has no shared Qt, so the
+// translation travels beside the program there.
+void LoadQtTranslation() {
+  static bool loaded = false;
+  if (loaded) return;
+  const QString programFolder = QCoreApplication::applicationDirPath();
+  const QString folders[] = {programFolder, programFolder + QStringLiteral("/translations"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  for (const QString& folder : folders) {
+    if (translator->load(QStringLiteral("qtbase_ja"), folder)) {
+      loaded = QCoreApplication::installTranslator(translator);
+      return;
+    }
+  }
+  delete translator;
+}
+
 }  // namespace
 
 void PrepareApplication() {
+  LoadQtTranslation();
   QApplication::setApplicationName(Q(texts::kShortTitle));
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,6 +32,20 @@ QString AskFileName(QWidget* owner, QFileDialog::AcceptMode mode, const QString&
   return files.isEmpty() ? QString() : files.front();
 }
 
+// A window manager cuts a caption wider than its window, and a short text makes a narrow box:
+// the box is made wide enough for its title in the caption's bold face, with room for the
+// window icon and the caption buttons.
+void WidenForTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont captionFont = box.font();
+  captionFont.setBold(true);
+  const int captionButtons = 5 * QFontMetrics(captionFont).height();
+  const int width = QFontMetrics(captionFont).horizontalAdvance(box.windowTitle()) + captionButtons;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 void QtPlatform::ShowMessage(QWidget* owner, const QString& text, const QString& title,
@@ -42,10 +57,10 @@ void QtPlatform::ShowMessage(QWidget* owner, const QString& text, const QString&
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
   box.setText(shown);
   box.setTextFormat(Qt::PlainText);
-  box.setIcon(style == kStopMessage      ? QMessageBox::Critical
-              : style == kWarningMessage ? QMessageBox::Warning
-                                         : QMessageBox::NoIcon);
+  // Style 8 is no icon value: it is drawn as such a value is, with OK and no icon.
+  box.setIcon(style == kStopMessage ? QMessageBox::Critical : QMessageBox::NoIcon);
   box.setStandardButtons(QMessageBox::Ok);
+  WidenForTitle(box);
   box.exec();
 }
 

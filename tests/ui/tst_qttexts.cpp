@@ -1,0 +1,155 @@
+// Qt's own texts and message boxes, through the real platform seam on the offscreen platform,
+// which has no native dialogs: Qt's own file dialog and message box are what the user meets.
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "ApplicationSetup.h"
+#include "QtPlatform.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::ui::FileKind;
+using zabuki::ui::MessageStyle;
+using zabuki::ui::QtPlatform;
+
+namespace {
+
+QStringList ButtonTexts(const QList<QAbstractButton*>& buttons) {
+  QStringList texts;
+  for (const QAbstractButton* button : buttons) texts << button->text();
+  texts.sort();
+  return texts;
+}
+
+}  // namespace
+
+class QtTextsTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { zabuki::ui::PrepareApplication(); }
+
+  void saveDialogAndReplaceQuestionReadJapanese() {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(u"家計.123"_s);
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QString title, fileNameLabel, question;
+    QStringList dialogButtons, answers;
+    QFileDialog* dialog = nullptr;
+    QTimer::singleShot(0, this, [&] {
+      dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
+        dialogButtons = ButtonTexts(box->buttons());
+      }
+      if (auto* label = dialog->findChild<QLabel*>(u"fileNameLabel"_s)) {
+        fileNameLabel = label->text();
+      }
+      auto* edit = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+      if (!edit) return dialog->reject();
+      edit->setText(existing);
+      // The replace question is modal inside accept; answer No, then cancel the dialog.
+      QTimer::singleShot(0, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          question = box->text();
+          answers = ButtonTexts(box->buttons());
+          box->button(QMessageBox::No)->click();
+        }
+        QTimer::singleShot(0, dialog, [&] { dialog->reject(); });
+      });
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QtPlatform platform;
+    const QString chosen = platform.AskSaveFileName(nullptr, u"新規.123"_s, FileKind::Sheet);
+    QVERIFY2(dialog, "no file dialog was shown");
+    QCOMPARE(chosen, QString());
+    QCOMPARE(title, u"名前を付けて保存"_s);
+    QCOMPARE(fileNameLabel, u"ファイル名(&N):"_s);
+    QCOMPARE(dialogButtons, (QStringList{u"キャンセル"_s, u"保存(&S)"_s}));
+    QVERIFY2(question.contains(u"既に存在します"_s) && question.contains(u"置き換えますか"_s),
+             qPrintable(question));
+    QCOMPARE(answers, (QStringList{u"いいえ(&N)"_s, u"はい(&Y)"_s}));
+  }
+
+  // Style 8 is neither a button set nor an icon value: OK and no icon, like style 0. Every box
+  // is wide enough for its title, also when its text is short.
+  void messageBoxesShowTheirStyleAndTheirWholeTitle_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("style 8") << u"印刷を終了しました。"_s << u"【ざぶきのすけ】Ver.1.0"_s << 8
+                             << int(QMessageBox::NoIcon);
+    QTest::newRow("style 8, no title") << u"その行は削除できません"_s << QString() << 8
+                                       << int(QMessageBox::NoIcon);
+    QTest::newRow("style 0") << u"全体の合計と平均を表示します。"_s
+                             << u"選択された範囲が不正です。"_s << 0 << int(QMessageBox::NoIcon);
+    QTest::newRow("style 16") << u"zabuki.wriファイルがありません。"_s
+                              << u"【ざぶきのすけ】Ver.1.0"_s << 16 << int(QMessageBox::Critical);
+    QTest::newRow("a short text") << u"０"_s << u"【ざぶきのすけ】を起動できません。"_s << 8
+                                  << int(QMessageBox::NoIcon);
+  }
+
+  void messageBoxesShowTheirStyleAndTheirWholeTitle() {
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(int, style);
+    QFETCH(int, icon);
+    QMessageBox* box = nullptr;
+    int shownIcon = -1, width = 0;
+    QString shownTitle;
+    QStringList buttons;
+    QTimer::singleShot(0, this, [&] {
+      box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      shownIcon = box->icon();
+      shownTitle = box->windowTitle();
+      buttons = ButtonTexts(box->buttons());
+      width = box->width();
+      box->button(QMessageBox::Ok)->click();
+    });
+    QtPlatform platform;
+    platform.ShowMessage(nullptr, text, title, static_cast<MessageStyle>(style));
+    QVERIFY2(box, "no message box was shown");
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(buttons, QStringList{u"OK"_s});
+    QCOMPARE(shownTitle, title.isEmpty() ? u"zabuki"_s : title);
+    // The caption in a bold face, and at least the window icon and three caption buttons
+    // beside it.
+    QFont caption = QApplication::font();
+    caption.setBold(true);
+    const QFontMetrics metrics(caption);
+    QVERIFY2(width >= metrics.horizontalAdvance(shownTitle) + 4 * metrics.height(),
+             qPrintable(QString::number(width)));
+  }
+
+  void lineEditMenuReadsJapanese() {
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);
+    }
+    QVERIFY(!texts.isEmpty());
+    QVERIFY2(texts.first().startsWith(u"元に戻す"_s), qPrintable(texts.join(u", "_s)));
+    QVERIFY2(texts.last().startsWith(u"すべてを選択"_s), qPrintable(texts.join(u", "_s)));
+  }
+};
+
+QTEST_MAIN(QtTextsTest)
+#include "tst_qttexts.moc"
