@@ -8,6 +8,7 @@
 #include "LayoutRules.h"
 #include "NumberRules.h"
 #include "QtText.h"
+#include "RowNumberDelegate.h"
 
 namespace zabuki::ui {
 
@@ -94,6 +95,7 @@ void GridView::SetUp() {
   table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   table_->setSelectionBehavior(QAbstractItemView::SelectItems);
   table_->setWordWrap(false);
+  table_->setItemDelegateForColumn(kRowNumberColumn, new RowNumberDelegate(table_));
   SetColumnWidths(MemoColumnWidths(WidthTwips(), true, true));
 
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
