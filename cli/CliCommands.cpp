@@ -22,33 +22,24 @@ std::map<std::string, Extra>& Extras() {
 }
 
 int Usage(std::ostream& err) {
-  err << "usage: zabuki-cli show FILE     rows, total and average of a sheet file\n"
+  err << "usage: zabuki-cli show [--rows-only] FILE  rows, total and average of a sheet file\n"
          "       zabuki-cli check FILE    whether a sheet file reads\n"
          "       zabuki-cli calc EXPR     one operation of the quick calculator\n";
   for (const auto& [name, extra] : Extras()) err << "       zabuki-cli " << extra.usageLine << "\n";
   return 2;
 }
 
-// The sheet of a file, or the reason on err.
-bool Load(const std::string& path, SheetState& state, std::ostream& err) {
-  ReadResult read = ReadSheetFile(std::filesystem::u8path(path));
-  if (!read.ok()) {
-    err << ToUtf8(read.reason) << "\n";
-    return false;
-  }
-  ApplySheetFile(state, std::move(read.content));
-  return true;
-}
-
-int Show(const std::string& path, std::ostream& out, std::ostream& err) {
+// rowsOnly leaves out the 合計 and 平均 lines, for pipes.
+int Show(const std::string& path, bool rowsOnly, std::ostream& out, std::ostream& err) {
   SheetState state;
-  if (!Load(path, state, err)) return 1;
+  if (!LoadSheet(path, state, err)) return 1;
   const RowTable& rows = state.rows;
   for (int k = 1; k <= rows.count(); ++k) {
     const RowRecord& r = rows.slot(k);
     out << k << '\t' << ToUtf8(r.memo1) << '\t' << ToUtf8(r.memo2) << '\t'
         << ToUtf8(NumberText(r.value)) << '\n';
   }
+  if (rowsOnly) return 0;
   out << "合計\t" << ToUtf8(TotalText(rows)) << '\n';
   out << "平均\t" << ToUtf8(AverageText(rows)) << '\n';
   return 0;
@@ -56,7 +47,7 @@ int Show(const std::string& path, std::ostream& out, std::ostream& err) {
 
 int Check(const std::string& path, std::ostream& out, std::ostream& err) {
   SheetState state;
-  if (!Load(path, state, err)) return 1;
+  if (!LoadSheet(path, state, err)) return 1;
   out << "ok: " << state.rows.count() << " rows\n";
   return 0;
 }
@@ -73,6 +64,20 @@ int Calc(const std::string& expression, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
+std::string FileReason(const std::string& path, std::u16string_view reason) {
+  return path + ": " + ToUtf8(reason) + "\n";
+}
+
+bool LoadSheet(const std::string& path, SheetState& state, std::ostream& err) {
+  ReadResult read = ReadSheetFile(std::filesystem::u8path(path));
+  if (!read.ok()) {
+    err << FileReason(path, read.reason);
+    return false;
+  }
+  ApplySheetFile(state, std::move(read.content));
+  return true;
+}
+
 void RegisterCommand(const std::string& name, const std::string& usageLine, Command command) {
   Extras()[name] = {usageLine, command};
 }
@@ -80,7 +85,10 @@ void RegisterCommand(const std::string& name, const std::string& usageLine, Comm
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return Usage(err);
   const std::string& command = args[0];
-  if (command == "show" && args.size() == 2) return Show(args[1], out, err);
+  if (command == "show" && args.size() == 2) return Show(args[1], false, out, err);
+  if (command == "show" && args.size() == 3 && args[1] == "--rows-only") {
+    return Show(args[2], true, out, err);
+  }
   if (command == "check" && args.size() == 2) return Check(args[1], out, err);
   if (command == "calc" && args.size() == 2) return Calc(args[1], out, err);
   if (auto it = Extras().find(command); it != Extras().end()) {

@@ -47,13 +47,8 @@ int Pdf(const std::vector<std::string>& args, std::ostream&, std::ostream& err) 
     return 2;
   }
   const std::filesystem::path sheetPath = std::filesystem::u8path(args[1]);
-  ReadResult read = ReadSheetFile(sheetPath);
-  if (!read.ok()) {
-    err << ToUtf8(read.reason) << "\n";
-    return 1;
-  }
   SheetState state;
-  ApplySheetFile(state, std::move(read.content));
+  if (!LoadSheet(args[1], state, err)) return 1;
   // As after opening the file in the window: the document title is the bare file name.
   const std::u8string fileName = sheetPath.filename().u8string();
   state.documentTitle = FromUtf8(std::string(fileName.begin(), fileName.end()));

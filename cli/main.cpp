@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "CliCommands.h"
+#include "CsvCommands.h"
 #ifdef ZABUKI_PDF_COMMAND
 #include "PdfCommand.h"
 #endif
 
 int main(int argc, char** argv) {
+  zabuki::cli::RegisterCsvCommands();
 #ifdef ZABUKI_PDF_COMMAND
   zabuki::cli::RegisterPdfCommand();
 #endif

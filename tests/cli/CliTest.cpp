@@ -76,15 +76,18 @@ TEST_F(CliTest, ShowListsRowsThenTotalAndAverage) {
 TEST_F(CliTest, CheckCountsRowsOrGivesTheReason) {
   EXPECT_EQ(RunCli({"check", Sheet({{u"a", u"", 1}, {u"b", u"", 2}})}).out, "ok: 2 rows\n");
 
-  Outcome foreign = RunCli({"check", Raw("foreign.123", "hello\r\n")});
+  const std::string foreignPath = Raw("foreign.123", "hello\r\n");
+  Outcome foreign = RunCli({"check", foreignPath});
   EXPECT_EQ(foreign.code, 1);
   EXPECT_EQ(foreign.out, "");
-  EXPECT_EQ(foreign.err, "これは【ざぶきのすけ】のファイルではありません。\n");
+  EXPECT_EQ(foreign.err, foreignPath + ": これは【ざぶきのすけ】のファイルではありません。\n");
 
-  Outcome missing = RunCli({"show", (dir_ / "missing.123").string()});
+  const std::string missingPath = (dir_ / "missing.123").string();
+  Outcome missing = RunCli({"show", missingPath});
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.out, "");
-  EXPECT_FALSE(missing.err.empty());
+  EXPECT_TRUE(missing.err.starts_with(missingPath + ": ")) << missing.err;
+  EXPECT_GT(missing.err.size(), missingPath.size() + 3);
 }
 
 TEST_F(CliTest, CalcPrintsTheResultOrTheFailure) {

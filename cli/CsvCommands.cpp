@@ -1,0 +1,147 @@
+#include "CsvCommands.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CliCommands.h"
+#include "FileAccess.h"
+#include "NumberRules.h"
+#include "SheetCsv.h"
+#include "SheetFile.h"
+#include "Utf.h"
+
+namespace zabuki::cli {
+namespace {
+
+constexpr const char* kCsvUsage =
+    "csv [--bom] [--cp932] FILE.123 [OUT.csv]  the rows as CSV (UTF-8; to stdout without OUT)";
+constexpr const char* kFromCsvUsage =
+    "from-csv [--cp932] [--geometry T,L,H,W] IN.csv OUT.123  a sheet file from a CSV";
+
+// The window of a new sheet file: the design size (outer, in twips) centred on a 1280 x 1024
+// screen at 15 twips a pixel.
+constexpr float kDesignOuterWidth = 6180, kDesignOuterHeight = 6765;
+constexpr float kScreenWidth = 1280 * 15, kScreenHeight = 1024 * 15;
+constexpr WindowGeometry kCentredGeometry{(kScreenHeight - kDesignOuterHeight) / 2,
+                                          (kScreenWidth - kDesignOuterWidth) / 2,
+                                          kDesignOuterHeight, kDesignOuterWidth};
+
+struct Arguments {
+  std::vector<std::string> files;
+  bool bom = false, cp932 = false;
+  std::optional<std::string> geometry;
+  bool ok = true;
+};
+
+// Options may stand anywhere; withGeometry admits --geometry (followed by its value).
+Arguments Split(const std::vector<std::string>& args, bool withBom, bool withGeometry) {
+  Arguments a;
+  for (std::size_t k = 1; k < args.size(); ++k) {
+    const std::string& arg = args[k];
+    if (arg == "--cp932") {
+      a.cp932 = true;
+    } else if (withBom && arg == "--bom") {
+      a.bom = true;
+    } else if (withGeometry && arg == "--geometry" && k + 1 < args.size()) {
+      a.geometry = args[++k];
+    } else if (arg.starts_with("--")) {
+      a.ok = false;
+    } else {
+      a.files.push_back(arg);
+    }
+  }
+  return a;
+}
+
+int Usage(std::ostream& err, const char* usageLine) {
+  err << "usage: zabuki-cli " << usageLine << "\n";
+  return 2;
+}
+
+// Top, Left, Height and Width in twips, as a sheet file stores them.
+std::optional<WindowGeometry> ParseGeometry(const std::string& text) {
+  std::vector<float> measures;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    const std::optional<float> measure =
+        CoerceNumber(FromUtf8(text.substr(from, comma == std::string::npos ? comma : comma - from)));
+    if (!measure) return std::nullopt;
+    measures.push_back(*measure);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (measures.size() != 4) return std::nullopt;
+  return WindowGeometry{measures[0], measures[1], measures[2], measures[3]};
+}
+
+int Csv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const Arguments a = Split(args, true, false);
+  if (!a.ok || a.files.empty() || a.files.size() > 2 || (a.bom && a.cp932)) {
+    return Usage(err, kCsvUsage);
+  }
+  SheetState state;
+  if (!LoadSheet(a.files[0], state, err)) return 1;
+  const std::string text = sheetcsv::Format(
+      state.rows, a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8, a.bom);
+  if (a.files.size() == 1) {
+    out << text;
+    return 0;
+  }
+  if (auto failure = fileaccess::ReplaceAtomically(std::filesystem::u8path(a.files[1]), text)) {
+    err << FileReason(a.files[1], *failure);
+    return 1;
+  }
+  return 0;
+}
+
+int FromCsv(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+  const Arguments a = Split(args, false, true);
+  if (!a.ok || a.files.size() != 2) return Usage(err, kFromCsvUsage);
+  WindowGeometry geometry = kCentredGeometry;
+  if (a.geometry) {
+    const std::optional<WindowGeometry> given = ParseGeometry(*a.geometry);
+    if (!given) {
+      err << "--geometry " << *a.geometry << ": four numbers in twips, T,L,H,W\n";
+      return 2;
+    }
+    geometry = *given;
+  }
+  const std::string& in = a.files[0];
+  const std::string& target = a.files[1];
+  std::string bytes;
+  if (auto failure = fileaccess::ReadInPieces(std::filesystem::u8path(in),
+                                              [&bytes](std::string_view piece) {
+                                                bytes += piece;
+                                                return true;
+                                              })) {
+    err << FileReason(in, *failure);
+    return 1;
+  }
+  sheetcsv::ImportResult imported =
+      sheetcsv::Import(bytes, a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8);
+  if (!imported.ok()) {
+    err << FileReason(in, imported.reason);
+    return 1;
+  }
+  RowTable rows;
+  rows.ReplaceRows(std::move(imported.rows));
+  const WriteResult written = WriteSheetFile(std::filesystem::u8path(target), geometry, {}, rows);
+  if (!written.ok) {
+    err << FileReason(target, written.reason);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void RegisterCsvCommands() {
+  RegisterCommand("csv", kCsvUsage, &Csv);
+  RegisterCommand("from-csv", kFromCsvUsage, &FromCsv);
+}
+
+}  // namespace zabuki::cli

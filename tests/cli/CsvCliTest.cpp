@@ -1,0 +1,251 @@
+// zabuki-cli's CSV commands and its file reasons, run as the real program.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include "CodePage.h"
+#include "NumberRules.h"
+#include "SheetFile.h"
+#include "Utf.h"
+
+namespace zabuki {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+class CsvCliTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zabuki-csv-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+
+  static std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path Raw(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+
+  // The program with these arguments, each quoted; stdout and stderr come back whole.
+  Outcome Run(const std::vector<std::string>& args) const {
+    std::string command = std::string("\"") + ZABUKI_CLI + "\"";
+    for (const std::string& arg : args) command += " \"" + arg + "\"";
+    const fs::path out = Path("stdout.txt"), err = Path("stderr.txt");
+    command += " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
+#ifdef _WIN32
+    command = "\"" + command + "\"";  // cmd /c takes off the outermost quotes
+    const int code = std::system(command.c_str());
+#else
+    const int status = std::system(command.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return {code, Bytes(out), Bytes(err)};
+  }
+
+  fs::path Sheet(const std::string& name,
+                 const std::vector<std::tuple<std::u16string, std::u16string, double>>& rows) {
+    RowTable t;
+    for (const auto& [m1, m2, v] : rows) {
+      const int k = t.AppendRow(RowField::Memo1, m1).row;
+      t.SetRowField(k, RowField::Memo2, m2);
+      t.SetRowField(k, v);
+    }
+    EXPECT_TRUE(WriteSheetFile(Path(name), {1200, 900, 7000, 8000}, u"memo", t).ok);
+    return Path(name);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CsvCliTest, CsvWritesTheRowsToStdoutOrAFile) {
+  const std::string sheet =
+      Sheet("s.123", {{u"交通費", u"ﾀｸｼｰ, 深夜", 1380}, {u" lead", u"say \"hi\"", -2.5}}).string();
+  const std::string expected =
+      "ﾒﾓ1,ﾒﾓ2,数値\r\n"
+      "交通費,\"ﾀｸｼｰ, 深夜\",1380\r\n"
+      "\" lead\",\"say \"\"hi\"\"\",-2.5\r\n";
+  const Outcome toStdout = Run({"csv", sheet});
+  EXPECT_EQ(toStdout.code, 0) << toStdout.err;
+  EXPECT_EQ(toStdout.out, expected);
+  EXPECT_EQ(toStdout.err, "");
+
+  const std::string out = Path("out.csv").string();
+  EXPECT_EQ(Run({"csv", "--bom", sheet, out}).code, 0);
+  EXPECT_EQ(Bytes(out), "\xEF\xBB\xBF" + expected);
+  EXPECT_EQ(Run({"csv", sheet, out, "--cp932"}).code, 0);
+  EXPECT_EQ(Bytes(out).substr(0, 8), "\xD2\xD3" "1,\xD2\xD3" "2,");  // ﾒﾓ1,ﾒﾓ2, in code page 932
+  EXPECT_EQ(Bytes(out).find("\xEF\xBB\xBF"), std::string::npos);
+
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"csv"}, {"csv", "--bom", "--cp932", sheet}, {"csv", "--tabs", sheet},
+           {"csv", sheet, out, "third"}}) {
+    const Outcome wrong = Run(args);
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_NE(wrong.err.find("usage: zabuki-cli csv"), std::string::npos) << wrong.err;
+  }
+}
+
+TEST_F(CsvCliTest, FromCsvWritesASheetFileCentredOrAtTheGivenGeometry) {
+  const std::string in = Raw("in.csv", "ﾒﾓ1,ﾒﾓ2,数値\r\n食費,\"昼, 夜\",800\r\n,,12.5\r\n").string();
+  const std::string out = Path("out.123").string();
+  const Outcome made = Run({"from-csv", in, out});
+  EXPECT_EQ(made.code, 0) << made.err;
+  EXPECT_EQ(made.out + made.err, "");
+
+  const ReadResult read = ReadSheetFile(out);
+  ASSERT_TRUE(read.ok()) << ToUtf8(read.reason);
+  ASSERT_EQ(read.content.rows.size(), 2u);
+  EXPECT_EQ(read.content.rows[0].memo2, u"昼, 夜");
+  EXPECT_EQ(read.content.rows[1].value, 12.5);
+  EXPECT_EQ(read.content.sheetMemo, u"");
+  // The design size, 6180 x 6765 twips, centred on 1280 x 1024 pixels of 15 twips.
+  const WindowGeometryText& g = read.content.geometry;
+  EXPECT_EQ(CoerceNumber(g.top), 4297.5f);
+  EXPECT_EQ(CoerceNumber(g.left), 6510.f);
+  EXPECT_EQ(CoerceNumber(g.height), 6765.f);
+  EXPECT_EQ(CoerceNumber(g.width), 6180.f);
+
+  EXPECT_EQ(Run({"from-csv", "--geometry", "100,200,7000,9000", in, out}).code, 0);
+  const ReadResult placed = ReadSheetFile(out);
+  EXPECT_EQ(placed.content.geometry,
+            (WindowGeometryText{u" 100 ", u" 200 ", u" 7000 ", u" 9000 "}));
+
+  for (const std::string geometry : {"1,2,3", "1,2,3,x", "1,2,3,4,5", ""}) {
+    const Outcome wrong = Run({"from-csv", "--geometry", geometry, in, out});
+    EXPECT_EQ(wrong.code, 2) << geometry;
+    EXPECT_NE(wrong.err.find("--geometry"), std::string::npos) << wrong.err;
+  }
+}
+
+TEST_F(CsvCliTest, RefusedCsvNamesFileAndLineAndLeavesNoOutput) {
+  std::string rows302;
+  for (int k = 1; k <= 302; ++k) rows302 += "r,," + std::to_string(k) + "\n";
+  struct Case {
+    std::string name, bytes, reason;
+  };
+  const Case cases[] = {
+      {"breaks.csv", "a,b,1\n\"x\r\ny\",b,2\n",
+       "ファイルの2行目のﾒﾓ1に改行が含まれているため保存できません。"},
+      {"emoji.csv", "a,😀,1\n",
+       "ファイルの1行目のﾒﾓ2に保存できない文字「😀」（U+1F600）があります。"
+       "Shift_JIS（コードページ932）にない文字です。"},
+      {"many.csv", rows302,
+       "データが301件を超えています（ファイルの302行目から302件目が始まります）。"},
+      {"quote.csv", "a,b,1\n\"open,b,2\n",
+       "ファイルの2行目で始まる引用符（\"）が閉じられないまま、ファイルが終わっています。"},
+  };
+  const fs::path out = Path("out.123");
+  const fs::path kept = Sheet("kept.123", {{u"keep", u"me", 1}});
+  const std::string keptBytes = Bytes(kept);
+  for (const Case& c : cases) {
+    const std::string in = Raw(c.name, c.bytes).string();
+    const Outcome fresh = Run({"from-csv", in, out.string()});
+    EXPECT_EQ(fresh.code, 1) << c.name;
+    EXPECT_EQ(fresh.err, in + ": " + c.reason + "\n");
+    EXPECT_FALSE(fs::exists(out)) << c.name;
+    // Over an existing sheet file: the file stays as it was, and no temporary is left beside it.
+    EXPECT_EQ(Run({"from-csv", in, kept.string()}).code, 1);
+    EXPECT_EQ(Bytes(kept), keptBytes) << c.name;
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"breaks.csv", "emoji.csv", "kept.123", "many.csv",
+                                            "quote.csv", "stderr.txt", "stdout.txt"}));
+
+  const std::string missing = Path("missing.csv").string();
+  const Outcome unreadable = Run({"from-csv", missing, out.string()});
+  EXPECT_EQ(unreadable.code, 1);
+  EXPECT_TRUE(unreadable.err.starts_with(missing + ": ")) << unreadable.err;
+}
+
+TEST_F(CsvCliTest, RoundTripShowsTheSameSheet) {
+  const std::string sheet =
+      Sheet("orig.123", {{u"交通費", u"ﾀｸｼｰ, 深夜", 1380},
+                         {u" spaced ", u"say \"hi\"", -2.5},
+                         {u"", u"", 0},
+                         {u"＝全角", u"1,234", 1e15},
+                         {u"tiny", u"", 0.000012345678901234}})
+          .string();
+  const Outcome original = Run({"show", sheet});
+  ASSERT_EQ(original.code, 0) << original.err;
+  struct Way {
+    std::vector<std::string> toCsv, fromCsv;
+  };
+  const Way ways[] = {{{}, {}}, {{"--bom"}, {}}, {{"--cp932"}, {"--cp932"}}};
+  const std::string csv = Path("rows.csv").string(), back = Path("back.123").string();
+  for (const Way& way : ways) {
+    std::vector<std::string> toCsv = {"csv", sheet, csv};
+    toCsv.insert(toCsv.end(), way.toCsv.begin(), way.toCsv.end());
+    ASSERT_EQ(Run(toCsv).code, 0);
+    std::vector<std::string> fromCsv = {"from-csv", csv, back};
+    fromCsv.insert(fromCsv.end(), way.fromCsv.begin(), way.fromCsv.end());
+    const Outcome made = Run(fromCsv);
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_EQ(Run({"show", back}).out, original.out);
+  }
+}
+
+TEST_F(CsvCliTest, ShowRowsOnlyLeavesOutTotalAndAverage) {
+  const std::string sheet = Sheet("s.123", {{u"a", u"b", 2}, {u"c", u"", 3}}).string();
+  const Outcome rows = Run({"show", "--rows-only", sheet});
+  EXPECT_EQ(rows.code, 0);
+  EXPECT_EQ(rows.out, "1\ta\tb\t2\n2\tc\t\t3\n");
+  EXPECT_EQ(Run({"show", sheet}).out, rows.out + "合計\t5\n平均\t2.5\n");
+  EXPECT_EQ(Run({"show", "--rows-only", Sheet("e.123", {}).string()}).out, "");
+  EXPECT_EQ(Run({"show", "--rows", sheet}).code, 2);
+}
+
+TEST_F(CsvCliTest, EveryReadErrorNamesTheFile) {
+  const std::string foreign = Raw("foreign.123", "hello\r\n").string();
+  const std::string cut =
+      Raw("cut.123", cp932::Encode(u"【ざぶきのすけ】Ver.1.0\r\n 1 \r\n").value()).string();
+  const std::string missing = Path("missing.123").string();
+  const std::string out = Path("o.csv").string();
+  for (const std::string command : {"show", "check", "csv"}) {
+    // csv is given an output file, which a refused sheet must not bring into being.
+    auto args = [&](const std::string& file) {
+      return command == "csv" ? std::vector<std::string>{command, file, out}
+                              : std::vector<std::string>{command, file};
+    };
+    const Outcome notSheet = Run(args(foreign));
+    EXPECT_EQ(notSheet.code, 1) << command;
+    EXPECT_EQ(notSheet.err, foreign + ": これは【ざぶきのすけ】のファイルではありません。\n");
+    const Outcome ended = Run(args(cut));
+    EXPECT_EQ(ended.err, cut + ": ファイルが途中で終わっています。先頭の11行がそろっていません"
+                               "（ファイルの3行目がありません）。\n");
+    const Outcome absent = Run(args(missing));
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_TRUE(absent.err.starts_with(missing + ": ")) << absent.err;
+    EXPECT_EQ(absent.out, "");
+  }
+  EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace
+}  // namespace zabuki
