@@ -45,7 +45,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  WindowParts Parts() { return {sheet_, *grid_, controls_, platform_, twips_}; }
+  WindowParts Parts() { return {sheet_, *grid_, controls_, platform_, twips_, sheetFolder_}; }
   void BuildControls();
   void WireControls();
   template <class Handler>
@@ -65,6 +65,7 @@ private:
   std::unique_ptr<GridView> grid_;
   std::vector<std::pair<const ControlDef*, QWidget*>> placed_;
   QString programFolder_;
+  QString sheetFolder_;
 };
 
 }  // namespace zabuki::ui

@@ -31,8 +31,10 @@ public:
                            MessageStyle style) = 0;
   // The full path chosen, or an empty text when the user cancels. The open dialog offers the
   // sheet files (*.123) and all files, and adds ".123" to a name typed without an extension.
-  virtual QString AskOpenFileName(QWidget* owner) = 0;
-  virtual QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind) = 0;
+  // Both start in folder, or where the platform chooses when it is empty.
+  virtual QString AskOpenFileName(QWidget* owner, const QString& folder) = 0;
+  virtual QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind,
+                                  const QString& folder) = 0;
 
   virtual void Beep() = 0;
   virtual void SetBusy(bool busy) = 0;

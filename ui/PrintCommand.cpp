@@ -1,5 +1,6 @@
 #include "PrintCommand.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 #include "Platform.h"
@@ -24,13 +25,17 @@ private:
   Platform& platform_;
 };
 
-bool Finish(const WindowParts& parts, QWidget* dialog, const PrintResult& job) {
+// pdfPath names the file the printout went to instead of a printer.
+bool Finish(const WindowParts& parts, QWidget* dialog, const PrintResult& job,
+            const QString& pdfPath = {}) {
   if (job.outcome != PrintOutcome::Printed) {
     parts.platform.ShowMessage(dialog, Q(job.reason), Q(kCannotPrintTitle), kStopMessage);
     return false;
   }
+  QString done = Q(kPrintDone);
+  if (!pdfPath.isEmpty()) done += u'\r' + Q(kSavedAs) + QDir::toNativeSeparators(pdfPath);
   parts.platform.Beep();
-  parts.platform.ShowMessage(dialog, Q(kPrintDone), Q(texts::kAppTitle), kWarningMessage);
+  parts.platform.ShowMessage(dialog, done, Q(texts::kAppTitle), kWarningMessage);
   return true;
 }
 
@@ -61,15 +66,15 @@ bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
 
   parts.platform.ShowMessage(dialog, Q(kNoPrinter) + u'\r' + Q(kPdfInstead), Q(texts::kAppTitle),
                              kWarningMessage);
-  const QString path =
-      parts.platform.AskSaveFileName(dialog, ProposedPdfName(title), FileKind::Pdf);
+  const QString path = parts.platform.AskSaveFileName(dialog, ProposedPdfName(title),
+                                                      FileKind::Pdf, parts.sheetFolder);
   if (path.isEmpty()) return false;
   PrintResult pdf;
   {
     const BusyPointer busy(parts.platform);
     pdf = PrintToPdfFile(path, rows, title, memo);
   }
-  return Finish(parts, dialog, pdf);
+  return Finish(parts, dialog, pdf, path);
 }
 
 }  // namespace zabuki::ui::printing

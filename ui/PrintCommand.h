@@ -15,6 +15,8 @@ namespace zabuki::ui::printing {
 inline constexpr std::u16string_view kCannotPrintTitle = u"印刷できません。";
 inline constexpr std::u16string_view kPdfInstead =
     u"代わりに、同じ内容をPDFファイルに保存できます。";
+// Before the path of the PDF file in the closing message.
+inline constexpr std::u16string_view kSavedAs = u"保存先: ";
 
 // The name the PDF save dialog proposes: the document title without its ".123", or "無題",
 // with ".pdf".

@@ -16,8 +16,9 @@ namespace zabuki::ui {
 namespace {
 
 QString AskFileName(QWidget* owner, QFileDialog::AcceptMode mode, const QString& proposedName,
-                    FileKind kind) {
+                    FileKind kind, const QString& folder) {
   QFileDialog dialog(owner);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                      : QFileDialog::ExistingFile);
@@ -64,12 +65,13 @@ void QtPlatform::ShowMessage(QWidget* owner, const QString& text, const QString&
   box.exec();
 }
 
-QString QtPlatform::AskOpenFileName(QWidget* owner) {
-  return AskFileName(owner, QFileDialog::AcceptOpen, {}, FileKind::Sheet);
+QString QtPlatform::AskOpenFileName(QWidget* owner, const QString& folder) {
+  return AskFileName(owner, QFileDialog::AcceptOpen, {}, FileKind::Sheet, folder);
 }
 
-QString QtPlatform::AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind) {
-  return AskFileName(owner, QFileDialog::AcceptSave, proposedName, kind);
+QString QtPlatform::AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind,
+                                    const QString& folder) {
+  return AskFileName(owner, QFileDialog::AcceptSave, proposedName, kind, folder);
 }
 
 void QtPlatform::Beep() { QApplication::beep(); }

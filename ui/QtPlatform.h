@@ -8,8 +8,9 @@ class QtPlatform final : public Platform {
 public:
   void ShowMessage(QWidget* owner, const QString& text, const QString& title,
                    MessageStyle style) override;
-  QString AskOpenFileName(QWidget* owner) override;
-  QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind) override;
+  QString AskOpenFileName(QWidget* owner, const QString& folder) override;
+  QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind,
+                          const QString& folder) override;
   void Beep() override;
   void SetBusy(bool busy) override;
   void OpenDocument(const QUrl& document) override;

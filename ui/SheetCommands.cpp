@@ -40,12 +40,15 @@ void EmptyFieldsAndFigures(const MainControls& c) {
   c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
 }
 
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
 // Everything after the file has been read and accepted.
-void TakeOver(const WindowParts& parts, SheetFileContent content, std::u16string title,
-              bool startup) {
+void TakeOver(const WindowParts& parts, const QString& path, SheetFileContent content,
+              std::u16string title, bool startup) {
   SheetState& sheet = parts.sheet;
   const MainControls& c = parts.controls;
   sheet.documentTitle = std::move(title);
+  parts.sheetFolder = FolderOf(path);
   sheet.busy = true;
   parts.grid.Clear();
   ApplySheetFile(sheet, std::move(content));
@@ -89,8 +92,8 @@ void ClearAll(const WindowParts& parts) {
 
 void Save(const WindowParts& parts) {
   const MainControls& c = parts.controls;
-  const QString path =
-      parts.platform.AskSaveFileName(c.window, Q(parts.sheet.documentTitle), FileKind::Sheet);
+  const QString path = parts.platform.AskSaveFileName(c.window, Q(parts.sheet.documentTitle),
+                                                      FileKind::Sheet, parts.sheetFolder);
   if (path.isEmpty()) return;
   const WriteResult written = WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips),
                                              U16(c.text4->text()), parts.sheet.rows);
@@ -100,18 +103,23 @@ void Save(const WindowParts& parts) {
     return;
   }
   parts.sheet.documentTitle = U16(QFileInfo(path).fileName());
+  parts.sheetFolder = FolderOf(path);
   c.window->setWindowTitle(Caption(parts.sheet.documentTitle));
 }
 
 void Open(const WindowParts& parts) {
-  const QString path = parts.platform.AskOpenFileName(parts.controls.window);
+  const QString path = parts.platform.AskOpenFileName(parts.controls.window, parts.sheetFolder);
   if (path.isEmpty()) return;
+  OpenPath(parts, path);
+}
+
+void OpenPath(const WindowParts& parts, const QString& path) {
   ReadResult read = ReadSheetFile(ToPath(path));
   if (!read.ok()) {
     ShowReadFailure(parts, path, read, texts::kCannotOpenTitle);
     return;
   }
-  TakeOver(parts, std::move(read.content), U16(QFileInfo(path).fileName()), false);
+  TakeOver(parts, path, std::move(read.content), U16(QFileInfo(path).fileName()), false);
 }
 
 StartupOutcome StartupLoad(const WindowParts& parts, const QString& path) {
@@ -127,7 +135,7 @@ StartupOutcome StartupLoad(const WindowParts& parts, const QString& path) {
   }
   // A start-up load leaves the sort directions unset: the first sort on each key descends.
   parts.sheet.sortDirections.fill(SortDirection::Unset);
-  TakeOver(parts, std::move(read.content), U16(path), true);
+  TakeOver(parts, path, std::move(read.content), U16(path), true);
   return StartupOutcome::Loaded;
 }
 

@@ -22,6 +22,8 @@ void ClearAll(const WindowParts& parts);
 
 void Save(const WindowParts& parts);
 void Open(const WindowParts& parts);
+// The Open command's load of a path chosen some other way (a file dropped on the window).
+void OpenPath(const WindowParts& parts, const QString& path);
 
 enum class StartupOutcome {
   Loaded,    // the window is shown at the file's place and size

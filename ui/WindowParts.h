@@ -42,6 +42,8 @@ struct WindowParts {
   const MainControls& controls;
   Platform& platform;
   const Twips& twips;
+  // The folder of the sheet file last opened or saved in this run; the file dialogs start there.
+  QString& sheetFolder;
 };
 
 }  // namespace zabuki::ui

@@ -15,11 +15,16 @@ QString TestPlatform::NextFileName() {
   return next;
 }
 
-QString TestPlatform::AskOpenFileName(QWidget*) { return NextFileName(); }
+QString TestPlatform::AskOpenFileName(QWidget*, const QString& folder) {
+  openFolders.push_back(folder);
+  return NextFileName();
+}
 
-QString TestPlatform::AskSaveFileName(QWidget*, const QString& proposedName, FileKind kind) {
+QString TestPlatform::AskSaveFileName(QWidget*, const QString& proposedName, FileKind kind,
+                                      const QString& folder) {
   proposedNames.push_back(proposedName);
   savedKinds.push_back(kind);
+  saveFolders.push_back(folder);
   return NextFileName();
 }
 

@@ -29,6 +29,8 @@ public:
   std::vector<Message> messages;
   QStringList proposedNames;   // what each save dialog proposed
   QList<FileKind> savedKinds;  // and what kind of file it asked for
+  QStringList saveFolders;     // and the folder it started in
+  QStringList openFolders;     // the folder each open dialog started in
   int fileDialogs = 0;
   int beeps = 0;
   int busyDepth = 0;
@@ -43,8 +45,9 @@ public:
 
   void ShowMessage(QWidget* owner, const QString& text, const QString& title,
                    MessageStyle style) override;
-  QString AskOpenFileName(QWidget* owner) override;
-  QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind) override;
+  QString AskOpenFileName(QWidget* owner, const QString& folder) override;
+  QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind,
+                          const QString& folder) override;
   void Beep() override { ++beeps; }
   void SetBusy(bool busy) override {
     busyDepth += busy ? 1 : -1;

@@ -354,9 +354,14 @@ private slots:
     QCOMPARE(w.platform.printJobs, 1);  // the default printer was asked first
     QCOMPARE(w.platform.proposedNames, QStringList{proposed});
     QCOMPARE(w.platform.savedKinds, QList<FileKind>{FileKind::Pdf});
+    // The PDF dialog starts in the opened sheet's folder; a new sheet has none.
+    QCOMPARE(w.platform.saveFolders, QStringList{opened ? dir.path() : QString()});
     QCOMPARE(w.platform.messages.size(), std::size_t{2});
     QVERIFY(SameMessage(w.platform.messages[0], kNoPrinterMessage, kAppTitle, kWarningMessage));
-    QVERIFY(SameMessage(w.platform.messages[1], kDone, kAppTitle, kWarningMessage));
+    // The closing message says where the printout went.
+    QVERIFY(SameMessage(w.platform.messages[1],
+                        kDone + u"\r保存先: "_s + QDir::toNativeSeparators(pdf), kAppTitle,
+                        kWarningMessage));
     QCOMPARE(w.platform.busyCalls, 4);  // around the printer's try and around the file
     QCOMPARE(w.platform.busyDepth, 0);
     QCOMPARE(w.platform.beeps, 2);

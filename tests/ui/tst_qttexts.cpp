@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -47,13 +48,14 @@ private slots:
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    QString title, fileNameLabel, question;
+    QString title, fileNameLabel, question, startFolder;
     QStringList dialogButtons, answers;
     QFileDialog* dialog = nullptr;
     QTimer::singleShot(0, this, [&] {
       dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
       title = dialog->windowTitle();
+      startFolder = dialog->directory().absolutePath();
       if (auto* box = dialog->findChild<QDialogButtonBox*>()) {
         dialogButtons = ButtonTexts(box->buttons());
       }
@@ -75,8 +77,10 @@ private slots:
       QMetaObject::invokeMethod(dialog, "accept");
     });
     QtPlatform platform;
-    const QString chosen = platform.AskSaveFileName(nullptr, u"新規.123"_s, FileKind::Sheet);
+    const QString chosen =
+        platform.AskSaveFileName(nullptr, u"新規.123"_s, FileKind::Sheet, dir.path());
     QVERIFY2(dialog, "no file dialog was shown");
+    QCOMPARE(startFolder, QDir(dir.path()).absolutePath());  // the folder it was given
     QCOMPARE(chosen, QString());
     QCOMPARE(title, u"名前を付けて保存"_s);
     QCOMPARE(fileNameLabel, u"ファイル名(&N):"_s);
