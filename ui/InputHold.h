@@ -1,5 +1,5 @@
 #pragma once
-// While one lives, no click, key or wheel reaches any widget of the program: a command that
+// While one lives, no click, key, wheel or drop reaches any widget of the program: a command that
 // lets events run part-way (the sort, between its passes) is never acted on half done. Input
 // from the window system waits in its queue meanwhile and arrives once the command has ended;
 // an event sent straight to a widget (by an input method, a test or another program's

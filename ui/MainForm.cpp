@@ -22,8 +22,11 @@
 #include "Platform.h"
 #include "PrintCommand.h"
 #include "QtText.h"
+#include "RowsCopy.h"
 #include "SelectionStats.h"
 #include "SheetCommands.h"
+#include "SheetDrop.h"
+#include "Shortcuts.h"
 #include "SortCommand.h"
 #include "WindowPlacement.h"
 
@@ -38,6 +41,10 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
   resize(minimumSize());
   BuildControls();
   WireControls();
+  InstallShortcuts(this);
+  new RowsCopy(*grid_, findChild<QTableWidget*>(QStringLiteral("Grid1")),
+               {controls_.text1, controls_.text2, controls_.text3}, this);
+  new SheetDrop(this, [this](const QList<QUrl>& urls) { DropSheet(Parts(), urls); });
 }
 
 MainForm::~MainForm() = default;

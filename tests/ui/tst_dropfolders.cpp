@@ -1,0 +1,259 @@
+// Sheet files dropped on the window, and the folders the file dialogs start in.
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "ApplicationSetup.h"
+#include "InputHold.h"
+#include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::ui::InputHold;
+using zabuki::ui::kWarningMessage;
+using zabuki::ui::testing::Window;
+using zabuki::ui::testing::WriteBytes;
+using zabuki::ui::testing::WriteSheet;
+
+namespace {
+
+const QString kCannotOpen = u"データを読込めません。"_s;
+
+// What a load changes, and what a refused drop must leave exactly as it was.
+struct Snapshot {
+  QList<QStringList> rows;
+  QString memo, caption, total, text1;
+  std::u16string title;
+  QRect geometry;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const Window& w) {
+  Snapshot s;
+  for (int r = 1; r <= w.DataRows() + 1; ++r) s.rows << w.Row(r);
+  s.memo = w.Field("Text4")->text();
+  s.caption = w.form->windowTitle();
+  s.total = w.LabelText("Label2");
+  s.text1 = w.Field("Text1")->text();
+  s.title = w.form->Sheet().documentTitle;
+  s.geometry = w.form->geometry();
+  return s;
+}
+
+// A drag that enters the widget and is dropped on it, as the window system delivers them.
+// True when the widget took the drag; the drop's handling runs from the event loop.
+bool Drop(QWidget* target, std::unique_ptr<QMimeData> mime,
+          Qt::DropActions actions = Qt::CopyAction, Qt::DropAction* taken = nullptr) {
+  const QPointF at = QRectF(target->rect()).center();
+  QDragEnterEvent enter(at.toPoint(), actions, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDragMoveEvent move(at.toPoint(), actions, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(at, actions, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  if (taken) *taken = drop.dropAction();
+  QTest::qWait(20);
+  return drop.isAccepted();
+}
+
+// As a file manager drags them: the addresses, and their text for programs that take text.
+std::unique_ptr<QMimeData> Files(const QList<QUrl>& urls) {
+  auto mime = std::make_unique<QMimeData>();
+  mime->setUrls(urls);
+  QStringList lines;
+  for (const QUrl& url : urls) lines << url.toString();
+  mime->setText(lines.join(u'\n'));
+  return mime;
+}
+
+}  // namespace
+
+class DropFoldersTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { zabuki::ui::PrepareApplication(); }
+
+  void aDroppedFileLoadsAsTheOpenCommandWould_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("on the window") << u"Main_form"_s;
+    QTest::newRow("on an entry field") << u"Text1"_s;
+    QTest::newRow("on the grid") << u"Grid1"_s;
+  }
+
+  void aDroppedFileLoadsAsTheOpenCommandWould() {
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(u"家計 2024.123"_s);
+    WriteSheet(sheet, {{u"rent"_s, u"may"_s, 100}, {u"food"_s, u""_s, 50.5}},
+               {1200, 900, 7000, 8000}, u"月々"_s);
+
+    Window opened;
+    QVERIFY(opened.WaitActive());
+    opened.platform.QueueFileName(sheet);
+    opened.Click("Command6");
+
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeRows({{u"old"_s, u"row"_s, u"1"_s}});
+    w.PickCell(1, 1);
+    w.ShiftClickCell(2, 3);  // a range in the grid, which the rebuild must not report on
+    QWidget* onto = target == u"Main_form"_s
+                        ? static_cast<QWidget*>(w.form.get())
+                        : w.form->findChild<QWidget*>(target);
+    if (auto* grid = qobject_cast<QTableWidget*>(onto)) onto = grid->viewport();
+    Qt::DropAction taken = Qt::IgnoreAction;
+    // A file manager may offer a move; the file is only ever read.
+    QVERIFY(Drop(onto, Files({QUrl::fromLocalFile(sheet)}), Qt::MoveAction | Qt::CopyAction,
+                 &taken));
+    QCOMPARE(taken, Qt::CopyAction);
+    QTRY_COMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  家計 2024.123"_s);
+    QCOMPARE(Take(w), Take(opened));
+    QCOMPARE(w.form->Sheet(), opened.form->Sheet());
+    QCOMPARE(w.platform.fileDialogs, 0);
+    QVERIFY(w.platform.messages.empty());
+    QVERIFY(QFile::exists(sheet));
+  }
+
+  void aRefusedDropChangesNothing_data() {
+    QTest::addColumn<int>("kind");  // 0 a foreign file, 1 two files, 2 a web address
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not a sheet file") << 0 << u"これは【ざぶきのすけ】のファイルではありません。"_s;
+    QTest::newRow("two files") << 1 << u"ファイルは一つずつ落として下さい。"_s;
+    QTest::newRow("a web address")
+        << 2 << u"このコンピューターの中にあるファイルだけを読込めます。"_s;
+  }
+
+  void aRefusedDropChangesNothing() {
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(u"a.123"_s), foreign = dir.filePath(u"b.txt"_s);
+    WriteSheet(sheet, {{u"x"_s, u"y"_s, 3}});
+    WriteBytes(foreign, "hello\r\n");
+    const QList<QList<QUrl>> drops = {
+        {QUrl::fromLocalFile(foreign)},
+        {QUrl::fromLocalFile(sheet), QUrl::fromLocalFile(sheet)},
+        {QUrl(u"https://example.com/a.123"_s)}};
+
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeRows({{u"keep"_s, u"me"_s, u"7"_s}});
+    w.Field("Text4")->setText(u"memo"_s);
+    w.Field("Text1")->setText(u"typing"_s);
+    const Snapshot before = Take(w);
+    const zabuki::SheetState sheetBefore = w.form->Sheet();
+    QVERIFY(Drop(w.form.get(), Files(drops[kind])));
+    QTRY_COMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.messages[0].text, message);
+    QCOMPARE(w.platform.messages[0].title, kCannotOpen);
+    QCOMPARE(w.platform.messages[0].style, kWarningMessage);
+    QCOMPARE(Take(w), before);
+    QCOMPARE(w.form->Sheet(), sheetBefore);
+
+    // The dialog's Open of the same foreign file says the same.
+    if (kind == 0) {
+      w.platform.QueueFileName(foreign);
+      w.Click("Command6");
+      QCOMPARE(w.platform.messages.size(), std::size_t{2});
+      QCOMPARE(w.platform.messages[1].text, message);
+      QCOMPARE(w.platform.messages[1].title, kCannotOpen);
+    }
+  }
+
+  void onlyFileDragsAreTakenAndNoneWhileInputIsHeld() {
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(u"a.123"_s);
+    WriteSheet(sheet, {{u"x"_s, u"y"_s, 3}});
+    Window w;
+    QVERIFY(w.WaitActive());
+    const Snapshot before = Take(w);
+    {
+      const InputHold hold;  // as during a sort
+      QVERIFY(!Drop(w.form.get(), Files({QUrl::fromLocalFile(sheet)})));
+      QVERIFY(!Drop(w.Field("Text1"), Files({QUrl::fromLocalFile(sheet)})));
+    }
+    QTest::qWait(20);
+    QCOMPARE(Take(w), before);
+    QVERIFY(w.platform.messages.empty());
+
+    // Plain text dragged into a field goes in as before.
+    auto text = std::make_unique<QMimeData>();
+    text->setText(u"dragged"_s);
+    QVERIFY(Drop(w.Field("Text1"), std::move(text)));
+    QCOMPARE(w.Field("Text1")->text(), u"dragged"_s);
+    QCOMPARE(w.DataRows(), 0);
+  }
+
+  void fileDialogsStartInTheFolderOfTheLastSheet() {
+    QTemporaryDir a, b, c;
+    const QString started = a.filePath(u"start.123"_s);
+    WriteSheet(started, {{u"x"_s, u""_s, 1}});
+    const QString opened = c.filePath(u"opened.123"_s);
+    WriteSheet(opened, {{u"y"_s, u""_s, 2}});
+    const QString foreign = b.filePath(u"foreign.123"_s);
+    WriteBytes(foreign, "hello\r\n");
+
+    // A new sheet: the platform chooses.
+    {
+      Window fresh;
+      QVERIFY(fresh.WaitActive());
+      fresh.Click("Command5");
+      fresh.Click("Command6");
+      QCOMPARE(fresh.platform.saveFolders, QStringList{QString()});
+      QCOMPARE(fresh.platform.openFolders, QStringList{QString()});
+    }
+
+    // A start-up load, with the path as given on the command line.
+    QDir::setCurrent(a.path());
+    Window w(u"start.123"_s);
+    QVERIFY(w.loaded);
+    QVERIFY(w.WaitActive());
+    auto lastFolders = [&w] {
+      return QStringList{w.platform.saveFolders.last(), w.platform.openFolders.last()};
+    };
+    auto both = [](const QString& folder) { return QStringList{folder, folder}; };
+    w.Click("Command5");  // cancelled
+    w.Click("Command6");  // cancelled
+    QCOMPARE(lastFolders(), both(a.path()));
+
+    // Saved elsewhere: the next dialogs start there.
+    w.platform.QueueFileName(b.filePath(u"saved.123"_s));
+    w.Click("Command5");
+    w.Click("Command5");
+    w.Click("Command6");
+    QCOMPARE(lastFolders(), both(b.path()));
+
+    // A refused file does not count; an opened one does, and clear all keeps it.
+    w.platform.QueueFileName(foreign);
+    w.Click("Command6");
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    w.platform.QueueFileName(opened);
+    w.Click("Command6");
+    QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+    QVERIFY(dialog);
+    QVERIFY(Window::Answer(dialog, "Command1"));
+    w.Click("Command5");
+    w.Click("Command6");
+    QCOMPARE(lastFolders(), both(c.path()));
+
+    // A dropped file is an opened one too.
+    QVERIFY(Drop(w.form.get(), Files({QUrl::fromLocalFile(started)})));
+    QTRY_COMPARE(w.form->Sheet().documentTitle, u"start.123");
+    w.Click("Command5");
+    w.Click("Command6");
+    QCOMPARE(lastFolders(), both(a.path()));
+    // The proposed name is still the bare document title.
+    QCOMPARE(w.platform.proposedNames.last(), u"start.123"_s);
+  }
+};
+
+QTEST_MAIN(DropFoldersTest)
+#include "tst_dropfolders.moc"
