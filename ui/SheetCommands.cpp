@@ -58,8 +58,10 @@ void TakeOver(const WindowParts& parts, const QString& path, SheetFileContent co
   if (startup) c.text5->clear();
   entry::SummaryRefresh(parts);
   sheet.busy = false;
-  if (startup) c.window->show();
+  // At start-up the window takes the file's place and size before it is first shown, so that it
+  // appears there at once.
   ApplyOuterGeometry(c.window, parts.twips, sheet.geometry);
+  if (startup) c.window->show();
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
 #include "WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "NumberRules.h"
+#include "OuterPlace.h"
+#include "ScreenFit.h"
 
 namespace zabuki::ui {
 namespace {
 
-// Far beyond any desktop, small enough that no pixel count overflows.
+// Far beyond any desktop, small enough that no pixel count overflows; the desktop's own size
+// limits a stored measure afterwards.
 constexpr double kLargestMeasure = 1.5e6;
 
 std::optional<double> Measure(const std::u16string& text) {
@@ -21,17 +26,12 @@ std::optional<double> Measure(const std::u16string& text) {
   return std::clamp(static_cast<double>(*value), -kLargestMeasure, kLargestMeasure);
 }
 
-bool OnSomeScreen(const QRect& rect) {
-  const auto screens = QGuiApplication::screens();
-  return std::any_of(screens.begin(), screens.end(),
-                     [&](const QScreen* s) { return s->geometry().intersects(rect); });
-}
-
-// The outer size, with the frame the platform puts around the window as far as it is known
-// before the window is shown.
-QSize OuterSize(QWidget* window) {
-  window->winId();
-  return window->frameGeometry().size();
+std::vector<QRect> AvailableAreas() {
+  std::vector<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    areas.push_back(screen->availableGeometry());
+  }
+  return areas;
 }
 
 }  // namespace
@@ -40,16 +40,16 @@ void CentreOnScreen(QWidget* window) {
   const QScreen* screen = window->screen();
   if (!screen) return;
   const QRect area = screen->geometry();
-  const QSize outer = OuterSize(window);
-  window->move(area.left() + (area.width() - outer.width()) / 2,
-               area.top() + (area.height() - outer.height()) / 2);
+  PlaceOuter(window, [area](const QRect& outer, const QMargins&) {
+    return CentredIn(outer.size(), area);
+  });
 }
 
 void CentreOver(QWidget* dialog, const QWidget* owner) {
-  const QRect over = owner->frameGeometry();
-  const QSize outer = OuterSize(dialog);
-  dialog->move(over.left() + (over.width() - outer.width()) / 2,
-               over.top() + (over.height() - outer.height()) / 2);
+  PlaceOuter(dialog, [owner = QPointer<const QWidget>(owner)](const QRect& outer,
+                                                               const QMargins&) {
+    return owner ? CentredIn(outer.size(), owner->frameGeometry()) : outer;
+  });
 }
 
 WindowGeometry OuterGeometry(const QWidget* window, const Twips& twips) {
@@ -68,20 +68,17 @@ void ApplyOuterGeometry(QWidget* window, const Twips& twips, const WindowGeometr
   }
   const std::optional<double> top = Measure(stored.top), left = Measure(stored.left);
   const std::optional<double> width = Measure(stored.width), height = Measure(stored.height);
-
-  const QRect frame = window->frameGeometry();
-  const QSize extra = frame.size() - window->size();  // the frame around the client area
-  QRect target = frame;
-  if (top) target.moveTop(twips.ToPxY(*top));
-  if (left) target.moveLeft(twips.ToPxX(*left));
-  if (width) target.setWidth(std::max(0, twips.ToPxX(*width)));
-  if (height) target.setHeight(std::max(0, twips.ToPxY(*height)));
-  const bool place = OnSomeScreen(target);
-
-  if (place && top) window->move(window->frameGeometry().left(), target.top());
-  if (place && left) window->move(target.left(), window->frameGeometry().top());
-  if (width) window->resize(target.width() - extra.width(), window->height());
-  if (height) window->resize(window->width(), target.height() - extra.height());
+  const QSize minimum = window->minimumSize();
+  PlaceOuter(window, [=, twips = twips](const QRect& outer, const QMargins& frame) {
+    QRect target = outer;
+    if (top) target.moveTop(twips.ToPxY(*top));
+    if (left) target.moveLeft(twips.ToPxX(*left));
+    if (width) target.setWidth(twips.ToPxX(*width));
+    if (height) target.setHeight(twips.ToPxY(*height));
+    // The window never gets smaller than its minimum, so the desktop must hold that size.
+    target.setSize(target.size().expandedTo(minimum.grownBy(frame)));
+    return KeptOnScreen(target, AvailableAreas());
+  });
 }
 
 }  // namespace zabuki::ui

@@ -166,6 +166,11 @@ void Window::Click(const char* button, Where where) const {
   CheckGrid(QStringLiteral("a click on %1").arg(QLatin1StringView(button)), where);
 }
 
+void Window::Open(const QString& path, Where where) {
+  platform.QueueFileName(path);
+  Click("Command6", where);
+}
+
 void Window::ShiftClickCell(int row, int column, Where where) const {
   QTableWidget* grid = Grid();
   const QModelIndex index = grid->model()->index(row - 1, column);

@@ -78,6 +78,8 @@ public:
   void ComposeAndEnter(const char* field, const QString& text,
                        Where where = Where::current()) const;
   void Click(const char* button, Where where = Where::current()) const;
+  // 読込み with the file dialog answering this path.
+  void Open(const QString& path, Where where = Where::current());
   // The selection a drag or a shift-click makes, from the current cell to this one.
   void ShiftClickCell(int row, int column, Where where = Where::current()) const;
 

@@ -359,7 +359,7 @@ private slots:
     QTest::addColumn<QByteArray>("left");
     QTest::addColumn<QByteArray>("height");
     QTest::addColumn<QByteArray>("width");
-    QTest::addColumn<bool>("keepsPlace");  // else at the stored place
+    QTest::addColumn<bool>("movedInside");  // else at the stored place
     QTest::addColumn<QSize>("size");       // in twips; 0 keeps that measure
     QTest::newRow("not numbers keep their measures")
         << QByteArray("abc") << QByteArray(" 600 ") << QByteArray("") << QByteArray("1,2,3")
@@ -367,7 +367,7 @@ private slots:
     QTest::newRow("below the minimum is raised")
         << QByteArray(" 300 ") << QByteArray(" 600 ") << QByteArray(" 100 ") << QByteArray(" 100 ")
         << false << QSize(100, 100);
-    QTest::newRow("on no screen stays centred")
+    QTest::newRow("right of every screen is moved inside")
         << QByteArray(" 300 ") << QByteArray(" 9000000 ") << QByteArray(" 6360 ")
         << QByteArray(" 7000 ") << true << QSize(7000, 6360);
   }
@@ -377,7 +377,7 @@ private slots:
     QFETCH(QByteArray, left);
     QFETCH(QByteArray, height);
     QFETCH(QByteArray, width);
-    QFETCH(bool, keepsPlace);
+    QFETCH(bool, movedInside);
     QFETCH(QSize, size);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"odd.123"_s);
@@ -402,8 +402,9 @@ private slots:
                                .expandedTo(minimum);
     QTRY_COMPARE(w.form->frameGeometry().size(), expected);
     const QRect outer = w.form->frameGeometry();
-    if (keepsPlace) {
-      QCOMPARE(outer.topLeft(), design.topLeft());
+    if (movedInside) {
+      const QRect area = w.form->screen()->availableGeometry();
+      QCOMPARE(outer.topLeft(), QPoint(area.right() + 1 - outer.width(), twips_.ToPxY(300)));
     } else if (top == "abc") {
       QCOMPARE(outer.topLeft(), QPoint(twips_.ToPxX(600), design.top()));
     } else {
