@@ -6,9 +6,9 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyleFactory>
 #include <QTranslator>
 
+#include "FlatStyle.h"
 #include "MainFormDesign.h"
 #include "QtText.h"
 #include "Texts.h"
@@ -61,9 +61,8 @@ void LoadQtTranslation() {
 void PrepareApplication() {
   LoadQtTranslation();
   QApplication::setApplicationName(Q(texts::kShortTitle));
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-    QApplication::setStyle(fusion);
-  }
+  QApplication::setStyle(new FlatStyle);
+  QApplication::setPalette(FixedPalette());
   // IPAPGothic and IPAMincho keep the metrics of the faces the design names. A substitute is
   // only tried when the named face is not installed.
   QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),

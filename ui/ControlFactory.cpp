@@ -1,12 +1,13 @@
 #include "ControlFactory.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "CaptionFrame.h"
 #include "QtText.h"
 
 namespace zabuki::ui {
@@ -49,17 +50,26 @@ QWidget* NewWidget(const ControlDef& def, QWidget* parent) {
       return button;
     }
     case ControlKind::Frame:
-      return new QGroupBox(caption, parent);
+      return new CaptionFrame(caption, parent);
   }
   return nullptr;
 }
 
 void ApplyColours(QWidget* widget, const ControlDef& def) {
-  QPalette palette = widget->palette();
+  // The application's fixed palette, whole: a control with no colour of its own shows the
+  // platform's colours, not the green or yellow of the window or frame it stands on.
+  QPalette palette = QApplication::palette();
+  palette.setResolveMask(~QPalette::ResolveMask(0));
   if (def.background != kPlatformColour) {
     switch (def.kind) {
       case ControlKind::Button:
         palette.setColor(QPalette::Button, Colour(def.background));
+        break;
+      case ControlKind::CheckBox:
+        // A check box fills its background with its Button role.
+        palette.setColor(QPalette::Button, Colour(def.background));
+        palette.setColor(QPalette::Window, Colour(def.background));
+        widget->setAutoFillBackground(true);
         break;
       case ControlKind::TextField:
       case ControlKind::Grid:

@@ -73,6 +73,7 @@ void MainForm::BuildControls() {
   find(controls_.label6, "Label6");
   find(controls_.label2, "Label2");
   find(controls_.label3, "Label3");
+  controls_.statusRoom = StatusRoom();
   QTableWidget* table = nullptr;
   find(table, "Grid1");
   grid_ = std::make_unique<GridView>(table, twips_);
@@ -83,6 +84,15 @@ void MainForm::BuildControls() {
   // Only the key hooks decide what reaches the number fields; no input method goes around them.
   controls_.text3->setAttribute(Qt::WA_InputMethodEnabled, false);
   controls_.text5->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+int MainForm::StatusRoom() const {
+  QRect status, column;
+  for (const auto& [def, widget] : placed_) {
+    if (def->name == std::string_view("Label6")) status = twips_.ToPx(def->place);
+    if (def->name == std::string_view("Command4")) column = twips_.ToPx(def->place);
+  }
+  return column.right() - status.left() + 1;
 }
 
 template <class Handler>

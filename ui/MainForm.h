@@ -47,6 +47,7 @@ protected:
 private:
   WindowParts Parts() { return {sheet_, *grid_, controls_, platform_, twips_, sheetFolder_}; }
   void BuildControls();
+  int StatusRoom() const;  // from the design: Label6's left to the right edge of Command4
   void WireControls();
   template <class Handler>
   void OnClick(const char* button, Handler handler);

@@ -28,11 +28,13 @@ struct MainControls {
   QLineEdit* text4 = nullptr;                                      // the sheet memo
   QLineEdit* text5 = nullptr;                                      // the calculator display
   QLabel *label6 = nullptr, *label2 = nullptr, *label3 = nullptr;  // status, total, average
+  int statusRoom = 0;  // pixels from the status label's left to the command column's right edge
 
   QLineEdit* Field(EntryField field) const;
   bool Memo1Shown() const;
   bool Memo2Shown() const;
-  // Status first, then total, then average; the status label keeps to the size of its text.
+  // Status first, then total, then average; the status label keeps to the size of its text, and
+  // each text is drawn smaller where it would not fit its room.
   void ShowFigures(const QString& status, const QString& total, const QString& average) const;
 };
 

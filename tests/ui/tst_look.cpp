@@ -3,6 +3,9 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -59,6 +62,29 @@ Ink InkOf(const QImage& picture) {
   return ink;
 }
 
+bool IsGrey(QRgb rgb) { return qRed(rgb) == qGreen(rgb) && qGreen(rgb) == qBlue(rgb); }
+
+// A sheet of 301 rows, the values 1 to 301, written where the fixture can start from it.
+QString SheetOf301Rows(const QTemporaryDir& dir) {
+  const QString path = dir.filePath(u"rows.123"_s);
+  std::vector<SampleRow> rows;
+  for (int i = 1; i <= 301; ++i) rows.push_back({u"m"_s, QString(), double(i)});
+  zabuki::ui::testing::WriteSheet(path, rows);
+  return path;
+}
+
+// A dark desktop: light text on dark backgrounds in every role the controls use.
+QPalette DarkDesktopPalette() {
+  QPalette dark;
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase}) {
+    dark.setColor(role, QColor(0x30, 0x30, 0x30));
+  }
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(role, QColor(0xEE, 0xEE, 0xEE));
+  }
+  return dark;
+}
+
 }  // namespace
 
 class LookTest : public QObject {
@@ -71,11 +97,7 @@ private slots:
   // number is drawn whole, smaller where it must be, never elided to nothing or to "…".
   void rowNumbersShowEveryDigit() {
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"rows.123"_s);
-    std::vector<SampleRow> rows;
-    for (int i = 1; i <= 301; ++i) rows.push_back({u"m"_s, QString(), double(i)});
-    zabuki::ui::testing::WriteSheet(path, rows);
-    Window w(path);
+    Window w(SheetOf301Rows(dir));
     QVERIFY(w.WaitActive());
     QCOMPARE(w.DataRows(), 301);
     QTableWidget* grid = w.Grid();
@@ -100,6 +122,143 @@ private slots:
       QVERIFY(inks[row].height * 5 >= inks[99].height * 4);
     }
     QCOMPARE(w.Cell(301, 0), u"301"_s);
+  }
+
+  // The window's colours are fixed, so its text colours are too: a dark desktop palette set
+  // before the program's own must not turn any text light on the design's light backgrounds.
+  void everyTextIsDarkOnALightBackgroundWhateverTheDesktop() {
+    QApplication::setPalette(DarkDesktopPalette());
+    zabuki::ui::PrepareApplication();
+    Window w;
+    QVERIFY(w.WaitActive());
+    const QRegularExpression control(u"^(Check|Command|Frame|Grid|Label|Text)[0-9]+$"_s);
+    int checked = 0;
+    for (QWidget* widget : w.form->findChildren<QWidget*>()) {
+      if (!control.match(widget->objectName()).hasMatch()) continue;
+      const QPalette& p = widget->palette();
+      const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+          {QPalette::WindowText, QPalette::Window},
+          {QPalette::Text, QPalette::Base},
+          {QPalette::ButtonText, QPalette::Button},
+      };
+      for (auto [text, background] : pairs) {
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+          const QString what = u"%1 role %2 on %3"_s.arg(widget->objectName()).arg(text).arg(
+              background);
+          QVERIFY2(qGray(p.color(group, text).rgb()) < 80, qPrintable(what));
+          QVERIFY2(qGray(p.color(group, background).rgb()) > 170, qPrintable(what));
+        }
+      }
+      ++checked;
+    }
+    QCOMPARE(checked, 37);
+    QCOMPARE(w.Grid()->horizontalHeader()->palette().color(QPalette::ButtonText), QColor(Qt::black));
+  }
+
+  // The design's colours where the style paints them: a check box fills with its Button role,
+  // and a button is one flat colour from top to bottom (no gradient).
+  void designColoursArePaintedFlat_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("Check1") << u"Check1"_s << QColor(0xC0, 0xFF, 0xC0);
+    QTest::newRow("Check2") << u"Check2"_s << QColor(0xC0, 0xFF, 0xC0);
+    QTest::newRow("a grey button") << u"Command5"_s << QColor(0xC0, 0xC0, 0xC0);
+    QTest::newRow("a white button") << u"Command1"_s << QColor(0xFF, 0xFF, 0xFF);
+    QTest::newRow("a plain button") << u"Command12"_s << QColor(0xF0, 0xF0, 0xF0);
+    QTest::newRow("a calculator button") << u"Command20"_s << QColor(0xF0, 0xF0, 0xF0);
+  }
+
+  void designColoursArePaintedFlat() {
+    QFETCH(QString, control);
+    QFETCH(QColor, colour);
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Field("Text4")->setFocus();  // no focus line on the control
+    auto* widget = w.Get<QWidget>(control.toLatin1().constData());
+    QCOMPARE(widget->palette().color(QPalette::Button), colour);
+    const QImage picture = widget->grab().toImage();
+    QList<QPoint> points;
+    // The right end, where no caption stands, from top to bottom.
+    for (int y = 1; y < picture.height() - 1; ++y) points << QPoint(picture.width() - 3, y);
+    // And along a button, the rows just inside its outline.
+    if (control.startsWith(u"Command"_s)) {
+      for (int x = 1; x < picture.width() - 1; ++x) {
+        points << QPoint(x, 1) << QPoint(x, picture.height() - 2);
+      }
+    }
+    for (const QPoint& point : points) {
+      QVERIFY2(picture.pixelColor(point) == colour,
+               qPrintable(u"%1 at %2, %3: %4"_s.arg(control).arg(point.x()).arg(point.y()).arg(
+                   picture.pixelColor(point).name())));
+    }
+  }
+
+  // Frame1's border runs through the middle of its caption, above the calculator's buttons.
+  void theFrameLineStaysAboveTheCalculatorButtons() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    auto* frame = w.Get<QWidget>("Frame1");
+    const QImage picture = frame->grab().toImage();
+    const QColor yellow(0xFF, 0xFF, 0xC0);
+    for (const char* name : {"Command16", "Command18", "Command20"}) {
+      const QRect button = w.Get<QWidget>(name)->geometry();
+      // Just left of the button, where only the frame's background and border can be.
+      const int x = button.left() - 2;
+      int line = -1;
+      for (int y = 0; y < button.bottom() && line < 0; ++y) {
+        if (picture.pixelColor(x, y) != yellow) line = y;
+      }
+      QVERIFY2(line >= 0, name);
+      QVERIFY2(line < button.top() - 1, qPrintable(u"%1: the line at %2, the button from %3"_s.arg(
+                                            QString::fromLatin1(name)).arg(line).arg(button.top())));
+    }
+  }
+
+  // The grid keeps the platform's neutral colours: its header's empty end and its lines are
+  // grey, not the window's green.
+  void theGridIsNotGreen() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeAndEnter("Text3", u"5"_s);
+    QTableWidget* grid = w.Grid();
+    QHeaderView* header = grid->horizontalHeader();
+    QVERIFY(header->length() < header->width() - 4);
+    const QImage head = header->grab().toImage();
+    QVERIFY2(IsGrey(head.pixel(header->length() + 2, header->height() / 2)),
+             qPrintable(head.pixelColor(header->length() + 2, header->height() / 2).name()));
+    const QImage cells = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    // The lines stand just right of and just below a cell's rectangle.
+    for (const QPoint& onLine : {QPoint(cell.right() + 1, cell.center().y()),
+                                 QPoint(cell.center().x(), cell.bottom() + 1)}) {
+      QVERIFY2(IsGrey(cells.pixel(onLine)) && qGray(cells.pixel(onLine)) < 0xF0,
+               qPrintable(cells.pixelColor(onLine).name()));
+    }
+  }
+
+  // The status label is sized to its text; a long range status is drawn smaller rather than cut
+  // at the command column's edge, also after a resize.
+  void theStatusLabelShowsALongRangeWhole() {
+    QTemporaryDir dir;
+    Window w(SheetOf301Rows(dir));
+    QVERIFY(w.WaitActive());
+    w.PickCell(100, 3);
+    w.ShiftClickCell(301, 3);
+    auto* status = w.Get<QLabel>("Label6");
+    QCOMPARE(status->text(), u" 100～ 301行を選択中"_s);
+    for (int grow : {0, 90}) {
+      w.form->resize(w.form->width() + grow, w.form->height());
+      QTRY_VERIFY(status->x() == w.Get<QWidget>("Label2")->x());
+      const QFontMetrics metrics(status->font());
+      QVERIFY2(metrics.horizontalAdvance(status->text()) <= status->contentsRect().width(),
+               qPrintable(QString::number(status->width())));
+      QVERIFY(status->geometry().right() <= w.Get<QWidget>("Command4")->geometry().right());
+    }
+    // A short status goes back to the design's face.
+    w.Click("Command11");
+    QCOMPARE(status->text(), u"すべて選択中"_s);
+    QCOMPARE(status->font().pointSizeF(), QApplication::font().pointSizeF());
+    QCOMPARE(status->width(), status->sizeHint().width());
   }
 };
 

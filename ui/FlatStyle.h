@@ -1,0 +1,21 @@
+#pragma once
+// The style of every control: Fusion's shapes and metrics, but push buttons drawn flat in their
+// design colour, so that white, grey and default buttons look as different as their colours are.
+
+#include <QProxyStyle>
+
+namespace zabuki::ui {
+
+class FlatStyle : public QProxyStyle {
+public:
+  FlatStyle();
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+};
+
+// Light backgrounds and dark text in every role and colour group, whatever the desktop's theme:
+// the design's colours are fixed, so the text colours must be too.
+QPalette FixedPalette();
+
+}  // namespace zabuki::ui
