@@ -14,7 +14,7 @@ PACKAGES=(
   openbox x11-utils xdotool dbus dbus-x11 ibus ibus-anthy
   cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
   clang libclang-rt-14-dev
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-gtk-platformtheme gnome-themes-extra
 )
 
 ensure_packages() {
