@@ -1,6 +1,7 @@
 #include "CsvCommands.h"
 
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,6 +13,11 @@
 #include "SheetCsv.h"
 #include "SheetFile.h"
 #include "Utf.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace zabuki::cli {
 namespace {
@@ -88,6 +94,13 @@ int Csv(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string text = sheetcsv::Format(
       state.rows, a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8, a.bom);
   if (a.files.size() == 1) {
+#ifdef _WIN32
+    // The CSV's own CR LF must reach the pipe as it is, not as CR CR LF of a text-mode stream.
+    if (&out == &std::cout) {
+      std::cout.flush();
+      _setmode(_fileno(stdout), _O_BINARY);
+    }
+#endif
     out << text;
     return 0;
   }
