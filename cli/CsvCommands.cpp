@@ -62,6 +62,17 @@ Arguments Split(const std::vector<std::string>& args, bool withBom, bool withGeo
   return a;
 }
 
+// Writing over the file being read would lose it; the reason goes on err.
+bool SameFile(const std::string& in, const std::string& out, std::ostream& err) {
+  std::error_code error;
+  if (!std::filesystem::equivalent(std::filesystem::u8path(in), std::filesystem::u8path(out),
+                                   error)) {
+    return false;
+  }
+  err << FileReason(out, u"読込むファイルと同じファイルには書き出せません。");
+  return true;
+}
+
 int Usage(std::ostream& err, const char* usageLine) {
   err << "usage: zabuki-cli " << usageLine << "\n";
   return 2;
@@ -89,6 +100,7 @@ int Csv(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (!a.ok || a.files.empty() || a.files.size() > 2 || (a.bom && a.cp932)) {
     return Usage(err, kCsvUsage);
   }
+  if (a.files.size() == 2 && SameFile(a.files[0], a.files[1], err)) return 1;
   SheetState state;
   if (!LoadSheet(a.files[0], state, err)) return 1;
   const std::string text = sheetcsv::Format(
@@ -125,6 +137,7 @@ int FromCsv(const std::vector<std::string>& args, std::ostream&, std::ostream& e
   }
   const std::string& in = a.files[0];
   const std::string& target = a.files[1];
+  if (SameFile(in, target, err)) return 1;
   std::string bytes;
   if (auto failure = fileaccess::ReadInPieces(std::filesystem::u8path(in),
                                               [&bytes](std::string_view piece) {

@@ -178,6 +178,18 @@ TEST_F(CsvCliTest, RefusedCsvNamesFileAndLineAndLeavesNoOutput) {
   EXPECT_EQ(left, (std::vector<std::string>{"breaks.csv", "emoji.csv", "kept.123", "many.csv",
                                             "quote.csv", "stderr.txt", "stdout.txt"}));
 
+  // Neither command writes over the file it reads.
+  const std::string csvIn = Raw("same.csv", "a,b,1\n").string();
+  const std::string sheetIn = kept.string();
+  const Outcome overCsv = Run({"from-csv", csvIn, csvIn});
+  EXPECT_EQ(overCsv.code, 1);
+  EXPECT_EQ(overCsv.err, csvIn + ": 読込むファイルと同じファイルには書き出せません。\n");
+  EXPECT_EQ(Bytes(csvIn), "a,b,1\n");
+  const Outcome overSheet = Run({"csv", sheetIn, sheetIn});
+  EXPECT_EQ(overSheet.code, 1);
+  EXPECT_EQ(overSheet.err, sheetIn + ": 読込むファイルと同じファイルには書き出せません。\n");
+  EXPECT_EQ(Bytes(kept), keptBytes);
+
   const std::string missing = Path("missing.csv").string();
   const Outcome unreadable = Run({"from-csv", missing, out.string()});
   EXPECT_EQ(unreadable.code, 1);
