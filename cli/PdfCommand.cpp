@@ -21,8 +21,6 @@ namespace zabuki::cli {
 
 namespace {
 
-constexpr const char* kUsageLine = "pdf FILE OUT.pdf  the printout of a sheet file as a PDF on A4";
-
 // Qt's own notes (a missing runtime folder and the like) are not the command's output; a print
 // failure carries what Qt said in its reason.
 void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -43,7 +41,7 @@ std::unique_ptr<QGuiApplication> HeadlessApplication() {
 
 int Pdf(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
   if (args.size() != 3) {
-    err << "usage: zabuki-cli " << kUsageLine << "\n";
+    err << "usage: zabuki-cli " << kPdfUsageLine << "\n";
     return 2;
   }
   const std::filesystem::path sheetPath = std::filesystem::u8path(args[1]);
@@ -65,6 +63,6 @@ int Pdf(const std::vector<std::string>& args, std::ostream&, std::ostream& err) 
 
 }  // namespace
 
-void RegisterPdfCommand() { RegisterCommand("pdf", kUsageLine, &Pdf); }
+void RegisterPdfCommand() { RegisterCommand("pdf", kPdfUsageLine, &Pdf); }
 
 }  // namespace zabuki::cli

@@ -3,6 +3,9 @@
 
 namespace zabuki::cli {
 
+inline constexpr const char* kPdfUsageLine =
+    "pdf FILE OUT.pdf  the printout of a sheet file as a PDF on A4";
+
 void RegisterPdfCommand();
 
 }  // namespace zabuki::cli

@@ -212,14 +212,14 @@ struct CliRun {
 };
 
 // zabuki-cli with no display at all.
-CliRun RunCli(const QStringList& args) {
+CliRun RunCli(const QStringList& args, const QString& program = QStringLiteral(ZABUKI_CLI)) {
   QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
     headless.remove(QString::fromLatin1(name));
   }
   QProcess cli;
   cli.setProcessEnvironment(headless);
-  cli.start(QStringLiteral(ZABUKI_CLI), args);
+  cli.start(program, args);
   if (!cli.waitForFinished(60'000) || cli.exitStatus() != QProcess::NormalExit) {
     return {-1, "zabuki-cli did not end normally"};
   }
@@ -281,6 +281,20 @@ TEST_F(PdfPrintTest, CommandLineRefusesWithAReasonAndWritesNothing) {
     EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
   }
+}
+
+// The printout is a program of its own that zabuki-cli starts from its own folder; without it
+// the pdf command says which program is missing and writes nothing.
+TEST_F(PdfPrintTest, CommandLineNamesTheMissingPdfProgram) {
+  const QString lonely = PathOf(u"lonely"_s);
+  ASSERT_TRUE(QDir().mkpath(lonely));
+  const QString cli = lonely + u"/zabuki-cli"_s;
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZABUKI_CLI), cli));
+  const QString out = PathOf(u"out.pdf"_s);
+  const CliRun run = RunCli({u"pdf"_s, kTestData + u"/normal.123"_s, out}, cli);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("zabuki-cli-pdf"), std::string::npos) << run.err;
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 }  // namespace
