@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -14,8 +13,6 @@ namespace {
 
 bool IsSkipped(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-std::u16string Widen(const std::string& s) { return {s.begin(), s.end()}; }
 
 // The significant digits of an ASCII decimal text, without trailing zeros (empty for zero), and
 // the power of ten of the first of them.
@@ -81,57 +78,92 @@ double ParseAscii(const std::string& number) {
 // Digits, exponent and sign of a value rounded to `digits` significant digits.
 struct Decimal {
   bool negative = false;
-  std::string digits;  // significant digits without trailing zeros, at least one
-  int exponent = 0;    // power of ten of the first digit
+  char digits[32];  // significant digits without trailing zeros, at least one
+  int count = 0;
+  int exponent = 0;  // power of ten of the first digit
 };
 
-Decimal Round(double value, int digits) {
-  char buffer[64];
-  // to_chars rounds exactly to nearest, like printf's %.*e, and much faster.
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::scientific, digits - 1);
-  (void)ec;  // 64 bytes hold any double at 15 digits
+// Reads to_chars' scientific form "-d.ddde+XX".
+Decimal ParseScientific(const char* p, const char* end) {
   Decimal d;
-  const char* p = buffer;
-  if (*p == '-') { d.negative = true; ++p; }
+  if (*p == '-') {
+    d.negative = true;
+    ++p;
+  }
   for (; p < end && *p != 'e'; ++p) {
-    if (*p != '.') d.digits.push_back(*p);
+    if (*p != '.' && d.count < static_cast<int>(sizeof d.digits)) d.digits[d.count++] = *p;
   }
   int exponent = 0;
   std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
   d.exponent = exponent;
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
   return d;
 }
 
-std::string ExponentPart(int exponent) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return buffer;
+Decimal Round(double value, int digits) {
+  char buffer[64];
+  // The shortest text that reads back as the value comes first, because it is fast. When it
+  // has at most `digits` digits it is the rounded value too: the value lies within half a unit
+  // in the last place of it, and up to 15 digits half a step of the decimals is wider than that
+  // (not below the normal range, where the unit in the last place grows).
+  if (digits <= 15 && std::fabs(value) >= std::numeric_limits<double>::min()) {
+    auto [shortEnd, shortEc] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    (void)shortEc;  // 64 bytes hold any double
+    Decimal shortest = ParseScientific(buffer, shortEnd);
+    if (shortest.count <= digits) return shortest;
+  }
+  // to_chars rounds exactly to nearest, like printf's %.*e, and much faster.
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::scientific, digits - 1);
+  (void)ec;  // 64 bytes hold any double at 15 digits
+  return ParseScientific(buffer, end);
 }
 
+// Built in place, without a text on the heap until the result: the grid formats every number
+// of the sheet after each sort.
 std::u16string Format(double value, int digits) {
   if (std::isnan(value)) return u"非数";
   if (std::isinf(value)) return (value < 0 ? u"-" : u"") + std::u16string(kOverflowText);
   if (value == 0) return u"0";
-  Decimal d = Round(value, digits);
-  std::string out = d.negative ? "-" : "";
+  const Decimal d = Round(value, digits);
+  char16_t out[80];
+  int n = 0;
+  auto put = [&out, &n](char c) { out[n++] = static_cast<char16_t>(c); };
+  auto putDigits = [&d, &put](int from, int to) {
+    for (int i = from; i < to; ++i) put(d.digits[i]);
+  };
+  if (d.negative) put('-');
   // Exponent form from 10^digits upward, and for magnitudes below 10^-4.
   if (d.exponent >= digits || d.exponent < -4) {
-    out += d.digits[0];
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
-    out += ExponentPart(d.exponent);
+    put(d.digits[0]);
+    if (d.count > 1) {
+      put('.');
+      putDigits(1, d.count);
+    }
+    const int e = std::abs(d.exponent);  // at least two digits
+    put('E');
+    put(d.exponent < 0 ? '-' : '+');
+    if (e >= 100) put(static_cast<char>('0' + e / 100));
+    put(static_cast<char>('0' + e / 10 % 10));
+    put(static_cast<char>('0' + e % 10));
   } else if (d.exponent < 0) {
-    out += "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    put('0');
+    put('.');
+    for (int i = 0; i < -d.exponent - 1; ++i) put('0');
+    putDigits(0, d.count);
   } else {
-    auto integerDigits = static_cast<std::size_t>(d.exponent + 1);
-    if (d.digits.size() <= integerDigits) {
-      out += d.digits + std::string(integerDigits - d.digits.size(), '0');
+    const int integerDigits = d.exponent + 1;
+    if (d.count <= integerDigits) {
+      putDigits(0, d.count);
+      for (int i = d.count; i < integerDigits; ++i) put('0');
     } else {
-      out += d.digits.substr(0, integerDigits) + "." + d.digits.substr(integerDigits);
+      putDigits(0, integerDigits);
+      put('.');
+      putDigits(integerDigits, d.count);
     }
   }
-  return Widen(out);
+  return std::u16string(out, static_cast<std::size_t>(n));
 }
 
 // Bytes one character takes in code page 932; one for a character it lacks (stored as "?").
@@ -216,7 +248,7 @@ std::string LeadingNumber(std::u16string_view text) {
   }
   if (number == "-" || number == "+" || number.empty()) return {};
   if (number[0] == '.' || ((number[0] == '-' || number[0] == '+') && number[1] == '.')) {
-    number.insert(number[0] == '.' ? 0 : 1, "0");
+    number.insert(number.begin() + (number[0] == '.' ? 0 : 1), '0');
   }
   return number;
 }

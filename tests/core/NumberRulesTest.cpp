@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 
 #include "NumberRules.h"
 
@@ -123,6 +126,31 @@ TEST(NumberText, SingleHasSevenSignificantDigits) {
   EXPECT_EQ(NumberText(-350.0f), u"-350");
   EXPECT_EQ(NumberText(10000000.0f), u"1E+07");
   EXPECT_EQ(NumberText(0.1f), u"0.1");
+}
+
+// The C library's %G at 15 (or 7) digits has the same rounding, the same switch to the
+// exponent form and the same two-digit exponent; it is the reference for numbers of every
+// magnitude and for the short decimals that sheets hold.
+TEST(NumberText, AgreesWithTheCLibrarysRounding) {
+  std::mt19937_64 rng(2026);
+  std::uniform_int_distribution<int> exponent(-310, 310);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<long long> cents(-10'000'000'000LL, 10'000'000'000LL);
+  auto expected = [](double v, int digits) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*G", digits, v);
+    return std::u16string(buffer, buffer + std::strlen(buffer));
+  };
+  for (int i = 0; i < 100'000; ++i) {
+    double v = mantissa(rng) * std::pow(10.0, exponent(rng)) * (i % 2 ? -1 : 1);
+    if (i % 3 == 0) v = static_cast<double>(cents(rng)) / (i % 6 == 0 ? 100 : 8);
+    if (v == 0 || !std::isfinite(v)) continue;
+    ASSERT_EQ(NumberText(v), expected(v, 15)) << std::hexfloat << v;
+    const auto single = static_cast<float>(v);
+    if (single != 0 && std::isfinite(single)) {
+      ASSERT_EQ(NumberText(single), expected(single, 7)) << std::hexfloat << v;
+    }
+  }
 }
 
 TEST(NumberText, ValueParseReadsBackTheShownValue) {
