@@ -1,6 +1,7 @@
 #include "GridView.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,41 @@
 
 namespace zabuki::ui {
 
+// A data cell of the table widget. Its text is the grid's own (GridView::texts_): the grid
+// changes texts without a notification for every cell, and tells the view of the changed rows
+// at once. A text set from outside the grid still notifies at once.
+class GridCell : public QTableWidgetItem {
+public:
+  static constexpr int kType = QTableWidgetItem::UserType + 1;
+
+  explicit GridCell(GridView& grid) : QTableWidgetItem(kType), grid_(grid) {}
+
+  QVariant data(int role) const override {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      return grid_.CellText(row() + 1, column());
+    }
+    return QTableWidgetItem::data(role);
+  }
+  void setData(int role, const QVariant& value) override {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      grid_.SetCellFromOutside(row() + 1, column(), value.toString());
+    } else {
+      QTableWidgetItem::setData(role, value);
+    }
+  }
+  QTableWidgetItem* clone() const override { return new GridCell(*this); }
+
+private:
+  GridView& grid_;
+};
+
 // Marks the program's own changes of the grid, which notify nobody.
 class QuietGrid {
 public:
   explicit QuietGrid(GridView& grid) : grid_(grid) { ++grid_.quiet_; }
-  ~QuietGrid() { --grid_.quiet_; }
+  ~QuietGrid() {
+    if (--grid_.quiet_ == 0) grid_.FlushChanges();
+  }
   QuietGrid(const QuietGrid&) = delete;
   QuietGrid& operator=(const QuietGrid&) = delete;
 
@@ -27,6 +58,7 @@ private:
 namespace {
 
 constexpr int kRowHeightTwips = 270;
+
 
 QString ValueText(double value) { return Q(NumberText(value)); }
 
@@ -125,15 +157,20 @@ void GridView::MoveCurrentCell(int row, int column) {
 }
 
 QString GridView::CellText(int row, int column) const {
-  const QTableWidgetItem* item =
-      row == 0 ? table_->horizontalHeaderItem(column) : table_->item(row - 1, column);
-  return item ? item->text() : QString();
+  if (row == 0) {
+    const QTableWidgetItem* item = table_->horizontalHeaderItem(column);
+    return item ? item->text() : QString();
+  }
+  if (!IsDataRow(row) || column < 0 || column >= kColumnCount) return {};
+  // A copy of its own: the text may lie in the pool of the last rewrite.
+  const QString& text = Text(row, column);
+  return QString(text.constData(), text.size());
 }
 
 std::vector<std::u16string> GridView::NumberTexts() const {
   std::vector<std::u16string> texts;
   texts.reserve(static_cast<std::size_t>(DataRows()));
-  for (int k = 1; k <= DataRows(); ++k) texts.push_back(U16(CellText(k, kNumberColumn)));
+  for (int k = 1; k <= DataRows(); ++k) texts.push_back(U16(Text(k, kNumberColumn)));
   return texts;
 }
 
@@ -185,28 +222,73 @@ void GridView::MirrorDelete(const RowTable& rows, int k) {
 
 void GridView::RewriteAll(const RowTable& rows) {
   QuietGrid quiet(*this);
-  for (int i = 1; i <= rows.count(); ++i) RewriteRow(rows, i);
+  const int n = rows.count();
+  // Every memo and number cell of the data rows gets its text anew. The texts go into one new
+  // pool, one after the other, and each cell points at its own part: one allocation instead of
+  // one per cell, and no old cell text to release one by one.
+  std::vector<std::u16string> numbers;
+  numbers.reserve(static_cast<std::size_t>(n));
+  std::size_t size = 0;
+  for (int i = 1; i <= n; ++i) {
+    const RowRecord& record = rows.slot(i);
+    numbers.push_back(NumberText(record.value));
+    size += record.memo1.size() + record.memo2.size() + numbers.back().size();
+  }
+  std::vector<char16_t> pool;
+  pool.reserve(size);
+  auto inPool = [&pool](std::u16string_view text) {
+    const std::size_t start = pool.size();
+    pool.insert(pool.end(), text.begin(), text.end());
+    return QString::fromRawData(reinterpret_cast<const QChar*>(pool.data() + start),
+                                static_cast<qsizetype>(text.size()));
+  };
+  for (int i = 1; i <= n; ++i) {
+    const RowRecord& record = rows.slot(i);
+    Cells& texts = texts_[static_cast<std::size_t>(i - 1)];
+    texts[kMemo1Column] = inPool(record.memo1);
+    texts[kMemo2Column] = inPool(record.memo2);
+    texts[kNumberColumn] = inPool(numbers[static_cast<std::size_t>(i - 1)]);
+  }
+  pool_ = std::move(pool);  // the old pool goes; no cell points into it any more
+  if (n > 0) {
+    NoteChanged(1, n);
+    currentRow_ = n;
+    currentColumn_ = kNumberColumn;
+  }
   ShowCurrent(true);
 }
 
 void GridView::Clear() {
   QuietGrid quiet(*this);
-  while (DataRows() > 0) RemoveRow(1);
+  // As n removals of row 1, in one step: the current row ends on the header row if it was
+  // there, otherwise on the new row.
+  const int n = DataRows();
+  if (n > 0) table_->model()->removeRows(0, n);
+  texts_.clear();
+  pool_.clear();
+  if (currentRow_ >= 1) currentRow_ = NewRow();
   ShowCurrent(true);
 }
 
 void GridView::AddLoadedRows(const RowTable& rows) {
   QuietGrid quiet(*this);
   // Comes after a grid clear: row i goes in at index i for i = 1..n, all before the new row.
-  // One insertion of n rows does the same at a fraction of the cost.
+  // One insertion of n rows does the same at a fraction of the cost, and the new cells are
+  // told to the view once.
   Q_ASSERT(DataRows() == 0);
   const int n = rows.count();
-  table_->model()->insertRows(0, n);
+  QAbstractItemModel* model = table_->model();
+  model->insertRows(0, n);
+  texts_.reserve(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
     const RowRecord& row = rows.slot(i);
-    const Cells cells{QString::number(i), Q(row.memo1), Q(row.memo2), ValueText(row.value)};
-    for (int c = 0; c < kColumnCount; ++c) SetCell(i, c, cells[static_cast<std::size_t>(c)]);
+    texts_.push_back({QString::number(i), Q(row.memo1), Q(row.memo2), ValueText(row.value)});
   }
+  {
+    const QSignalBlocker batch(model);
+    for (int i = 1; i <= n; ++i) PlaceCells(i);
+  }
+  if (n > 0) NoteChanged(1, n);
   if (currentRow_ >= 1) currentRow_ += n;
   ShowCurrent(true);
 }
@@ -224,14 +306,26 @@ int GridView::WidthTwips() const {
 
 void GridView::AddRow(int row, const Cells& cells) {
   table_->insertRow(row - 1);
-  for (int c = 0; c < kColumnCount; ++c) SetCell(row, c, cells[static_cast<std::size_t>(c)]);
+  texts_.insert(texts_.begin() + (row - 1), cells);
+  PlaceCells(row);
   if (currentRow_ >= row) ++currentRow_;
 }
 
 void GridView::RemoveRow(int row) {
   table_->removeRow(row - 1);
+  texts_.erase(texts_.begin() + (row - 1));
   if (currentRow_ > row) --currentRow_;
   currentRow_ = std::min(currentRow_, NewRow());
+}
+
+void GridView::PlaceCells(int row) {
+  for (int c = 0; c < kColumnCount; ++c) {
+    auto* cell = new GridCell(*this);
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    cell->setTextAlignment(DataAlignment(c));
+    if (c == kRowNumberColumn) cell->setBackground(table_->palette().button());
+    table_->setItem(row - 1, c, cell);
+  }
 }
 
 void GridView::RewriteRow(const RowTable& rows, int row) {
@@ -244,15 +338,29 @@ void GridView::RewriteRow(const RowTable& rows, int row) {
 }
 
 void GridView::SetCell(int row, int column, const QString& text) {
-  QTableWidgetItem* item = table_->item(row - 1, column);
-  if (!item) {
-    item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setTextAlignment(DataAlignment(column));
-    if (column == kRowNumberColumn) item->setBackground(table_->palette().button());
-    table_->setItem(row - 1, column, item);
-  }
-  item->setText(text);
+  texts_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = text;
+  NoteChanged(row, row);
+}
+
+void GridView::SetCellFromOutside(int row, int column, const QString& text) {
+  if (!IsDataRow(row) || column < 0 || column >= kColumnCount) return;
+  if (Text(row, column) == text) return;
+  QuietGrid quiet(*this);
+  SetCell(row, column, text);
+}
+
+void GridView::NoteChanged(int firstRow, int lastRow) {
+  changedTop_ = changedTop_ == 0 ? firstRow : std::min(changedTop_, firstRow);
+  changedBottom_ = std::max(changedBottom_, lastRow);
+}
+
+void GridView::FlushChanges() {
+  if (changedTop_ == 0) return;
+  const int top = changedTop_, bottom = std::min(changedBottom_, DataRows());
+  changedTop_ = changedBottom_ = 0;
+  if (top > bottom) return;
+  QAbstractItemModel* model = table_->model();
+  emit model->dataChanged(model->index(top - 1, 0), model->index(bottom - 1, kColumnCount - 1));
 }
 
 void GridView::ShowCurrent(bool collapseSelection) {

@@ -16,6 +16,8 @@ class QModelIndex;
 
 namespace zabuki::ui {
 
+class GridCell;
+
 class GridView : public QObject {
   Q_OBJECT
 
@@ -71,7 +73,16 @@ private:
   void AddRow(int row, const Cells& cells);
   void RemoveRow(int row);
   void RewriteRow(const RowTable& rows, int row);
+  void PlaceCells(int row);  // the table's items of a new data row, which show texts_
   void SetCell(int row, int column, const QString& text);
+  void SetCellFromOutside(int row, int column, const QString& text);
+  const QString& Text(int row, int column) const {
+    return texts_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)];
+  }
+  // Cells change without a notification each; the view hears of the changed rows at once when
+  // the program's step ends.
+  void NoteChanged(int firstRow, int lastRow);
+  void FlushChanges();
   void ShowCurrent(bool collapseSelection);
   void OnCurrentChanged(const QModelIndex& current);
   void OnClicked(const QModelIndex& index);
@@ -82,9 +93,16 @@ private:
   int currentColumn_ = 0;
   int selectionEndColumn_ = 0;  // where the user's selection ended; reading cells never moves it
   int quiet_ = 0;               // > 0 while the program itself changes the grid
+  int changedTop_ = 0, changedBottom_ = 0;  // data rows changed and not yet told; 0: none
+  // The cell texts of the data rows, row 1 first; the table's items show them. A text either
+  // owns its characters or, after a rewrite of all rows, lies in pool_ without owning it; such
+  // a text never leaves this class uncopied.
+  std::vector<Cells> texts_;
+  std::vector<char16_t> pool_;
   std::array<int, kColumnCount> widths_{};
 
   friend class QuietGrid;
+  friend class GridCell;
 };
 
 }  // namespace zabuki::ui

@@ -3,6 +3,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRect>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -201,6 +203,32 @@ private slots:
       }
     }
     QCOMPARE(order, (QStringList{u"b"_s, u"c"_s, u"a"_s}));
+  }
+
+  // The grid tells its view of the cells a sort rewrote, so that they are repainted; and a
+  // text read from the grid keeps its characters through the next sort.
+  void theViewHearsOfEveryCellASortRewrites() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    TypeRows(w, {{u"b"_s, u"y"_s, u"2"_s}, {u"a"_s, u"z"_s, u"1"_s}, {u"c"_s, u"x"_s, u"3"_s}});
+    QSignalSpy changed(w.Grid()->model(), &QAbstractItemModel::dataChanged);
+    w.Click("Command1");
+    QCOMPARE(Column(w, 1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+    QRect told;
+    for (const QList<QVariant>& signal : changed) {
+      const auto from = signal.at(0).value<QModelIndex>(), to = signal.at(1).value<QModelIndex>();
+      told |= QRect(QPoint(from.column(), from.row()), QPoint(to.column(), to.row()));
+    }
+    QVERIFY(told.contains(QRect(QPoint(1, 0), QPoint(3, 2))));
+
+    const QString memo = w.Grid()->item(0, 1)->text();
+    const QString number = w.Cell(1, 3);
+    const QVariant shown = w.Grid()->model()->data(w.Grid()->model()->index(0, 2));
+    w.Click("Command1");
+    QCOMPARE(Column(w, 1), (QStringList{u"c"_s, u"b"_s, u"a"_s}));
+    QCOMPARE(memo, u"a"_s);
+    QCOMPARE(number, u"1"_s);
+    QCOMPARE(shown.toString(), u"z"_s);
   }
 
   void inputDuringASortIsNotActedOn() {
