@@ -1,0 +1,139 @@
+// The grid's share of a sort and of an Open, on the offscreen platform. Not a test: prints the
+// medians of interleaved rounds and the ratios.
+// - the grid update after a sort (the 903 cells rewritten from the table) against the sort
+//   itself, the model's SortRows of the same full sheet: goal 0.5x at most;
+// - an Open of 301 rows into a window that holds 301 rows against the same Open into an empty
+//   window: goal 1.5x at most.
+//
+// usage: zabuki_grid_bench [ROUNDS]
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ApplicationSetup.h"
+#include "GridView.h"
+#include "Interleaved.h"
+#include "MainForm.h"
+#include "Platform.h"
+#include "QtText.h"
+#include "SheetFile.h"
+#include "Sort.h"
+
+namespace {
+
+using namespace zabuki;
+using namespace zabuki::ui;
+
+// Answers every open dialog with one path; everything else does nothing.
+class BenchPlatform final : public Platform {
+public:
+  QString path;
+  int messages = 0;
+
+  void ShowMessage(QWidget*, const QString&, const QString&, MessageStyle) override { ++messages; }
+  QString AskOpenFileName(QWidget*) override { return path; }
+  QString AskSaveFileName(QWidget*, const QString&, FileKind) override { return {}; }
+  void Beep() override {}
+  void SetBusy(bool) override {}
+  void OpenDocument(const QUrl&) override {}
+  QString FindProgram(const QString&) override { return {}; }
+  bool StartProgram(const QString&, const QStringList&) override { return false; }
+  DefaultPrinterResult PrintOnDefaultPrinter(const RowTable&, std::u16string_view,
+                                             std::u16string_view) override {
+    return {};
+  }
+  void ExitProcess(int) override {}
+};
+
+RowTable FullSheet() {
+  std::vector<RowRecord> rows(RowTable::kCapacity);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::u16string number = U16(QString::number(i).rightJustified(4, u'0'));
+    rows[i].memo1 = u"品目" + number;
+    rows[i].memo2 = u"メモ" + number;
+    rows[i].value = static_cast<double>(i) * 12.5;
+  }
+  RowTable t;
+  t.ReplaceRows(std::move(rows));
+  return t;
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  PrepareApplication();
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
+
+  // The sort and the grid update after it.
+  RowTable ascending = FullSheet();
+  RowTable descending = ascending;
+  SortRows(descending, SortKey::Memo1, SortOrder::Descending);
+  RowTable sorting;
+  QTableWidget table;
+  table.resize(420, 320);
+  GridView grid(&table, Twips());
+  grid.SetUp();
+  grid.AddLoadedRows(ascending);
+  table.show();
+  bool showsAscending = true;
+
+  // Opens: one window that always holds 301 rows, one that is emptied before every Open.
+  QTemporaryDir dir;
+  const QString full = dir.filePath(QStringLiteral("full.123"));
+  const QString empty = dir.filePath(QStringLiteral("empty.123"));
+  if (!WriteSheetFile(ToPath(full), {1500, 1500, 6360, 6060}, u"メモ", ascending).ok ||
+      !WriteSheetFile(ToPath(empty), {1500, 1500, 6360, 6060}, u"メモ", RowTable()).ok) {
+    std::fprintf(stderr, "cannot write the sheet files\n");
+    return 1;
+  }
+  BenchPlatform overPlatform, intoPlatform;
+  MainForm over(overPlatform), into(intoPlatform);
+  over.Load({});
+  into.Load({});
+  auto* overOpen = over.findChild<QAbstractButton*>(QStringLiteral("Command6"));
+  auto* intoOpen = into.findChild<QAbstractButton*>(QStringLiteral("Command6"));
+  overPlatform.path = full;
+  overOpen->click();
+
+  const std::vector<bench::Case> cases = {
+      {"SortRows of 301 rows (worst case)", [&] { sorting = ascending; },
+       [&] { SortRows(sorting, SortKey::Memo1, SortOrder::Descending, [] {}); }},
+      {"grid update after the sort (903 cells)", Settle,
+       [&] {
+         grid.RewriteAll(showsAscending ? descending : ascending);
+         showsAscending = !showsAscending;
+       }},
+      {"Open of 301 rows into an empty window",
+       [&] {
+         intoPlatform.path = empty;
+         intoOpen->click();
+         intoPlatform.path = full;
+         Settle();
+       },
+       [&] { intoOpen->click(); }},
+      {"Open of 301 rows over 301 rows", Settle, [&] { overOpen->click(); }},
+  };
+  std::printf("%d rounds, offscreen\n", rounds);
+  const std::vector<double> m = bench::InterleavedMedians(rounds, cases);
+  if (over.Sheet().rows.count() != 301 || into.Sheet().rows.count() != 301 ||
+      overPlatform.messages + intoPlatform.messages > 0) {
+    std::fprintf(stderr, "an Open did not bring in the 301 rows\n");
+    return 1;
+  }
+  bool met = bench::ReportRatio("grid update against the sort", m[1], m[0], 0.5);
+  met = bench::ReportRatio("Open over 301 rows against into an empty one", m[3], m[2], 1.5) && met;
+  return met ? 0 : 1;
+}
