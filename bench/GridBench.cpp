@@ -38,8 +38,10 @@ public:
   int messages = 0;
 
   void ShowMessage(QWidget*, const QString&, const QString&, MessageStyle) override { ++messages; }
-  QString AskOpenFileName(QWidget*) override { return path; }
-  QString AskSaveFileName(QWidget*, const QString&, FileKind) override { return {}; }
+  QString AskOpenFileName(QWidget*, const QString&) override { return path; }
+  QString AskSaveFileName(QWidget*, const QString&, FileKind, const QString&) override {
+    return {};
+  }
   void Beep() override {}
   void SetBusy(bool) override {}
   void OpenDocument(const QUrl&) override {}
