@@ -4,7 +4,17 @@
 # QTEST marks a Qt Test executable, one ctest test named <folder>.NAME. QT and QTEST tests run on
 # the offscreen platform with a HOME of their own. Every test finds the fixtures through
 # ZABUKI_TEST_DATA, both a define and a variable of its environment.
-find_package(GTest REQUIRED)
+# A cross-build has no GoogleTest for its target: build it from Debian's sources.
+if(CMAKE_CROSSCOMPILING)
+  set(ZABUKI_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources built for the target")
+endif()
+if(ZABUKI_GTEST_SOURCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${ZABUKI_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 set(ZABUKI_TEST_DATA "${PROJECT_SOURCE_DIR}/tests/data")

@@ -16,11 +16,18 @@ PACKAGES=(
   clang libclang-rt-14-dev
   qt6-translations-l10n qt6-gtk-platformtheme gnome-themes-extra
 )
+# The Windows cross-build and its tests under Wine (scripts/ci-windows).
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine locales googletest
+)
 
+# ensure_packages [PACKAGE...]: the given packages, or PACKAGES.
 ensure_packages() {
+  local wanted=("$@")
+  [ $# -eq 0 ] && wanted=("${PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$p")
     fi
