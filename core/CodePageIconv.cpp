@@ -1,10 +1,9 @@
 // Code page 932 through glibc's iconv. "CP932" (not "SHIFT_JIS") is the Windows code page: it
 // maps 0x8160 to U+FF5E and keeps half-width katakana in one byte.
 
+#include <iconv.h>
 #include <bit>
 #include <cerrno>
-#include <iconv.h>
-#include <vector>
 
 #include "CodePage.h"
 
@@ -72,7 +71,7 @@ Converter& Decoder() {
 
 }  // namespace
 
-std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedAt) {
+std::optional<std::string> native::Encode(std::u16string_view text, std::size_t* failedAt) {
   std::string out;
   std::size_t at = 0;
   if (!Encoder().Run(reinterpret_cast<const char*>(text.data()), text.size() * 2, out, at)) {
@@ -82,7 +81,7 @@ std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedA
   return out;
 }
 
-std::optional<std::u16string> Decode(std::string_view bytes, std::size_t* failedAt) {
+std::optional<std::u16string> native::Decode(std::string_view bytes, std::size_t* failedAt) {
   std::u16string text;  // written in place, no copy: a sheet file line may be very long
   std::size_t at = 0;
   if (!Decoder().Run(bytes.data(), bytes.size(), text, at)) {
@@ -90,18 +89,6 @@ std::optional<std::u16string> Decode(std::string_view bytes, std::size_t* failed
     return std::nullopt;
   }
   return text;
-}
-
-bool Holds(char32_t codePoint) {
-  // 0 unknown, 1 held, 2 not held; filled as characters are asked for.
-  thread_local std::vector<unsigned char> known(0x10000, 0);
-  if (codePoint >= 0x10000) return false;  // code page 932 holds nothing beyond the BMP
-  unsigned char& k = known[codePoint];
-  if (k == 0) {
-    char16_t unit = static_cast<char16_t>(codePoint);
-    k = Encode(std::u16string_view(&unit, 1)).has_value() ? 1 : 2;
-  }
-  return k == 1;
 }
 
 }  // namespace zabuki::cp932

@@ -1,0 +1,69 @@
+#include "CodePage.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zabuki::cp932 {
+
+namespace {
+
+char16_t Twin(char16_t unit) {
+  for (const OneWay& c : kOneWayCharacters)
+    if (c.written == unit) return c.readBack;
+  return unit;
+}
+
+}  // namespace
+
+std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedAt) {
+  std::u16string wanted(text);
+  for (char16_t& unit : wanted) unit = Twin(unit);
+  std::size_t at = 0;
+  auto bytes = native::Encode(wanted, &at);
+  // Whatever a converter maps onto a look-alike is caught here: the bytes must read back as
+  // exactly the text written.
+  if (bytes) {
+    const auto back = Decode(*bytes, nullptr);
+    if (back && *back == wanted) return bytes;
+    at = back ? static_cast<std::size_t>(
+                    std::mismatch(wanted.begin(), wanted.end(), back->begin(), back->end()).first -
+                    wanted.begin())
+              : 0;
+    // A character that does not come back; a lone trailing surrogate unit belongs to the pair.
+    if (at > 0 && at < wanted.size() && wanted[at] >= 0xDC00 && wanted[at] <= 0xDFFF &&
+        wanted[at - 1] >= 0xD800 && wanted[at - 1] <= 0xDBFF)
+      --at;
+  }
+  if (failedAt) *failedAt = at;
+  return std::nullopt;
+}
+
+std::optional<std::u16string> Decode(std::string_view bytes, std::size_t* failedAt) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (IsLeadByte(byte)) {
+      ++i;
+    } else if (IsRefusedSingleByte(byte)) {
+      // The system converter may refuse a sequence before this byte; that comes first.
+      std::size_t at = i;
+      if (native::Decode(bytes.substr(0, i), &at)) at = i;
+      if (failedAt) *failedAt = at;
+      return std::nullopt;
+    }
+  }
+  return native::Decode(bytes, failedAt);
+}
+
+bool Holds(char32_t codePoint) {
+  // 0 unknown, 1 held, 2 not held; filled as characters are asked for.
+  thread_local std::vector<unsigned char> known(0x10000, 0);
+  if (codePoint >= 0x10000) return false;  // code page 932 holds nothing beyond the BMP
+  unsigned char& k = known[codePoint];
+  if (k == 0) {
+    const char16_t unit = static_cast<char16_t>(codePoint);
+    k = Encode(std::u16string_view(&unit, 1)).has_value() ? 1 : 2;
+  }
+  return k == 1;
+}
+
+}  // namespace zabuki::cp932
