@@ -5,6 +5,16 @@
 
 #include "Utf.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 namespace zabuki::reasons {
 namespace {
 
@@ -104,8 +114,31 @@ std::u16string CannotReplace(std::u16string_view systemText) {
   return WithSystemText(u"ファイルを置き換えられません", systemText);
 }
 
-std::u16string SystemText(int errorNumber) {
-  return FromUtf8(std::generic_category().message(errorNumber));
+#ifdef _WIN32
+
+std::u16string SystemText(int systemError) {
+  const auto code = static_cast<DWORD>(systemError);
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::u16string text;
+  if (length != 0 && buffer != nullptr)
+    text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' ||
+                           text.back() == u'.' || text.back() == u'。'))
+    text.pop_back();
+  if (text.empty()) text = u"Windows error " + Decimal(code);
+  return text;
 }
+
+#else
+
+std::u16string SystemText(int systemError) {
+  return FromUtf8(std::generic_category().message(systemError));
+}
+
+#endif
 
 }  // namespace zabuki::reasons

@@ -25,7 +25,8 @@ std::u16string CannotCreateTemporary(std::u16string_view systemText);
 std::u16string CannotWrite(std::u16string_view systemText);
 std::u16string CannotReplace(std::u16string_view systemText);
 
-// The system's text for an errno value.
-std::u16string SystemText(int errorNumber);
+// The system's own text for one of its error codes: an errno value, or on Windows a
+// GetLastError() code.
+std::u16string SystemText(int systemError);
 
 }  // namespace zabuki::reasons

@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"signature_only.123", ReadStatus::Damaged, {u"ファイルの2行目"}},
         RefusedFile{"ends_in_row.123", ReadStatus::Damaged, {u"2件目", u"ファイルの23行目"}},
         RefusedFile{"invalid_bytes.123", ReadStatus::Damaged, {u"ファイルの13行目"}},
-        RefusedFile{"no_such_file.123", ReadStatus::Unreadable, {SystemText(ENOENT)}},
-        // Opening a folder works on POSIX; reading it fails.
-        RefusedFile{"", ReadStatus::Unreadable, {SystemText(EISDIR)}}),
+        RefusedFile{"no_such_file.123", ReadStatus::Unreadable, {SystemText(kNoSuchFile)}},
+        // Opening a folder works on POSIX, reading it fails; Windows refuses to open it.
+        RefusedFile{"", ReadStatus::Unreadable, {SystemText(kIsAFolder)}}),
     [](const auto& info) {
       std::string name = info.param.name[0] ? info.param.name : "folder";
       return name.substr(0, name.find('.'));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -15,9 +16,9 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "CodePage.h"
+#include "SheetFileReasons.h"
 #include "Utf.h"
 
 namespace zabuki::testing {
@@ -44,8 +45,25 @@ inline std::string Head(std::u16string_view memo = u"メモ") {
                 u"RESERVED", u"RESERVED", u"RESERVED", u"RESERVED", u"RESERVED"});
 }
 
-inline std::u16string SystemText(int errorNumber) {
-  return FromUtf8(std::generic_category().message(errorNumber));
+// A fault as each system reports it: the errno value, and the Windows error code
+// (GetLastError), which the file layer reports on Windows.
+struct SystemError {
+  int posix;
+  int windows;
+};
+// Windows: ERROR_FILE_NOT_FOUND 2, ERROR_PATH_NOT_FOUND 3, ERROR_ACCESS_DENIED 5.
+constexpr SystemError kNoSuchFile{ENOENT, 2};
+constexpr SystemError kNoSuchFolder{ENOENT, 3};
+constexpr SystemError kFolderIsAFile{ENOTDIR, 3};
+constexpr SystemError kIsAFolder{EISDIR, 5};
+
+// The text the file layer gives for the fault on this system.
+inline std::u16string SystemText(SystemError error) {
+#ifdef _WIN32
+  return reasons::SystemText(error.windows);
+#else
+  return reasons::SystemText(error.posix);
+#endif
 }
 
 inline std::string ReadBytes(const fs::path& path) {

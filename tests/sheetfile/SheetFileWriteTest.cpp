@@ -240,7 +240,7 @@ struct Fault {
   const char* name;
   void (*prepare)(const ScratchFolder&);
   const char* target;  // inside the scratch folder
-  int error;           // the errno whose text the reason carries
+  SystemError error;   // the fault whose text the reason carries
 };
 
 void Nothing(const ScratchFolder&) {}
@@ -277,9 +277,9 @@ TEST_P(Faults, ReportTheSystemsReasonAndTouchNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     SheetFile, Faults,
-    ::testing::Values(Fault{"FolderDoesNotExist", Nothing, "no such folder/a.123", ENOENT},
-                      Fault{"FolderIsAFile", PlainFileAsFolder, "plain.txt/a.123", ENOTDIR},
-                      Fault{"TargetIsAFolder", FolderAsTarget, "folder.123", EISDIR}),
+    ::testing::Values(Fault{"FolderDoesNotExist", Nothing, "no such folder/a.123", kNoSuchFolder},
+                      Fault{"FolderIsAFile", PlainFileAsFolder, "plain.txt/a.123", kFolderIsAFile},
+                      Fault{"TargetIsAFolder", FolderAsTarget, "folder.123", kIsAFolder}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
@@ -300,7 +300,7 @@ TEST(WriteSheetFile, DiskRefusingTheBytesLeavesTheOldFile) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
   ASSERT_FALSE(r.ok);
-  EXPECT_TRUE(Contains(r.reason, SystemText(EFBIG))) << ToUtf8(r.reason);
+  EXPECT_TRUE(Contains(r.reason, reasons::SystemText(EFBIG))) << ToUtf8(r.reason);
   EXPECT_EQ(ReadBytes(dir / "old.123"), old);
   EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
 }
@@ -313,7 +313,7 @@ TEST(WriteSheetFile, ReadOnlyFolderLeavesTheOldFile) {
   const WriteResult r = WriteSheetFile(dir / "old.123", kGeometry, u"", RowTable());
   fs::permissions(dir.path(), fs::perms::owner_all);
   ASSERT_FALSE(r.ok);
-  EXPECT_TRUE(Contains(r.reason, SystemText(EACCES))) << ToUtf8(r.reason);
+  EXPECT_TRUE(Contains(r.reason, reasons::SystemText(EACCES))) << ToUtf8(r.reason);
   EXPECT_EQ(ReadBytes(dir / "old.123"), "old");
   EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
 }
