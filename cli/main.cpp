@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CliCommands.h"
+#include "Console.h"
 #include "CsvCommands.h"
 #ifdef ZABUKI_PDF_PROGRAM
 #include "Beside.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
                                  return zabuki::cli::RunBeside(ZABUKI_PDF_PROGRAM, arguments, err);
                                });
 #endif
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return zabuki::cli::Run(args, std::cout, std::cerr);
+  return zabuki::cli::Guarded(
+      [&] {
+        zabuki::cli::UseUtf8Console();
+        return zabuki::cli::Run(zabuki::cli::ProgramArguments(argc, argv), std::cout, std::cerr);
+      },
+      std::cerr);
 }

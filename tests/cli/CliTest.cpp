@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
 
 #include "CliCommands.h"
+#include "Console.h"
 #include "SheetFile.h"
 
 namespace zabuki {
@@ -117,6 +121,28 @@ TEST_F(CliTest, WrongUsageGivesTheUsageAndExitCode2) {
     Outcome o = RunCli(args);
     EXPECT_EQ(o.code, 2);
     EXPECT_NE(o.err.find("usage: zabuki-cli"), std::string::npos);
+  }
+}
+
+TEST(CliGuard, TurnsAnyExceptionIntoAMessageAndExitCode1) {
+  struct Case {
+    const char* name;
+    std::function<int()> command;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"returns", [] { return 2; }, 2, ""},
+      {"runtime_error", []() -> int { throw std::runtime_error("cannot read"); }, 1,
+       "zabuki-cli: cannot read\n"},
+      {"bad_alloc", []() -> int { throw std::bad_alloc(); }, 1,
+       std::string("zabuki-cli: ") + std::bad_alloc().what() + "\n"},
+      {"anything else", []() -> int { throw 42; }, 1, "zabuki-cli: an unexpected error\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(cli::Guarded(c.command, err), c.code) << c.name;
+    EXPECT_EQ(err.str(), c.err) << c.name;
   }
 }
 

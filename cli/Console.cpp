@@ -1,0 +1,59 @@
+#include "Console.h"
+
+#include <exception>
+#include <stdexcept>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+
+#include "Utf.h"
+#endif
+
+namespace zabuki::cli {
+
+#ifdef _WIN32
+
+std::vector<std::string> ProgramArguments(int, char**) {
+  // argv holds the arguments in the ANSI code page, which cannot hold every file name.
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) throw std::runtime_error("cannot read the command line");
+  std::vector<std::string> args;
+  for (int i = 1; i < count; ++i)
+    args.push_back(ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
+  LocalFree(wide);
+  return args;
+}
+
+void UseUtf8Console() { SetConsoleOutputCP(CP_UTF8); }
+
+#else
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void UseUtf8Console() {}
+
+#endif
+
+int Guarded(const std::function<int()>& fn, std::ostream& err) {
+  try {
+    return fn();
+  } catch (const std::exception& e) {
+    err << "zabuki-cli: " << e.what() << "\n";
+  } catch (...) {
+    err << "zabuki-cli: an unexpected error\n";
+  }
+  return 1;
+}
+
+}  // namespace zabuki::cli

@@ -1,0 +1,144 @@
+// zabuki-cli.exe started as Windows starts it, through CreateProcessW: file names that the
+// ANSI code page cannot hold reach it whole, and its output comes back as UTF-8.
+
+#include <gtest/gtest.h>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "SheetFile.h"
+#include "Utf.h"
+
+namespace zabuki {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Finished {
+  DWORD code = 0;
+  std::string output;  // stdout and stderr, CR LF as LF
+};
+
+// One argument as the C runtime splits the command line again: quoted, with the backslashes
+// before a quote doubled.
+std::wstring Quoted(const std::wstring& arg) {
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
+}
+
+Finished Start(const std::vector<std::wstring>& args) {
+  const fs::path program = fs::absolute(fs::path(ZABUKI_CLI));
+  std::wstring commandLine = Quoted(program.wstring());
+  for (const auto& arg : args) commandLine += L" " + Quoted(arg);
+
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  Finished finished;
+  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    ADD_FAILURE() << "CreatePipe: " << GetLastError();
+    return finished;
+  }
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  CloseHandle(writeEnd);
+  if (!started) {
+    ADD_FAILURE() << "CreateProcessW " << program << ": " << GetLastError();
+    CloseHandle(readEnd);
+    return finished;
+  }
+  char buffer[4096];
+  DWORD got = 0;
+  std::string raw;
+  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    raw.append(buffer, got);
+  CloseHandle(readEnd);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  GetExitCodeProcess(process.hProcess, &finished.code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  for (std::size_t i = 0; i < raw.size(); ++i)
+    if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) finished.output += raw[i];
+  return finished;
+}
+
+struct Name {
+  const char* label;
+  const char16_t* name;
+};
+
+void PrintTo(const Name& c, std::ostream* out) { *out << c.label; }
+
+class NamesOnTheCommandLine : public ::testing::TestWithParam<Name> {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zabuki-cli-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  fs::path Path() const {
+    return dir_ / std::wstring(reinterpret_cast<const wchar_t*>(GetParam().name));
+  }
+  fs::path dir_;
+};
+
+TEST_P(NamesOnTheCommandLine, ReachTheProgramWhole) {
+  RowTable rows;
+  rows.ReplaceRows({RowRecord{u"家賃", u"ﾒﾓ", 52000, {}}, RowRecord{u"電気", u"", 480, {}}});
+  const WriteResult written = WriteSheetFile(Path(), {1, 2, 3, 4}, u"memo", rows);
+  ASSERT_TRUE(written.ok) << ToUtf8(written.reason);
+
+  const Finished show = Start({L"show", Path().wstring()});
+  EXPECT_EQ(show.code, 0u) << show.output;
+  EXPECT_EQ(show.output, "1\t家賃\tﾒﾓ\t52000\n2\t電気\t\t480\n合計\t52480\n平均\t26240\n");
+
+  const Finished check = Start({L"check", Path().wstring()});
+  EXPECT_EQ(check.code, 0u) << check.output;
+  EXPECT_EQ(check.output, "ok: 2 rows\n");
+}
+
+TEST_P(NamesOnTheCommandLine, OfAMissingFileGiveItsReasonAndExitCode1) {
+  const Finished show = Start({L"show", Path().wstring()});
+  EXPECT_EQ(show.code, 1u) << show.output;
+  EXPECT_NE(show.output.find("ファイルを開けません"), std::string::npos) << show.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(CliProcess, NamesOnTheCommandLine,
+                         ::testing::Values(Name{"Plain", u"sheet.123"},
+                                           Name{"Japanese", u"家計簿.123"},
+                                           Name{"AccentedLatin", u"café ü.123"},
+                                           Name{"Hangul", u"가계부.123"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace zabuki
