@@ -14,6 +14,11 @@
 // after windows.h, which it needs
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
 #include "Utf.h"
 #endif
 
@@ -33,7 +38,11 @@ std::vector<std::string> ProgramArguments(int, char**) {
   return args;
 }
 
-void UseUtf8Console() { SetConsoleOutputCP(CP_UTF8); }
+void UseUtf8Output() {
+  SetConsoleOutputCP(CP_UTF8);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
 
 #else
 
@@ -41,7 +50,7 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-void UseUtf8Console() {}
+void UseUtf8Output() {}
 
 #endif
 

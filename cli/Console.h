@@ -12,8 +12,9 @@ namespace zabuki::cli {
 // The arguments after the program name, as UTF-8.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// Makes the console show UTF-8 output (on Windows, whose console has a code page of its own).
-void UseUtf8Console();
+// Output goes out as the UTF-8 bytes written: on Windows the console is told to show UTF-8 and
+// stdout and stderr stop turning LF into CR LF (a CSV's CR LF would become CR CR LF).
+void UseUtf8Output();
 
 // Runs fn and hands back its exit code; an exception becomes a message on err and exit code 1.
 int Guarded(const std::function<int()>& fn, std::ostream& err);

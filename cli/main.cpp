@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
 #endif
   return zabuki::cli::Guarded(
       [&] {
-        zabuki::cli::UseUtf8Console();
+        zabuki::cli::UseUtf8Output();
         return zabuki::cli::Run(zabuki::cli::ProgramArguments(argc, argv), std::cout, std::cerr);
       },
       std::cerr);

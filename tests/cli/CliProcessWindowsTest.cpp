@@ -1,5 +1,6 @@
 // zabuki-cli.exe started as Windows starts it, through CreateProcessW: file names that the
-// ANSI code page cannot hold reach it whole, and its output comes back as UTF-8.
+// ANSI code page cannot hold reach it whole, and its output comes back as the same UTF-8 bytes
+// as on Linux (no CR added before LF).
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 struct Finished {
   DWORD code = 0;
-  std::string output;  // stdout and stderr, CR LF as LF
+  std::string output;  // stdout and stderr, byte for byte
 };
 
 // One argument as the C runtime splits the command line again: quoted, with the backslashes
@@ -76,16 +77,13 @@ Finished Start(const std::vector<std::wstring>& args) {
   }
   char buffer[4096];
   DWORD got = 0;
-  std::string raw;
   while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
-    raw.append(buffer, got);
+    finished.output.append(buffer, got);
   CloseHandle(readEnd);
   WaitForSingleObject(process.hProcess, INFINITE);
   GetExitCodeProcess(process.hProcess, &finished.code);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  for (std::size_t i = 0; i < raw.size(); ++i)
-    if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) finished.output += raw[i];
   return finished;
 }
 
