@@ -31,6 +31,7 @@ enum Look : unsigned {
   kBordered = 1u << 3,
   kWrapped = 1u << 4,
   kTicked = 1u << 5,
+  kKeysOnly = 1u << 6,  // a text field that takes text only as its key rules allow
 };
 
 struct ControlDef {

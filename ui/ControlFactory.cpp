@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "CaptionFrame.h"
+#include "KeyRuledField.h"
 #include "QtText.h"
 
 namespace zabuki::ui {
@@ -38,7 +39,8 @@ QWidget* NewWidget(const ControlDef& def, QWidget* parent) {
       return label;
     }
     case ControlKind::TextField: {
-      auto* field = new QLineEdit(caption, parent);
+      QLineEdit* field = def.look & kKeysOnly ? new KeyRuledField(parent) : new QLineEdit(parent);
+      field->setText(caption);
       if (def.look & kRightAligned) field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       return field;
     }

@@ -1,6 +1,9 @@
 #include "KeyRules.h"
 
 #include <QKeyEvent>
+#include <algorithm>
+
+#include "QuickCalc.h"
 
 namespace zabuki::ui {
 
@@ -38,6 +41,26 @@ KeyAction NumberKeyAction(char16_t ch, bool fieldEmpty) {
   if ((ch >= u'0' && ch <= u'9') || ch == u'.' || ch == kBackspace) return KeyAction::Insert;
   if (ch == u'-' && fieldEmpty) return KeyAction::Insert;
   return KeyAction::Refuse;
+}
+
+namespace {
+
+bool IsControl(char16_t ch) { return ch < 0x20 || ch == 0x7F; }
+
+}  // namespace
+
+bool NumberTextAdmitted(std::u16string_view text, bool fieldEmpty) {
+  for (const char16_t ch : text) {
+    if (IsControl(ch) || NumberKeyAction(ch, fieldEmpty) != KeyAction::Insert) return false;
+    fieldEmpty = false;
+  }
+  return true;
+}
+
+bool CalcTextAdmitted(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t ch) {
+    return !IsControl(ch) && CalcKeyRule(ch) == CalcKey::Insert;
+  });
 }
 
 }  // namespace zabuki::ui

@@ -3,6 +3,7 @@
 // function keys) are no characters and always reach the field.
 
 #include <optional>
+#include <string_view>
 
 class QKeyEvent;
 
@@ -22,5 +23,12 @@ enum class KeyAction { Insert, Commit, Refuse };
 KeyAction MemoKeyAction(char16_t ch);
 // Text3: digits, "." and Backspace go in, "-" only into an empty field, Enter commits.
 KeyAction NumberKeyAction(char16_t ch, bool fieldEmpty);
+
+// A text that arrives whole (a paste, a drop, an input-method commit) goes into Text3 or Text5
+// only when each of its characters, typed one after another at the caret, would go in as a key:
+// so in Text3 a "-" only as the first character of a text for an empty field. Control
+// characters are no keys in a text: Backspace, Enter and Tab refuse it.
+bool NumberTextAdmitted(std::u16string_view text, bool fieldEmpty);
+bool CalcTextAdmitted(std::u16string_view text);
 
 }  // namespace zabuki::ui

@@ -16,6 +16,7 @@
 #include "DesktopCommands.h"
 #include "EntryFlow.h"
 #include "GridView.h"
+#include "KeyRuledField.h"
 #include "KeyRules.h"
 #include "LayoutRules.h"
 #include "MainFormDesign.h"
@@ -81,9 +82,14 @@ void MainForm::BuildControls() {
   // The fields are tied to the captions beside them, for screen readers and Alt keys alike.
   findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(controls_.text3);
   findChild<QLabel*>(QStringLiteral("Label7"))->setBuddy(controls_.text4);
-  // Only the key hooks decide what reaches the number fields; no input method goes around them.
-  controls_.text3->setAttribute(Qt::WA_InputMethodEnabled, false);
-  controls_.text5->setAttribute(Qt::WA_InputMethodEnabled, false);
+  // Only the key rules decide what reaches the number fields, also for a text that comes whole.
+  const auto beep = [this] { platform_.Beep(); };
+  qobject_cast<KeyRuledField*>(controls_.text3)
+      ->SetTextRule([](const QString& text,
+                       bool fieldEmpty) { return NumberTextAdmitted(U16(text), fieldEmpty); },
+                    beep);
+  qobject_cast<KeyRuledField*>(controls_.text5)
+      ->SetTextRule([](const QString& text, bool) { return CalcTextAdmitted(U16(text)); }, beep);
 }
 
 int MainForm::StatusRoom() const {
@@ -162,7 +168,10 @@ bool MainForm::Load(const Startup& startup) {
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-  const std::optional<char16_t> ch = KeyCharacter(*static_cast<QKeyEvent*>(event));
+  const auto* key = static_cast<QKeyEvent*>(event);
+  // A paste is no typed character: the field checks the pasted text against its rules.
+  if (key->matches(QKeySequence::Paste)) return false;
+  const std::optional<char16_t> ch = KeyCharacter(*key);
   if (!ch) return false;
   if (watched == controls_.text1) return entry::MemoKey(Parts(), RowField::Memo1, *ch);
   if (watched == controls_.text2) return entry::MemoKey(Parts(), RowField::Memo2, *ch);

@@ -1,0 +1,151 @@
+// Typing with a real Japanese input method switched on (ibus with anthy, in hiragana): the memo
+// fields compose as usual, and the number field and the calculator display take the keys as
+// they are, ASCII digits, with one Enter to commit. The keys are real X key events (XTest).
+
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include "ApplicationSetup.h"
+#include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::ui::testing::Window;
+
+namespace {
+
+// Real key presses, by X key names, into whatever has the focus.
+bool Keys(const QStringList& names) {
+  return QProcess::execute(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"30"_s} + names) ==
+         0;
+}
+
+QStringList KeyNames(const QString& text) {
+  QStringList names;
+  for (const QChar ch : text) {
+    switch (ch.unicode()) {
+      case u'+': names << u"plus"_s; break;
+      case u'-': names << u"minus"_s; break;
+      case u'*': names << u"asterisk"_s; break;
+      case u'/': names << u"slash"_s; break;
+      case u'.': names << u"period"_s; break;
+      default: names << QString(ch); break;
+    }
+  }
+  return names;
+}
+
+// What the input method sends a field: compositions and commits.
+class InputMethodLog : public QObject {
+public:
+  explicit InputMethodLog(QObject* field) { field->installEventFilter(this); }
+  QStringList preedits, commits;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::InputMethod) {
+      const auto* im = static_cast<QInputMethodEvent*>(event);
+      if (!im->preeditString().isEmpty()) preedits << im->preeditString();
+      if (!im->commitString().isEmpty()) commits << im->commitString();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+class InputMethodTest : public QObject {
+  Q_OBJECT
+
+private:
+  // Puts anthy into hiragana: the mode carries over between programs, so a letter typed into
+  // the memo field tells which mode it is in, and Ctrl+J switches when it came out latin.
+  static bool Hiragana(const Window& w) {
+    QLineEdit* memo = w.Field("Text1");
+    memo->setFocus();
+    if (!QTest::qWaitFor([&] { return memo->hasFocus(); })) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      InputMethodLog log(memo);
+      if (!Keys({u"a"_s})) return false;
+      const bool composed = QTest::qWaitFor([&] { return log.preedits.contains(u"あ"_s); }, 2000);
+      if (composed) {
+        // Confirmed and taken out again, so that no key of it is left for the next field.
+        Keys({u"Return"_s});
+        const bool confirmed = QTest::qWaitFor([&] { return memo->text() == u"あ"_s; });
+        memo->clear();
+        return confirmed && w.DataRows() == 0;
+      }
+      (void)QTest::qWaitFor([&] { return !memo->text().isEmpty(); }, 1000);
+      memo->clear();
+      Keys({u"ctrl+j"_s});
+      QTest::qWait(300);
+    }
+    return false;
+  }
+
+private slots:
+  void initTestCase() {
+    zabuki::ui::PrepareApplication();
+    QVERIFY2(qgetenv("QT_IM_MODULE") == "ibus", "runs with ibus as the input method");
+  }
+
+  void memoFieldsCompose() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    QVERIFY2(Hiragana(w), "anthy did not go into hiragana");
+    QLineEdit* memo = w.Field("Text1");
+    InputMethodLog log(memo);
+    QVERIFY(Keys(KeyNames(u"kana"_s)));
+    QTRY_VERIFY(log.preedits.contains(u"かな"_s));
+    // The first Enter confirms the composition, the second commits the memo.
+    QVERIFY(Keys({u"Return"_s}));
+    QTRY_COMPARE(memo->text(), u"かな"_s);
+    QCOMPARE(w.DataRows(), 0);
+    QVERIFY(Keys({u"Return"_s}));
+    QTRY_COMPARE(w.DataRows(), 1);
+    QCOMPARE(w.Cell(1, 1), u"かな"_s);
+  }
+
+  void numberFieldsTakeAsciiDigits_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");     // the number cell of row 1 after Enter
+    QTest::addColumn<QString>("display");  // Text5 after Enter
+    QTest::newRow("Text3") << QByteArray("Text3") << u"120"_s << u"120"_s << QString();
+    QTest::newRow("Text3, negative") << QByteArray("Text3") << u"-2.5"_s << u"-2.5"_s << QString();
+    QTest::newRow("Text5") << QByteArray("Text5") << u"12+30"_s << QString() << u"42"_s;
+    QTest::newRow("Text5, division") << QByteArray("Text5") << u"10/4"_s << QString() << u"2.5"_s;
+  }
+
+  void numberFieldsTakeAsciiDigits() {
+    QFETCH(QByteArray, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(QString, display);
+    Window w;
+    QVERIFY(w.WaitActive());
+    QVERIFY2(Hiragana(w), "anthy did not go into hiragana");
+    QLineEdit* edit = w.Field(field.constData());
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    InputMethodLog log(edit);
+    QVERIFY(Keys(KeyNames(typed)));
+    QTRY_COMPARE(edit->text(), typed);
+    QVERIFY(log.preedits.isEmpty());
+    QVERIFY(Keys({u"Return"_s}));
+    if (field == "Text3") {
+      QTRY_COMPARE(w.DataRows(), 1);
+      QCOMPARE(w.Cell(1, 3), cell);
+      QVERIFY(edit->text().isEmpty());
+    } else {
+      QTRY_COMPARE(edit->text(), display);
+      QVERIFY(w.platform.messages.empty());
+    }
+    QVERIFY(log.commits.isEmpty());
+    QCOMPARE(w.platform.beeps, 0);
+  }
+};
+
+QTEST_MAIN(InputMethodTest)
+#include "tst_inputmethod.moc"
