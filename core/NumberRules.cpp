@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CodePage.h"
+#include "Utf.h"
 
 namespace zabuki {
 
@@ -345,19 +346,11 @@ std::optional<float> CoerceNumber(std::u16string_view text) {
 
 int AnsiWidth(std::u16string_view text) {
   int width = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) {
-      width += 1;
-      continue;
-    }
-    char32_t cp = c;
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    width += EncodedWidth(cp);
+  for (std::size_t i = 0; i < text.size();) {
+    const CodePointRead read = ReadCodePoint(text, i);
+    i += read.units;
+    const char32_t cp = read.codePoint;
+    width += cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F) ? 1 : EncodedWidth(cp);
   }
   return width;
 }

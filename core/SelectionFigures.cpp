@@ -4,15 +4,11 @@
 
 #include "NumberRules.h"
 #include "Texts.h"
+#include "Utf.h"
 
 namespace zabuki {
 
 namespace {
-
-std::u16string Decimal(int n) {
-  std::string s = std::to_string(n);
-  return {s.begin(), s.end()};
-}
 
 // " 3～ 5行を選択中": each row number takes the sign place of a non-negative number.
 std::u16string RangeStatus(int first, int last) {

@@ -9,6 +9,13 @@ inline constexpr std::u16string_view kAppTitle = u"【ざぶきのすけ】Ver.1
 inline constexpr std::u16string_view kSignature = u"【ざぶきのすけ】";
 inline constexpr std::u16string_view kShortTitle = u"zabuki";
 inline constexpr std::u16string_view kNewSheet = u"新規データ";
+// What a printout or a PDF file is called when the sheet has no file name yet.
+inline constexpr std::u16string_view kUntitled = u"無題";
+// The fields as the grid heads them and the save reasons name them.
+inline constexpr std::u16string_view kMemo1 = u"ﾒﾓ1";
+inline constexpr std::u16string_view kMemo2 = u"ﾒﾓ2";
+inline constexpr std::u16string_view kValue = u"数値";
+inline constexpr std::u16string_view kSheetMemo = u"メモ";
 inline constexpr std::u16string_view kAllSelected = u"すべて選択中";
 inline constexpr std::u16string_view kNewRowSelected = u"新規行を選択中";
 inline constexpr std::u16string_view kRangeSuffix = u"行を選択中";

@@ -2,6 +2,29 @@
 
 namespace zabuki {
 
+CodePointRead ReadCodePoint(std::u16string_view text, std::size_t at) {
+  const char32_t unit = text[at];
+  if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+      text[at + 1] <= 0xDFFF) {
+    return {0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00), 2};
+  }
+  return {unit, 1};
+}
+
+void AppendCodePoint(std::u16string& text, char32_t codePoint) {
+  if (codePoint >= 0x10000) {
+    text.push_back(static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10)));
+    text.push_back(static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF)));
+  } else {
+    text.push_back(static_cast<char16_t>(codePoint));
+  }
+}
+
+std::u16string Decimal(long long n) {
+  const std::string digits = std::to_string(n);
+  return {digits.begin(), digits.end()};
+}
+
 std::u16string FromUtf8(std::string_view s) {
   std::u16string out;
   out.reserve(s.size());
@@ -19,15 +42,10 @@ std::u16string FromUtf8(std::string_view s) {
         if ((c >> 6) != 2) valid = false;
         cp = (cp << 6) | (c & 0x3F);
       }
-      if (!valid || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+      if (!valid || cp > 0x10FFFF || IsSurrogate(cp)) cp = 0xFFFD;
       i += valid ? len : 1;
     }
-    if (cp >= 0x10000) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
+    AppendCodePoint(out, cp);
   }
   return out;
 }
@@ -35,15 +53,10 @@ std::u16string FromUtf8(std::string_view s) {
 std::string ToUtf8(std::u16string_view s) {
   std::string out;
   out.reserve(s.size() * 3);
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char32_t cp = s[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-        s[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
+  for (std::size_t i = 0; i < s.size();) {
+    const CodePointRead read = ReadCodePoint(s, i);
+    i += read.units;
+    const char32_t cp = IsSurrogate(read.codePoint) ? 0xFFFD : read.codePoint;
     if (cp < 0x80) {
       out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {

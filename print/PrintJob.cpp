@@ -7,12 +7,13 @@
 #include <utility>
 
 #include "NumberRules.h"
+#include "Texts.h"
+#include "Utf.h"
 
 namespace zabuki {
 
 namespace {
 
-constexpr std::u16string_view kUntitled = u"無題";
 constexpr int kLeftRule = 10;
 constexpr int kHeaderLines = 4;  // title, gap, sheet memo, gap; the top rule lies at line 4
 constexpr int kFooterLines = 5;  // lines of the paper that never hold a row
@@ -20,8 +21,6 @@ constexpr int kFirstRowLine = kHeaderLines;
 // No sheet holds more rows than this many lines, so larger pages behave alike; the clamp keeps
 // the conversion to int defined for absurd paper heights.
 constexpr double kLineLimit = 1'000'000;
-
-std::u16string Ascii(const std::string& text) { return {text.begin(), text.end()}; }
 
 // One run of the job. Every device call goes through Call(), which lets nothing more reach the
 // device once it has reported a failure; the loop then stops at its next step.
@@ -157,9 +156,9 @@ private:
 
 std::u16string PageTitleLine(std::u16string_view documentTitle, int pageNumber, double total,
                              double average) {
-  std::u16string line(documentTitle.empty() ? kUntitled : documentTitle);
+  std::u16string line(documentTitle.empty() ? texts::kUntitled : documentTitle);
   line += u" (";
-  line += Ascii(std::to_string(pageNumber));
+  line += Decimal(pageNumber);
   line += u"ﾍﾟｰｼﾞ)  合計=";
   line += NumberText(total);
   line += u"  平均=";

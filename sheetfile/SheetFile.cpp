@@ -9,6 +9,7 @@
 #include "SheetFileParser.h"
 #include "SheetFileReasons.h"
 #include "Texts.h"
+#include "Utf.h"
 
 namespace zabuki {
 namespace {
@@ -29,14 +30,6 @@ constexpr std::u16string_view kReservedNames[] = {u"予備1", u"予備2", u"予�
 
 std::u16string FieldName(const TextField& field) {
   return field.row == 0 ? std::u16string(field.name) : reasons::FieldName(field.row, field.name);
-}
-
-char32_t CodePointAt(std::u16string_view text, std::size_t at) {
-  const char16_t unit = text[at];
-  if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
-      text[at + 1] <= 0xDFFF)
-    return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-  return unit;
 }
 
 // The whole file as one text, converted in one go; the fields say where each text stands.
@@ -67,7 +60,7 @@ public:
       bytes = std::move(*encoded);
       return {};
     }
-    const char32_t codePoint = failedAt < text_.size() ? CodePointAt(text_, failedAt) : 0;
+    const char32_t codePoint = failedAt < text_.size() ? ReadCodePoint(text_, failedAt).codePoint : 0;
     for (const TextField& field : fields_)
       if (failedAt >= field.start && failedAt < field.end)
         return {false, reasons::CannotEncode(FieldName(field), codePoint)};
@@ -118,12 +111,13 @@ WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view 
   file.line(texts::kAppTitle);
   for (const float measure : {geometry.top, geometry.left, geometry.height, geometry.width})
     file.line(FileNumberText(measure));
-  if (!file.textLine(sheetMemo, 0, u"メモ")) return {false, file.refusal()};
+  if (!file.textLine(sheetMemo, 0, texts::kSheetMemo)) return {false, file.refusal()};
   for (int i = 0; i < kReservedHeadLines; ++i) file.line(kReservedHeadLine);
 
   for (int k = 1; k <= rows.count(); ++k) {
     const RowRecord& row = rows.slot(k);
-    if (!file.textLine(row.memo1, k, u"ﾒﾓ1") || !file.textLine(row.memo2, k, u"ﾒﾓ2"))
+    if (!file.textLine(row.memo1, k, texts::kMemo1) ||
+        !file.textLine(row.memo2, k, texts::kMemo2))
       return {false, file.refusal()};
     file.line(FileNumberText(row.value));
     for (std::size_t i = 0; i < row.reserved.size(); ++i)

@@ -18,11 +18,6 @@
 namespace zabuki::reasons {
 namespace {
 
-std::u16string Decimal(long long n) {
-  std::string digits = std::to_string(n);
-  return std::u16string(digits.begin(), digits.end());
-}
-
 std::u16string FileLine(int line) { return u"ファイルの" + Decimal(line) + u"行目"; }
 
 std::u16string WithSystemText(std::u16string_view what, std::u16string_view systemText) {
@@ -88,14 +83,9 @@ std::u16string CannotEncode(std::u16string_view fieldName, char32_t codePoint) {
   std::u16string text(fieldName);
   text += u"に保存できない文字";
   // A lone surrogate has no glyph to show; its code says enough.
-  if (codePoint < 0xD800 || codePoint > 0xDFFF) {
+  if (!IsSurrogate(codePoint)) {
     text += u"「";
-    if (codePoint >= 0x10000) {
-      text += static_cast<char16_t>(0xD800 + ((codePoint - 0x10000) >> 10));
-      text += static_cast<char16_t>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
-    } else {
-      text += static_cast<char16_t>(codePoint);
-    }
+    AppendCodePoint(text, codePoint);
     text += u"」";
   }
   text += u"（U+" + Hex(codePoint) + u"）があります。Shift_JIS（コードページ932）にない文字です。";

@@ -10,6 +10,7 @@
 
 #include "FlatStyle.h"
 #include "MainFormDesign.h"
+#include "PrintJob.h"
 #include "QtText.h"
 #include "Texts.h"
 
@@ -68,7 +69,7 @@ void PrepareApplication() {
   QFont::insertSubstitutions(QStringLiteral("ＭＳ Ｐゴシック"),
                              {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                               QStringLiteral("Noto Sans CJK JP")});
-  QFont::insertSubstitutions(QStringLiteral("ＭＳ 明朝"),
+  QFont::insertSubstitutions(Q(kPrintFontName),
                              {QStringLiteral("IPAMincho"), QStringLiteral("IPAPMincho"),
                               QStringLiteral("Noto Serif CJK JP")});
   QFont font(QStringLiteral("ＭＳ Ｐゴシック"));

@@ -10,6 +10,7 @@
 #include "NumberRules.h"
 #include "QtText.h"
 #include "RowNumberDelegate.h"
+#include "Texts.h"
 
 namespace zabuki::ui {
 
@@ -116,8 +117,8 @@ void GridView::SetUp() {
   header->setMinimumSectionSize(0);
   header->setDefaultAlignment(Qt::AlignCenter);
   header->setStretchLastSection(false);
-  const QString headers[kColumnCount] = {QStringLiteral("行"), QStringLiteral("ﾒﾓ1"),
-                                         QStringLiteral("ﾒﾓ2"), QStringLiteral("数値")};
+  const QString headers[kColumnCount] = {QStringLiteral("行"), Q(texts::kMemo1), Q(texts::kMemo2),
+                                         Q(texts::kValue)};
   for (int c = 0; c < kColumnCount; ++c) {
     auto* item = new QTableWidgetItem(headers[c]);
     item->setTextAlignment(Qt::AlignCenter);

@@ -44,7 +44,7 @@ bool Finish(const WindowParts& parts, QWidget* dialog, const PrintResult& job,
 QString ProposedPdfName(std::u16string_view documentTitle) {
   QString name = Q(documentTitle);
   if (name.endsWith(QStringLiteral(".123"))) name.chop(4);
-  if (name.isEmpty()) name = QStringLiteral("無題");
+  if (name.isEmpty()) name = Q(texts::kUntitled);
   return name + QStringLiteral(".pdf");
 }
 

@@ -24,7 +24,7 @@ constexpr double kPdfMarginInches = 0.25;
 
 // The name of the job in the print queue, and the title of a PDF file.
 QString DocumentName(std::u16string_view documentTitle) {
-  return documentTitle.empty() ? u"無題"_s : ToQString(documentTitle);
+  return ToQString(documentTitle.empty() ? texts::kUntitled : documentTitle);
 }
 
 }  // namespace
