@@ -122,6 +122,17 @@ std::vector<PlacedRule> RecordingPrinter::Rules() const {
   return rules;
 }
 
+std::vector<std::vector<std::u16string>> RecordingPrinter::Pages() const {
+  std::vector<std::vector<std::u16string>> pages;
+  for (const PrinterCall& call : calls) {
+    if (call.op == PrinterOp::NewPage) pages.emplace_back();
+    if (call.op != PrinterOp::Print) continue;
+    if (pages.empty()) pages.emplace_back();
+    pages.back().push_back(call.text);
+  }
+  return pages;
+}
+
 int RecordingPrinter::Count(PrinterOp op) const {
   return static_cast<int>(
       std::count_if(calls.begin(), calls.end(), [op](const PrinterCall& c) { return c.op == op; }));

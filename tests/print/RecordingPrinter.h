@@ -1,7 +1,9 @@
 #pragma once
-// A printer for tests: records every call, measures "A" as told, and can fail at a given call.
+// A printer for tests: records every call, measures "A" as told, and can fail at a given call or
+// once the document has ended.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,7 +54,9 @@ public:
   double lineHeight = 1.25;    // TextHeight("A"); not the cell width so that x and y cannot mix
   double paperHeight = 0;      // twips
   std::size_t failAtCall = 0;  // the call (counted from 1) after which Failure() reports; 0: never
+  bool failAtEndDoc = false;    // Failure() reports once EndDoc has been called
   std::u16string failReason = u"プリンターの用紙がなくなりました。";
+  std::function<void()> onEndDoc;  // runs inside EndDoc, to see the state the job leaves then
 
   std::vector<PrinterCall> calls;
   mutable int failureQueries = 0;
@@ -67,6 +71,8 @@ public:
   std::vector<std::string> Transcript() const;
   std::vector<PlacedText> Texts() const;
   std::vector<PlacedRule> Rules() const;
+  // The printed texts of each page in order; no page before the first text or page break.
+  std::vector<std::vector<std::u16string>> Pages() const;
   int Count(PrinterOp op) const;
 
   void SetFontName(std::u16string_view name) override {
@@ -96,18 +102,24 @@ public:
     Record({PrinterOp::Line, {}, x1, y1, x2, y2});
   }
   void NewPage() override { Record({PrinterOp::NewPage}); }
-  void EndDoc() override { Record({PrinterOp::EndDoc}); }
+  void EndDoc() override {
+    Record({PrinterOp::EndDoc});
+    ended_ = true;
+    if (onEndDoc) onEndDoc();
+  }
 
   std::u16string Failure() const override {
     ++failureQueries;
     if (calls.size() >= kCallLimit) return std::u16string(kRunaway);
-    return failAtCall != 0 && calls.size() >= failAtCall ? failReason : std::u16string();
+    const bool failed = (failAtCall != 0 && calls.size() >= failAtCall) || (failAtEndDoc && ended_);
+    return failed ? failReason : std::u16string();
   }
 
 private:
   void Record(PrinterCall call) {
     if (calls.size() < kCallLimit) calls.push_back(std::move(call));
   }
+  bool ended_ = false;
 };
 
 }  // namespace zabuki::test

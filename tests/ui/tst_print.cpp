@@ -16,6 +16,7 @@
 #include "ApplicationSetup.h"
 #include "PrintJob.h"
 #include "PrinterDevice.h"
+#include "RecordingPrinter.h"
 #include "QtText.h"
 #include "SheetPrinting.h"
 #include "Twips.h"
@@ -39,44 +40,30 @@ const QString kDone = u"印刷を終了しました。"_s;
 const QString kNoPrinterMessage =
     u"プリンターがインストールされていません。\r代わりに、同じ内容をPDFファイルに保存できます。"_s;
 
-// A printer of one cell per "A", one line per 240 twips, so that N = lines - 5. It keeps the
-// texts of each page in order, and can jam at the end of the document.
-class TestPrinter final : public zabuki::PrinterDevice {
+// The recording printer on paper of the given lines, so that a page takes lines - 5 rows. It
+// notes the platform's busy pointer while the document ends, and can jam there.
+class TestPrinter final : public zabuki::test::RecordingPrinter {
 public:
-  explicit TestPrinter(const TestPlatform& platform, int paperLines = 60)
-      : platform_(platform), paperLines_(paperLines) {}
-
-  QList<QStringList> pages;
-  QString jamReason;        // EndDoc fails with it when set
-  int busyDepthAtEnd = -1;  // the platform's busy pointer while the document ends
-  bool ended = false;
-
-  void SetFontName(std::u16string_view) override {}
-  void SetFontSize(double) override {}
-  void SetScaleMode(int) override {}
-  void SetFontBold(bool) override {}
-  double TextWidth(std::u16string_view) override { return 1; }
-  double TextHeight(std::u16string_view) override { return 1; }
-  double Height() override { return paperLines_ * zabuki::kTwipsPerVerticalUnit; }
-  void SetCurrentX(double) override {}
-  void SetCurrentY(double) override {}
-  void Print(std::u16string_view text) override {
-    if (pages.isEmpty()) pages.append(QStringList());
-    pages.back() << zabuki::ui::Q(text);
+  explicit TestPrinter(const TestPlatform& platform, int paperLines = 60) {
+    SetLinesPerPage(paperLines - 5);
+    onEndDoc = [this, &platform] { busyDepthAtEnd = platform.busyDepth; };
   }
-  void Line(double, double, double, double) override {}
-  void NewPage() override { pages.append(QStringList()); }
-  void EndDoc() override {
-    busyDepthAtEnd = platform_.busyDepth;
-    ended = true;
-    if (!jamReason.isEmpty()) failure_ = jamReason.toStdU16String();
-  }
-  std::u16string Failure() const override { return failure_; }
 
-private:
-  const TestPlatform& platform_;
-  int paperLines_;
-  std::u16string failure_;
+  int busyDepthAtEnd = -1;
+
+  void JamAtTheEnd(const QString& reason) {
+    failAtEndDoc = !reason.isEmpty();
+    failReason = reason.toStdU16String();
+  }
+  bool Ended() const { return Count(zabuki::test::PrinterOp::EndDoc) > 0; }
+  QList<QStringList> PageTexts() const {
+    QList<QStringList> pages;
+    for (const auto& page : Pages()) {
+      QStringList& texts = pages.emplace_back();
+      for (const std::u16string& text : page) texts << zabuki::ui::Q(text);
+    }
+    return pages;
+  }
 };
 
 // What a print job must leave as it was: the rows, the figures, the entry fields, the memo,
@@ -213,7 +200,7 @@ private slots:
     }
     QTRY_VERIFY(guard.isNull());
     QCOMPARE(w.platform.printJobs, 0);
-    QVERIFY(printer.pages.isEmpty());
+    QVERIFY(printer.PageTexts().isEmpty());
     QVERIFY(w.platform.messages.empty());
     QVERIFY(Take(w) == before);
   }
@@ -231,7 +218,7 @@ private slots:
                         kWarningMessage));
     QCOMPARE(w.platform.busyCalls, 0);  // the pointer was never touched
     QCOMPARE(w.platform.printJobs, 0);  // nor the printer
-    QVERIFY(!printer.ended);
+    QVERIFY(!printer.Ended());
     QTest::qWait(20);
     QVERIFY(dialog->isVisible());
     QVERIFY(Window::Answer(dialog, "Command2"));
@@ -264,8 +251,9 @@ private slots:
     QVERIFY(Window::Answer(dialog, "Command1"));
 
     QCOMPARE(w.platform.printJobs, 1);
-    QCOMPARE(printer.pages.size(), 1);
-    const QStringList& page = printer.pages[0];
+    const QList<QStringList> pages = printer.PageTexts();
+    QCOMPARE(pages.size(), 1);
+    const QStringList& page = pages[0];
     QCOMPARE(page.value(0), u"家計.123 (1ﾍﾟｰｼﾞ)  合計=250.5  平均=83.5"_s);
     QCOMPARE(page.value(1), u"5月と6月"_s);
     QCOMPARE(page.mid(2, 3), (QStringList{u"家賃"_s, u"5月"_s, u" 100"_s}));
@@ -298,7 +286,7 @@ private slots:
     w.Field("Text4")->setText(u"memo"_s);
     const Snapshot before = Take(w);
     TestPrinter printer(w.platform, paperLines);
-    printer.jamReason = jam;
+    printer.JamAtTheEnd(jam);
     w.platform.defaultPrinter = &printer;
     QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
     QVERIFY(dialog);
