@@ -22,7 +22,7 @@ set(ZABUKI_TEST_DATA "${PROJECT_SOURCE_DIR}/tests/data")
 function(zabuki_add_test name)
   cmake_parse_arguments(ARG "QT;QTEST;OWN_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE zabuki_settings ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE zabuki_settings zabuki_test_support ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE ZABUKI_TEST_DATA="${ZABUKI_TEST_DATA}")
 
   set(env "ZABUKI_TEST_DATA=${ZABUKI_TEST_DATA}")

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CodePage.h"
+#include "SheetBytes.h"
 
 namespace zabuki {
 namespace {
@@ -9,8 +10,7 @@ TEST(CodePage, MapsLikeTheWindowsCodePage) {
   // 0x8160 is U+FF5E and half-width katakana stay single bytes.
   EXPECT_EQ(cp932::Decode("\x81\x60\xb1\x5c"), u"～ｱ\\");
   EXPECT_EQ(cp932::Encode(u"～ｱ－￥"), "\x81\x60\xb1\x81\x7c\x81\x8f");
-  EXPECT_EQ(cp932::Encode(u"【ざぶきのすけ】"),
-            "\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7a");
+  EXPECT_EQ(cp932::Encode(u"【ざぶきのすけ】"), test::kSignatureBytes);
   // The system maps "¥" onto the backslash; that is what the file gets.
   EXPECT_EQ(cp932::Encode(u"¥"), "\\");
 }

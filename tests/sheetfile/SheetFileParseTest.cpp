@@ -114,8 +114,7 @@ std::vector<ParseCase> AllParseCases() {
        {u"ファイルの19行目", u"CR"}},
 
       {"SignatureThenAnything",
-       "\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7a"
-       "\xff\x82\x20\r junk" +
+       std::string(test::kSignatureBytes) + "\xff\x82\x20\r junk" +
            crlf + head.substr(head.find('\n') + 1) + row,
        ReadStatus::Ok,
        {}},

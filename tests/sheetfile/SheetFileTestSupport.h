@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "CodePage.h"
+#include "SheetBytes.h"
 #include "SheetFileReasons.h"
 #include "Utf.h"
 

@@ -40,7 +40,7 @@ TEST(FormatSheetFile, WritesTheExactBytes) {
   });
   const std::string empty5 = "\r\n\r\n\r\n\r\n\r\n";
   const std::string expected =
-      "\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7aVer.1.0\r\n"
+      std::string(test::kFirstLineBytes) +
       "-350 \r\n"
       " 2265 \r\n"
       " 6420 \r\n"

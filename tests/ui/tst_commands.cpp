@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "ApplicationSetup.h"
+#include "SheetBytes.h"
 #include "SheetState.h"
 #include "Twips.h"
 #include "WindowFixture.h"
@@ -31,6 +32,10 @@ namespace {
 const QString kAppTitle = u"【ざぶきのすけ】Ver.1.0"_s;
 const QString kNewCaption = u"【ざぶきのすけ】Ver.1.0  新規データ"_s;
 const QString kNotASheet = u"これは【ざぶきのすけ】のファイルではありません。"_s;
+
+QByteArray Bytes(std::string_view bytes) {
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 // The rows, memo and caption that a refused command must leave exactly as they were.
 struct Snapshot {
@@ -234,9 +239,7 @@ private slots:
     QTest::newRow("a foreign file")
         << QByteArray("just some text\r\n") << kNotASheet << int(kWarningMessage);
     QTest::newRow("a sheet that ends early")
-        << QByteArray(
-               "\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7aVer.1.0\r\n"
-               " 0 \r\n 0 \r\n")
+        << Bytes(zabuki::test::kFirstLineBytes) + " 0 \r\n 0 \r\n"
         << QString() << int(kStopMessage);
     QTest::newRow("a missing file") << QByteArray() << QString() << int(kStopMessage);
   }
@@ -382,7 +385,7 @@ private slots:
     QTemporaryDir dir;
     const QString path = dir.filePath(u"odd.123"_s);
     // Signature line in code page 932, four geometry lines, memo, five reserved lines, no rows.
-    QByteArray bytes("\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7aVer.1.0\r\n");
+    QByteArray bytes = Bytes(zabuki::test::kFirstLineBytes);
     for (const QByteArray& line : {top, left, height, width}) bytes += line + "\r\n";
     bytes += "\r\n";
     for (int i = 0; i < 5; ++i) bytes += "RESERVED\r\n";
