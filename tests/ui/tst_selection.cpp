@@ -83,6 +83,27 @@ private slots:
     QCOMPARE(w.DataRows(), values.size());
   }
 
+  void aCommitAfterASelectionChangesTheLastRowRead() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.Click("Check1");  // both memos hidden: Text3 alone makes the rows
+    w.Click("Check2");
+    TypeValues(w, {u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s});
+    w.PickCell(2, 3);
+    w.ShiftClickCell(6, 3);  // into the new row, which is left out
+    QCOMPARE(w.LabelText("Label6"), u" 2～ 5行を選択中"_s);
+    QCOMPARE(w.LabelText("Label2"), u"140"_s);
+    QCOMPARE(w.LabelText("Label3"), u"35"_s);
+    // The figures left row 5 current: the commit changes it instead of appending a row.
+    w.Field("Text3")->clear();
+    w.TypeAndEnter("Text3", u"1"_s);
+    QCOMPARE(w.Cell(5, 3), u"1"_s);
+    QCOMPARE(w.DataRows(), 5);
+    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    QCOMPARE(w.LabelText("Label2"), u"101"_s);
+    QVERIFY(w.platform.messages.empty());
+  }
+
   void theFiguresAddWhatTheCellsShow() {
     Window w;
     QVERIFY(w.WaitActive());

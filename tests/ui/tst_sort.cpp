@@ -159,6 +159,11 @@ private slots:
     }
     if (c.rows.empty()) QCOMPARE(w.LabelText("Label2"), u"0"_s);
     QVERIFY(w.platform.messages.empty());
+    // With the new row current again, the next commit appends a row.
+    w.Field("Text1")->clear();
+    w.TypeAndEnter("Text3", u"5"_s);
+    QCOMPARE(w.DataRows(), static_cast<int>(c.rows.size()) + 1);
+    QCOMPARE(w.Cell(w.DataRows(), 3), u"5"_s);
   }
 
   void afterAStartUpLoadEveryKeySortsDescendingFirst() {
