@@ -90,6 +90,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   }
 }
 
+QByteArray Bytes(std::string_view bytes) {
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
 Window::Window(const QString& commandLine, const QString& executableFolder)
     : form(std::make_unique<MainForm>(platform)) {
   loaded = form->Load({commandLine, executableFolder});

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <source_location>
+#include <string_view>
 #include <vector>
 
 #include "MainForm.h"
@@ -36,6 +37,7 @@ void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
                 const WindowGeometry& geometry = {1500, 1500, 6360, 6060},
                 const QString& sheetMemo = {});
 void WriteBytes(const QString& path, const QByteArray& bytes);
+QByteArray Bytes(std::string_view bytes);
 
 // Where the grid does not show the table's rows as it must, in words; empty when it does. Data
 // row k shows k, both memos and the value's number text (no number yet on a row that a memo

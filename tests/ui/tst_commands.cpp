@@ -22,6 +22,7 @@ using zabuki::WindowGeometry;
 using zabuki::ui::kStopMessage;
 using zabuki::ui::kWarningMessage;
 using zabuki::ui::Twips;
+using zabuki::ui::testing::Bytes;
 using zabuki::ui::testing::SampleRow;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteBytes;
@@ -32,10 +33,6 @@ namespace {
 const QString kAppTitle = u"【ざぶきのすけ】Ver.1.0"_s;
 const QString kNewCaption = u"【ざぶきのすけ】Ver.1.0  新規データ"_s;
 const QString kNotASheet = u"これは【ざぶきのすけ】のファイルではありません。"_s;
-
-QByteArray Bytes(std::string_view bytes) {
-  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 // The rows, memo and caption that a refused command must leave exactly as they were.
 struct Snapshot {

@@ -10,6 +10,7 @@
 
 #include "ApplicationSetup.h"
 #include "ScreenFit.h"
+#include "SheetBytes.h"
 #include "Twips.h"
 #include "WindowFixture.h"
 
@@ -23,6 +24,7 @@
 using namespace Qt::StringLiterals;
 using zabuki::ui::KeptOnScreen;
 using zabuki::ui::Twips;
+using zabuki::ui::testing::Bytes;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteBytes;
 
@@ -38,7 +40,7 @@ const QRect kBelowPanel(0, 0, 1280, 994);  // a panel along the bottom
 // A sheet file with no rows, written byte by byte: signature, the four measure lines, memo,
 // five reserved lines.
 QByteArray SheetWithMeasures(const QByteArrayList& measures) {
-  QByteArray bytes("\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7aVer.1.0\r\n");
+  QByteArray bytes = Bytes(zabuki::test::kFirstLineBytes);
   for (const QByteArray& line : measures) bytes += line + "\r\n";
   bytes += "\r\n";
   for (int i = 0; i < 5; ++i) bytes += "RESERVED\r\n";
