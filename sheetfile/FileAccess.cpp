@@ -79,6 +79,18 @@ std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
 
 std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& target,
                                                 std::string_view bytes) {
+  // A read-only file is refused here: Windows refuses to rename over it, but not every system
+  // that runs Windows programs does. The new file keeps the old one's hidden, system and
+  // not-indexed attributes (the archive attribute comes with the new content anyway).
+  const DWORD oldAttributes = GetFileAttributesW(target.c_str());
+  DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+  if (oldAttributes != INVALID_FILE_ATTRIBUTES && !(oldAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (oldAttributes & FILE_ATTRIBUTE_READONLY)
+      return reasons::CannotReplace(WindowsText(ERROR_ACCESS_DENIED));
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (oldAttributes & kKept) attributes = oldAttributes & kKept;
+  }
   const std::filesystem::path folder = target.parent_path();
   std::filesystem::path temporary;
   Handle file(INVALID_HANDLE_VALUE);
@@ -87,8 +99,8 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& tar
     // A short name of its own: the target's name may already be as long as the system allows.
     temporary = folder / (L"~zabuki-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                           std::to_wstring(temporaryCounter++) + L".tmp");
-    file.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    file.reset(
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
     error = GetLastError();
     if (!file.valid() && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
   }

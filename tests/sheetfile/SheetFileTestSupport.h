@@ -57,6 +57,7 @@ constexpr SystemError kNoSuchFile{ENOENT, 2};
 constexpr SystemError kNoSuchFolder{ENOENT, 3};
 constexpr SystemError kFolderIsAFile{ENOTDIR, 3};
 constexpr SystemError kIsAFolder{EISDIR, 5};
+constexpr SystemError kReadOnly{EACCES, 5};
 
 // The text the file layer gives for the fault on this system.
 inline std::u16string SystemText(SystemError error) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,15 @@
 #include "SheetFile.h"
 #include "SheetFileTestSupport.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <unistd.h>
 #include <csignal>
@@ -348,6 +357,54 @@ TEST(WriteSheetFile, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(ReadBytes(dir / "sheet.123"), expected);
   EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"sheet.123"});
 }
+
+// A file the user may not write to is refused on every system, even where a rename would replace
+// it (Wine's MoveFileEx does). Root on Linux may write to it, as the system lets it; the faults
+// for root are in tests/hardening-linux.
+TEST(WriteSheetFile, ReadOnlyFileIsRefusedAndKept) {
+#ifndef _WIN32
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
+#endif
+  ScratchFolder dir;
+  WriteBytes(dir / "old.123", "old");
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(dir / "old.123", readOnly);
+  const WriteResult r = WriteSheetFile(dir / "old.123", kGeometry, u"", RowTable());
+  EXPECT_EQ(fs::status(dir / "old.123").permissions() & fs::perms::owner_write, fs::perms::none);
+  fs::permissions(dir / "old.123", fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_FALSE(r.ok);
+  EXPECT_TRUE(Contains(r.reason, SystemText(kReadOnly))) << ToUtf8(r.reason);
+  EXPECT_EQ(ReadBytes(dir / "old.123"), "old");
+  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+}
+
+#ifdef _WIN32
+// As the file's permissions on Linux, its attributes on Windows stay across a save.
+TEST(WriteSheetFile, KeepsTheAttributesOfTheFileItReplaces) {
+  // The archive attribute is left out: a file with new content is to be backed up again.
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  for (const DWORD attributes :
+       {DWORD{FILE_ATTRIBUTE_HIDDEN}, DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+        DWORD{FILE_ATTRIBUTE_NOT_CONTENT_INDEXED}}) {
+    ScratchFolder dir;
+    const fs::path path = dir / "old.123";
+    WriteBytes(path, "old");
+    ASSERT_TRUE(SetFileAttributesW(path.c_str(), attributes)) << GetLastError();
+    if ((GetFileAttributesW(path.c_str()) & kKept) != attributes) {
+      // Wine stores hidden and system, not the not-indexed attribute; Windows stores all three.
+      std::printf("[ skipped  ] attributes %lx: this system does not store them\n", attributes);
+      continue;
+    }
+
+    const WriteResult r = WriteSheetFile(path, kGeometry, u"メモ", RowTable());
+    ASSERT_TRUE(r.ok) << ToUtf8(r.reason);
+    EXPECT_NE(ReadBytes(path), "old");
+    EXPECT_EQ(GetFileAttributesW(path.c_str()) & kKept, attributes) << std::hex << attributes;
+    EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace zabuki
