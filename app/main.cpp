@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <cstring>
+#include <iostream>
 
 #include "ApplicationSetup.h"
 #include "CommandLine.h"
@@ -6,7 +8,35 @@
 #include "MainForm.h"
 #include "QtPlatform.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "使い方: zabuki [ファイル.123]\n"
+    "usage:  zabuki [FILE.123]\n"
+    "\n"
+    "【ざぶきのすけ】の窓を開きます。データのファイルを指定すると、それを読み込んで開きます。\n"
+    "Opens the tally sheet; given a sheet file, opens it.\n"
+    "\n"
+    "  -h, --help    この説明を表示して終了します (show this text and exit)\n"
+    "  --version     版を表示して終了します (show the version and exit)\n"
+    "\n"
+    "「--help」という名前のファイルは ./--help と指定してください。\n"
+    "使い方の詳しい説明は、窓の「ヘルプ」ボタンで開く zabuki.wri にあります。\n";
+
+bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Answered before any window, so they work without a display too.
+  if (argc == 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (argc == 2 && Is(argv[1], "--version")) {
+    std::cout << "zabuki " ZABUKI_VERSION "\n";
+    return 0;
+  }
   QApplication app(argc, argv);
   zabuki::ui::PrepareApplication();
   zabuki::ui::QtPlatform platform;

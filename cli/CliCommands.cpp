@@ -21,11 +21,16 @@ std::map<std::string, Extra>& Extras() {
   return extras;
 }
 
+void PrintUsage(std::ostream& to) {
+  to << "usage: zabuki-cli show [--rows-only] FILE  rows, total and average of a sheet file\n"
+        "       zabuki-cli check FILE    whether a sheet file reads\n"
+        "       zabuki-cli calc EXPR     one operation of the quick calculator\n";
+  for (const auto& [name, extra] : Extras()) to << "       zabuki-cli " << extra.usageLine << "\n";
+  to << "       zabuki-cli --help | --version\n";
+}
+
 int Usage(std::ostream& err) {
-  err << "usage: zabuki-cli show [--rows-only] FILE  rows, total and average of a sheet file\n"
-         "       zabuki-cli check FILE    whether a sheet file reads\n"
-         "       zabuki-cli calc EXPR     one operation of the quick calculator\n";
-  for (const auto& [name, extra] : Extras()) err << "       zabuki-cli " << extra.usageLine << "\n";
+  PrintUsage(err);
   return 2;
 }
 
@@ -85,6 +90,14 @@ void RegisterCommand(const std::string& name, const std::string& usageLine, Comm
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return Usage(err);
   const std::string& command = args[0];
+  if (args.size() == 1 && (command == "--help" || command == "-h")) {
+    PrintUsage(out);
+    return 0;
+  }
+  if (args.size() == 1 && command == "--version") {
+    out << "zabuki-cli " << ZABUKI_VERSION << "\n";
+    return 0;
+  }
   if (command == "show" && args.size() == 2) return Show(args[1], false, out, err);
   if (command == "show" && args.size() == 3 && args[1] == "--rows-only") {
     return Show(args[2], true, out, err);

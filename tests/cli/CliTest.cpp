@@ -146,6 +146,29 @@ TEST(CliGuard, TurnsAnyExceptionIntoAMessageAndExitCode1) {
   }
 }
 
+TEST_F(CliTest, HelpAndVersionGoToStandardOutputWithExitCode0) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string start;
+  };
+  for (const Case& c : std::vector<Case>{{{"--help"}, "usage: zabuki-cli show "},
+                                         {{"-h"}, "usage: zabuki-cli show "},
+                                         {{"--version"}, "zabuki-cli " ZABUKI_VERSION "\n"}}) {
+    Outcome o = RunCli(c.args);
+    EXPECT_EQ(o.code, 0) << c.args[0];
+    EXPECT_EQ(o.out.substr(0, c.start.size()), c.start) << c.args[0];
+    EXPECT_EQ(o.err, "") << c.args[0];
+  }
+  // Asked for with more words, or spelt otherwise, it is wrong usage.
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--help", "show"}, {"--version", "x"}, {"-help"}, {"--Version"}}) {
+    Outcome o = RunCli(args);
+    EXPECT_EQ(o.code, 2) << args[0];
+    EXPECT_EQ(o.out, "") << args[0];
+    EXPECT_NE(o.err.find("usage: zabuki-cli"), std::string::npos) << args[0];
+  }
+}
+
 #ifndef _WIN32
 TEST_F(CliTest, TheProgramExitsWithTheCommandsCode) {
   auto exitCode = [](const std::string& command) {
