@@ -1,5 +1,6 @@
 #include "DesktopCommands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -25,13 +26,33 @@ QStringList CalculatorCandidates() {
 #endif
 }
 
+QStringList HelpFolders(const QString& programFolder) {
+  QStringList folders{programFolder};
+#ifdef ZABUKI_HELP_FROM_PROGRAM
+  folders.append(QDir::cleanPath(programFolder + QStringLiteral(ZABUKI_HELP_FROM_PROGRAM)) + u'/');
+#endif
+  return folders;
+}
+
 void OpenHelp(const WindowParts& parts, const QString& programFolder) {
-  const QString path = programFolder + Q(kHelpFileName);
-  if (!QFileInfo(path).isFile()) {
-    parts.platform.ShowMessage(parts.controls.window, Q(kNoHelpFile), Q(kHelpTitle), kStopMessage);
+  QString path;
+  for (const QString& folder : HelpFolders(programFolder)) {
+    path = folder + Q(kHelpFileName);
+    if (QFileInfo(path).isFile()) break;
+    path.clear();
+  }
+  Platform& platform = parts.platform;
+  if (path.isEmpty()) {
+    platform.ShowMessage(parts.controls.window, Q(kNoHelpFile), Q(kHelpTitle), kStopMessage);
     return;
   }
-  parts.platform.OpenDocument(QUrl::fromLocalFile(path));
+  // The window lives as long as the program, so a later answer may still name it as owner.
+  QWidget* window = parts.controls.window;
+  auto notOpened = [&platform, window, path] {
+    platform.ShowMessage(window, Q(kHelpNotOpened) + QDir::toNativeSeparators(path), Q(kHelpTitle),
+                         kStopMessage);
+  };
+  if (!platform.OpenDocument(QUrl::fromLocalFile(path), notOpened)) notOpened();
 }
 
 void StartSystemCalculator(const WindowParts& parts) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <string_view>
 
 #include "RowTable.h"
@@ -39,8 +40,10 @@ public:
   virtual void Beep() = 0;
   virtual void SetBusy(bool busy) = 0;
 
-  // Hands a document to its associated program and does not wait for it.
-  virtual void OpenDocument(const QUrl& document) = 0;
+  // Hands a document to its associated program and does not wait for it. False when it could
+  // not be handed over at all; when the desktop finds no program for it only later, it calls
+  // refusedLater from the event loop.
+  virtual bool OpenDocument(const QUrl& document, std::function<void()> refusedLater) = 0;
   // The full path of a program found on PATH, or an empty text.
   virtual QString FindProgram(const QString& name) = 0;
   // Starts a program detached, with its arguments as a list (never through a shell).

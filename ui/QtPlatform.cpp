@@ -84,7 +84,37 @@ void QtPlatform::SetBusy(bool busy) {
   }
 }
 
-void QtPlatform::OpenDocument(const QUrl& document) { QDesktopServices::openUrl(document); }
+bool QtPlatform::OpenDocument(const QUrl& document, std::function<void()> refusedLater) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  // Qt starts xdg-open detached and never hears that no program took the document. Run it
+  // ourselves and listen for its exit code from the event loop instead: 0 once a program has
+  // it, another code when there is none for the type. The process is not parented: a viewer
+  // that xdg-open still waits for when zabuki ends is left running, not killed.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) return false;
+  auto* process = new QProcess;
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, refusedLater](int code, QProcess::ExitStatus status) {
+                     if ((status != QProcess::NormalExit || code != 0) && refusedLater) {
+                       refusedLater();
+                     }
+                     process->deleteLater();
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, refusedLater](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     if (refusedLater) refusedLater();
+                     process->deleteLater();
+                   });
+  process->start(opener, {document.isLocalFile() ? document.toLocalFile() : document.toString()});
+  return true;
+#else
+  (void)refusedLater;
+  return QDesktopServices::openUrl(document);
+#endif
+}
 
 QString QtPlatform::FindProgram(const QString& name) {
   return QStandardPaths::findExecutable(name);

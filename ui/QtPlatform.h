@@ -13,7 +13,7 @@ public:
                           const QString& folder) override;
   void Beep() override;
   void SetBusy(bool busy) override;
-  void OpenDocument(const QUrl& document) override;
+  bool OpenDocument(const QUrl& document, std::function<void()> refusedLater) override;
   QString FindProgram(const QString& name) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;
   DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,6 +37,8 @@ public:
   int busyDepth = 0;
   int busyCalls = 0;
   QList<QUrl> openedDocuments;
+  bool documentsOpen = true;
+  std::function<void()> refuseLastDocument;
   std::vector<std::pair<QString, QStringList>> startedPrograms;
   std::optional<int> exitCode;
 
@@ -53,7 +56,12 @@ public:
     busyDepth += busy ? 1 : -1;
     ++busyCalls;
   }
-  void OpenDocument(const QUrl& document) override { openedDocuments.push_back(document); }
+  // What the shell answers: at once, and later through the callback a test may call.
+  bool OpenDocument(const QUrl& document, std::function<void()> refusedLater) override {
+    openedDocuments.push_back(document);
+    refuseLastDocument = std::move(refusedLater);
+    return documentsOpen;
+  }
   QString FindProgram(const QString& name) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;
   DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,

@@ -429,6 +429,73 @@ private slots:
              QList<QUrl>{QUrl::fromLocalFile(dir.filePath(u"zabuki.wri"_s))});
   }
 
+#ifdef ZABUKI_HELP_FROM_PROGRAM
+  // An installed program keeps its help document in the data folder of its prefix; the one
+  // beside the program (a build tree) comes first.
+  void helpIsFoundBesideTheProgramThenInTheDataFolder_data() {
+    QTest::addColumn<bool>("beside");
+    QTest::addColumn<bool>("inData");
+    QTest::newRow("beside only") << true << false;
+    QTest::newRow("data folder only") << false << true;
+    QTest::newRow("both") << true << true;
+    QTest::newRow("neither") << false << false;
+  }
+
+  void helpIsFoundBesideTheProgramThenInTheDataFolder() {
+    QFETCH(bool, beside);
+    QFETCH(bool, inData);
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath(u"bin"_s);
+    const QString data = QDir::cleanPath(bin + u'/' + QStringLiteral(ZABUKI_HELP_FROM_PROGRAM));
+    QVERIFY(data.startsWith(prefix.path() + u'/'));
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(data));
+    if (beside) WriteBytes(bin + u"/zabuki.wri"_s, "help");
+    if (inData) WriteBytes(data + u"/zabuki.wri"_s, "help");
+
+    Window w({}, bin);
+    QVERIFY(w.WaitActive());
+    w.Click("Command8");
+    if (!beside && !inData) {
+      QCOMPARE(w.platform.messages.size(), std::size_t{1});
+      QCOMPARE(w.platform.messages[0].text, u"zabuki.wriファイルがありません。"_s);
+      QVERIFY(w.platform.openedDocuments.isEmpty());
+      return;
+    }
+    QVERIFY(w.platform.messages.empty());
+    QCOMPARE(w.platform.openedDocuments,
+             QList<QUrl>{QUrl::fromLocalFile((beside ? bin : data) + u"/zabuki.wri"_s)});
+  }
+#endif
+
+  // Refused by the shell at once or only later from the event loop, the help says so.
+  void helpThatNothingOpensSaysSo() {
+    QTemporaryDir dir;
+    const QString help = dir.filePath(u"zabuki.wri"_s);
+    WriteBytes(help, "help");
+    const QString told =
+        u"zabuki.wriを開けませんでした。この文書を開くプログラム（LibreOffice Writer "
+        u"など）が必要です。\n"_s +
+        QDir::toNativeSeparators(help);
+    Window w({}, dir.path());
+    QVERIFY(w.WaitActive());
+    w.platform.documentsOpen = false;
+    w.Click("Command8");
+    QCOMPARE(w.platform.openedDocuments.size(), 1);
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.platform.messages[0].text, told);
+    QCOMPARE(w.platform.messages[0].style, kStopMessage);
+
+    w.platform.documentsOpen = true;
+    w.Click("Command8");
+    QCOMPARE(w.platform.openedDocuments.size(), 2);
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QVERIFY(w.platform.refuseLastDocument);
+    w.platform.refuseLastDocument();
+    QCOMPARE(w.platform.messages.size(), std::size_t{2});
+    QCOMPARE(w.platform.messages[1].text, told);
+    QCOMPARE(w.platform.messages[1].title, u"ヘルプ"_s);
+  }
+
   void systemCalculatorStartsOnePerPress() {
     Window w;
     QVERIFY(w.WaitActive());

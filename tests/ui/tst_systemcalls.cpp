@@ -142,6 +142,64 @@ private slots:
     QVERIFY(!QFileInfo::exists(folder + u"/pwned"_s));
 #endif
   }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  // The document goes to xdg-open as one argument, and its exit code comes back: 0 when a
+  // program took the document, 3 or 4 when none is there for its type.
+  void theDesktopsAnswerComesBack_data() {
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a program took it") << 0 << false;
+    QTest::newRow("a tool is missing") << 3 << true;
+    QTest::newRow("no program for the type") << 4 << true;
+  }
+
+  void theDesktopsAnswerComesBack() {
+    QFETCH(int, exitCode);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString opener = dir.filePath(u"xdg-open"_s);
+    WriteBytes(
+        opener,
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\"\n/bin/mv \"$0.tmp\" \"$0.out\"\nexit " +
+            QByteArray::number(exitCode) + "\n");
+    QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString document = dir.filePath(u"my help; $(x).wri"_s);
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    zabuki::ui::QtPlatform platform;
+    bool toldRefused = false;
+    const bool handedOver =
+        platform.OpenDocument(QUrl::fromLocalFile(document), [&] { toldRefused = true; });
+    qputenv("PATH", path);
+    QVERIFY(handedOver);
+
+    QFile written(opener + u".out"_s);
+    QTRY_VERIFY(written.exists());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(written.readAll()), document + u'\n');
+    if (refused) {
+      QTRY_VERIFY(toldRefused);
+    } else {
+      QTest::qWait(300);  // time for the exit to be seen; a wrong answer would come in it
+      QVERIFY(!toldRefused);
+    }
+  }
+
+  void withoutXdgOpenNothingIsHandedOver() {
+    QTemporaryDir dir;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    bool toldRefused = false;
+    const bool handedOver = zabuki::ui::QtPlatform().OpenDocument(
+        QUrl::fromLocalFile(dir.filePath(u"zabuki.wri"_s)), [&] { toldRefused = true; });
+    qputenv("PATH", path);
+    QVERIFY(!handedOver);
+    QTest::qWait(50);
+    QVERIFY(!toldRefused);
+  }
+#endif
 };
 
 QTEST_MAIN(SystemCallsTest)
