@@ -6,10 +6,11 @@
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <QTranslator>
 
+#include "ApplicationIconSvg.h"
 #include "FlatStyle.h"
-#include "MainFormDesign.h"
 #include "PrintJob.h"
 #include "QtText.h"
 #include "Texts.h"
@@ -19,19 +20,15 @@ namespace {
 
 constexpr double kDesignPointSize = 11.25;
 
-// A ruled sheet on the window's green: drawn, so no font is needed this early.
+// The installed icon, drawn at the sizes a window manager asks for most.
 QIcon ApplicationIcon() {
+  QSvgRenderer svg(QByteArray::fromRawData(kApplicationIconSvg, sizeof kApplicationIconSvg - 1));
   QIcon icon;
-  for (int size : {16, 32, 64}) {
+  for (int size : {16, 24, 32, 48, 64}) {
     QPixmap pixmap(size, size);
-    pixmap.fill(QColor::fromRgb(kMainBackground));
+    pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    const QColor blue = QColor::fromRgb(0x0000FF);
-    painter.setPen(blue);
-    painter.drawRect(0, 0, size - 1, size - 1);
-    const int step = size / 4;
-    for (int y = step; y < size - 1; y += step) painter.drawLine(2, y, size - 3, y);
-    painter.drawLine(size * 2 / 3, 2, size * 2 / 3, size - 3);
+    svg.render(&painter);
     painter.end();
     icon.addPixmap(pixmap);
   }
@@ -62,6 +59,9 @@ void LoadQtTranslation() {
 void PrepareApplication() {
   LoadQtTranslation();
   QApplication::setApplicationName(Q(texts::kShortTitle));
+  QApplication::setApplicationVersion(QStringLiteral(ZABUKI_VERSION));
+  // The id of the installed desktop entry: the window's group and icon in a task bar.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ZABUKI_APP_ID));
   QApplication::setStyle(new FlatStyle);
   QApplication::setPalette(FixedPalette());
   // IPAPGothic and IPAMincho keep the metrics of the faces the design names. A substitute is
