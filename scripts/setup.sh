@@ -1,57 +1,86 @@
-# Sourced by scripts/run and scripts/test: installs the Debian packages the build and the tests
-# need, then configures and builds in $BUILD_DIR (default: build/).
+# Sourced by scripts/run, scripts/test and the other scripts: installs the Debian packages they
+# need and builds in $BUILD_DIR (default: build/).
 set -euo pipefail
 
-ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# Found without starting a process: a launch of the program should cost little more than the
+# program itself.
+_here="${BASH_SOURCE[0]%/*}"
+[ "$_here" = "${BASH_SOURCE[0]}" ] && _here=.
+[[ "$_here" == /* ]] || _here="$PWD/$_here"
+ROOT="${_here%/scripts}"
+[ "$ROOT" = "$_here" ] && ROOT="$_here/.."
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 
-PACKAGES=(
-  g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+# What building and running the programs needs.
+RUN_PACKAGES=(
+  g++ cmake ninja-build pkg-config python3
+  qt6-base-dev qt6-svg-dev libgl-dev libcups2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth netpbm poppler-utils python3
+  qt6-translations-l10n xdg-utils
+)
+# What the tests, the benchmarks and the other scripts need on top.
+TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth netpbm poppler-utils
   openbox x11-utils xdotool dbus dbus-x11 ibus ibus-anthy
-  cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
+  cups cups-client cups-bsd printer-driver-cups-pdf
   clang libclang-rt-14-dev
-  qt6-translations-l10n qt6-gtk-platformtheme gnome-themes-extra
+  qt6-gtk-platformtheme gnome-themes-extra
+  desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
 )
 # The Windows cross-build and its tests under Wine (scripts/ci-windows).
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine locales googletest
 )
 
-# ensure_packages [PACKAGE...]: the given packages, or PACKAGES.
+# ensure_packages PKG...: installs those of PKG that are missing, showing apt's progress. Once
+# a list has been found complete, the check is skipped until dpkg's database changes.
 ensure_packages() {
-  local wanted=("$@")
-  [ $# -eq 0 ] && wanted=("${PACKAGES[@]}")
+  local stamp="$BUILD_DIR/.packages-installed" line
+  if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ]; then
+    while IFS= read -r line; do
+      [ "$line" = "$*" ] && return 0
+    done <"$stamp"
+  fi
   local missing=()
   local p
-  for p in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
-    fi
+  for p in $(dpkg-query -W -f='${Status} ${Package}\n' "$@" 2>/dev/null |
+               awk '$3 == "installed" { print $4 }' | sort -u | comm -13 - <(printf '%s\n' "$@" | sort -u)); do
+    missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}" >&2
+  if [ ${#missing[@]} -gt 0 ]; then
+    install_packages "${missing[@]}"
+  fi
+  mkdir -p "$BUILD_DIR"
+  # The lists found complete since dpkg's database last changed, one a line.
+  if [ -f "$stamp" ] && [ "$stamp" -nt /var/lib/dpkg/status ]; then
+    echo "$*" >>"$stamp"
+  else
+    echo "$*" >"$stamp"
+  fi
+}
+
+install_packages() {
+  echo "Installing the Debian packages: $*" >&2
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-      sudo=(sudo)
-    elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
       sudo=(sudo)
     else
       echo "These Debian packages are missing and cannot be installed without root:" >&2
-      echo "  ${missing[*]}" >&2
-      echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+      echo "  $*" >&2
+      echo "Install them with: sudo apt-get install $*" >&2
       exit 1
     fi
   fi
   export DEBIAN_FRONTEND=noninteractive
-  if ! "${sudo[@]}" apt-get install -y -q "${missing[@]}" >/dev/null 2>&1; then
-    "${sudo[@]}" apt-get update -q >/dev/null
-    "${sudo[@]}" apt-get install -y -q "${missing[@]}" >/dev/null || {
-      echo "apt-get could not install: ${missing[*]}" >&2
+  # Several scripts may install at once: apt waits for the lock instead of failing.
+  local apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 -y -q)
+  if ! "${apt[@]}" install "$@" >&2; then
+    echo "Updating the package lists, then trying again." >&2
+    "${apt[@]}" update >&2
+    "${apt[@]}" install "$@" >&2 || {
+      echo "apt-get could not install: $*" >&2
       exit 1
     }
   fi
@@ -60,4 +89,25 @@ ensure_packages() {
 configure_and_build() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
   cmake --build "$BUILD_DIR" -j "$(nproc)"
+}
+
+# build_programs: only zabuki and zabuki-cli (and the help document). A new build folder is
+# configured without tests and benchmarks and built with Ninja's progress; an existing one is
+# left as it is (Ninja configures it again by itself when a CMakeLists.txt has changed), and
+# is quiet when nothing was to do.
+build_programs() {
+  local targets=(zabuki-cli)
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DZABUKI_TESTS=OFF -DZABUKI_BENCH=OFF >/dev/null
+    [ -d "$BUILD_DIR/app" ] && targets+=(zabuki)  # there is no window with -DZABUKI_GUI=OFF
+    ninja -C "$BUILD_DIR" "${targets[@]}"
+    return
+  fi
+  [ -d "$BUILD_DIR/app" ] && targets+=(zabuki)
+  local out
+  if ! out="$(ninja -C "$BUILD_DIR" --quiet "${targets[@]}" 2>&1)"; then
+    printf '%s\n' "$out" >&2
+    return 1
+  fi
+  [ "$out" = "ninja: no work to do." ] || printf '%s\n' "$out"
 }
