@@ -10,7 +10,7 @@ top=$root$prefix
 failed=0
 fail() { echo "installed tree $top: $*" >&2; failed=1; }
 
-for f in bin/zabuki bin/zabuki-cli \
+for f in bin/zabuki bin/zabuki-cli bin/zabuki-cli-pdf \
          share/applications/$id.desktop \
          share/mime/packages/$id.xml \
          share/icons/hicolor/scalable/apps/$id.svg \
@@ -31,9 +31,15 @@ got=$("$top/bin/zabuki-cli" --version) || fail "zabuki-cli --version failed"
 [ "$got" = "zabuki-cli $version" ] || fail "zabuki-cli --version said '$got'"
 got=$("$top/bin/zabuki-cli" check "$sheet") || fail "zabuki-cli check failed: $got"
 case $got in "ok: "*" rows") ;; *) fail "zabuki-cli check said '$got'" ;; esac
+# The pdf command runs its helper from zabuki-cli's own folder.
+pdf=$(mktemp -d)
+env -u DISPLAY -u WAYLAND_DISPLAY "$top/bin/zabuki-cli" pdf "$sheet" "$pdf/sheet.pdf" >/dev/null ||
+  fail "zabuki-cli pdf failed"
+[ "$(head -c 5 "$pdf/sheet.pdf" 2>/dev/null)" = "%PDF-" ] || fail "zabuki-cli pdf wrote no PDF"
+rm -rf "$pdf"
 
 if [ "$stripped" = stripped ]; then
-  for p in zabuki zabuki-cli; do
+  for p in zabuki zabuki-cli zabuki-cli-pdf; do
     if readelf -S "$top/bin/$p" | grep -q -e '\.debug_' -e '\.symtab'; then
       fail "bin/$p is not stripped"
     fi
