@@ -4,15 +4,10 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPen>
-#include <QPrinter>
 #include <QStringList>
 #include <QStringView>
 #include <cmath>
 
-#ifdef ZABUKI_HAVE_CUPS
-#include <cups/cups.h>
-#include <dlfcn.h>
-#endif
 
 #include "NumberRules.h"
 #include "PrintJob.h"
@@ -81,19 +76,22 @@ QtPrinterDevice::QtPrinterDevice(QPagedPaintDevice& device) : device_(device) {
 }
 
 QtPrinterDevice::~QtPrinterDevice() {
-  if (!painter_.isActive()) return;
-  // A job that stopped before EndDoc must not reach the printer half done.
-  if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->abort();
-  painter_.end();
+  if (painter_.isActive()) painter_.end();
 }
 
 void QtPrinterDevice::Fail(const QString& reason) {
   if (failure_.empty()) failure_ = reason.toStdU16String();
 }
 
-void QtPrinterDevice::SetFontName(std::u16string_view name) { font_.setFamily(ToQString(name)); }
+void QtPrinterDevice::SetFontName(std::u16string_view name) {
+  font_.setFamily(ToQString(name));
+  advances_.clear();
+}
 
-void QtPrinterDevice::SetFontSize(double points) { font_.setPointSizeF(points); }
+void QtPrinterDevice::SetFontSize(double points) {
+  font_.setPointSizeF(points);
+  advances_.clear();
+}
 
 void QtPrinterDevice::SetScaleMode(int mode) {
   if (mode != kCharacterCellScale) {
@@ -122,17 +120,26 @@ std::vector<QtPrinterDevice::Piece> QtPrinterDevice::Pieces(std::u16string_view 
     const bool pair = i + 1 < text.size() && QChar::isHighSurrogate(text[i]) &&
                       QChar::isLowSurrogate(text[i + 1]);
     const std::u16string_view ch = text.substr(i, pair ? 2 : 1);
-    const QString drawn = ToQString(ch);
     const double cells = AnsiWidth(ch) * half;
-    if (std::abs(metrics.horizontalAdvance(drawn) - cells) > 1e-3 * half) {
+    if (std::abs(CharacterAdvance(ch, metrics) - cells) > 1e-3 * half) {
       endRun(i);
-      pieces.push_back({drawn, cells, true});
+      pieces.push_back({ToQString(ch), cells, true});
       runStart = i + ch.size();
     }
     i += ch.size();
   }
   endRun(text.size());
   return pieces;
+}
+
+// A sheet holds few distinct characters, and measuring one shapes it: each is measured once
+// per font of the job.
+double QtPrinterDevice::CharacterAdvance(std::u16string_view ch, const QFontMetricsF& metrics) const {
+  std::uint64_t key = font_.bold() ? 1 : 0;
+  for (char16_t unit : ch) key = (key << 16) | unit;
+  const auto [at, added] = advances_.try_emplace(key, 0.0);
+  if (added) at->second = metrics.horizontalAdvance(ToQString(ch));
+  return at->second;
 }
 
 double QtPrinterDevice::TextWidth(std::u16string_view text) {
@@ -217,39 +224,6 @@ bool QtPrinterDevice::Begin() {
   painter_.setPen(pen);
   CheckPrinterState();
   return failure_.empty();
-}
-
-void QtPrinterDevice::CheckPrinterState() {
-  auto* printer = dynamic_cast<QPrinter*>(&device_);
-  if (printer == nullptr) return;
-  if (printer->printerState() == QPrinter::Error) {
-    Fail(u"プリンター「%1」でエラーが起きました。"_s.arg(printer->printerName()));
-  } else if (printer->printerState() == QPrinter::Aborted) {
-    Fail(u"プリンター「%1」の印刷が中止されました。"_s.arg(printer->printerName()));
-  }
-}
-
-void QtPrinterDevice::CheckSpoolerAnswer() {
-#ifdef ZABUKI_HAVE_CUPS
-  auto* printer = dynamic_cast<QPrinter*>(&device_);
-  if (printer == nullptr || printer->outputFormat() != QPrinter::NativeFormat) return;
-  // Qt hands the finished document to CUPS on this thread and does not read the answer; a
-  // queue that refuses the job (not accepting jobs, gone, not allowed) would lose it unseen.
-  // libcups is asked only here: Qt's CUPS support has it loaded already when the job went to
-  // CUPS, and without it there is no answer to read.
-  void* cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
-  if (cups == nullptr) return;
-  using LastError = decltype(&cupsLastError);
-  using LastErrorString = decltype(&cupsLastErrorString);
-  auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
-  auto lastErrorString = reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
-  if (lastError != nullptr && lastErrorString != nullptr &&
-      lastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    Fail(u"プリンター「%1」が印刷を受け付けませんでした。（%2）"_s.arg(
-        printer->printerName(), QString::fromLocal8Bit(lastErrorString())));
-  }
-  dlclose(cups);
-#endif
 }
 
 // One horizontal unit is 120 twips, one vertical unit 240 twips.

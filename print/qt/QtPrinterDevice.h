@@ -1,15 +1,18 @@
 #pragma once
-// The printer of the print job over a QPainter on a real paged device: the system's printer
-// (QPrinter) or a PDF file (QPdfWriter). Positions are in the character-cell scale, from the
-// top-left corner of the printable area.
+// The printer of the print job over a QPainter on a real paged device: a PDF file (QPdfWriter),
+// or the system's printer through QtSystemPrinterDevice. Positions are in the character-cell
+// scale, from the top-left corner of the printable area.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "PrinterDevice.h"
@@ -49,6 +52,14 @@ public:
   // The font as it is set up for the device, for checks of the face that was found.
   QFont font() const { return font_; }
 
+protected:
+  // What a device that is a real printer checks after it has begun, after a new page and after
+  // the end of the document; nothing for a file.
+  virtual void CheckPrinterState() {}
+  virtual void CheckSpoolerAnswer() {}
+  // A job has begun and not ended yet.
+  bool JobOpen() const { return painter_.isActive(); }
+
 private:
   // A text in runs drawn as the face draws them, and single characters fitted into the cells
   // their code-page bytes take.
@@ -58,9 +69,9 @@ private:
     bool fitted;
   };
   std::vector<Piece> Pieces(std::u16string_view text) const;
+  // The width the face draws one character (one or two UTF-16 units) in, in dots.
+  double CharacterAdvance(std::u16string_view ch, const QFontMetricsF& metrics) const;
   bool Begin();
-  void CheckPrinterState();
-  void CheckSpoolerAnswer();
   QPointF DevicePoint(double x, double y) const;
   double DotsPerCellX() const;
   double DotsPerLineY() const;
@@ -72,6 +83,7 @@ private:
   bool begun_ = false;
   bool ended_ = false;
   std::u16string failure_;
+  mutable std::unordered_map<std::uint64_t, double> advances_;  // by boldness and character
 };
 
 }  // namespace zabuki

@@ -1,72 +1,24 @@
 #include "SheetPrinting.h"
 
-#include <QDir>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
-#include "QtPrinterDevice.h"
+#include "QtSystemPrinterDevice.h"
 #include "QtTexts.h"
-#include "Texts.h"
 
 namespace zabuki {
-
-using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// A PDF file stands in for a printer whose unprintable border is the usual quarter inch.
-constexpr double kPdfMarginInches = 0.25;
-
-// The name of the job in the print queue, and the title of a PDF file.
-QString DocumentName(std::u16string_view documentTitle) {
-  return ToQString(documentTitle.empty() ? texts::kUntitled : documentTitle);
-}
-
-}  // namespace
 
 DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows, std::u16string_view documentTitle,
                                            std::u16string_view sheetMemo) {
   const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
   QPrinter printer(printerInfo, QPrinter::HighResolution);
   printer.setDocName(DocumentName(documentTitle));
-  QtPrinterDevice device(printer);
+  QtSystemPrinterDevice device(printer);
   if (printerInfo.isNull()) device.Fail(ToQString(kNoPrinter));
 
   DefaultPrinterResult result;
   result.job = RunPrintJob(device, rows, documentTitle, sheetMemo);
   result.noPrinter = printerInfo.isNull() && result.job.outcome == PrintOutcome::DeviceFailed;
-  return result;
-}
-
-PrintResult PrintToPdfFile(const QString& path, const RowTable& rows,
-                           std::u16string_view documentTitle, std::u16string_view sheetMemo) {
-  // Written beside the target and renamed over it only once the job has ended well.
-  QSaveFile file(path);
-  QPdfWriter writer(&file);
-  writer.setPageLayout(
-      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                  QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches),
-                  QPageLayout::Inch));
-  writer.setTitle(DocumentName(documentTitle));
-  writer.setCreator(ToQString(texts::kAppTitle));
-  QtPrinterDevice device(writer);
-  const QString shownPath = QDir::toNativeSeparators(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    device.Fail(u"PDFファイル「%1」を作れません。（%2）"_s.arg(shownPath, file.errorString()));
-  }
-
-  PrintResult result = RunPrintJob(device, rows, documentTitle, sheetMemo);
-  if (result.outcome != PrintOutcome::Printed) return result;  // the file is discarded unwritten
-  if (!file.commit()) {
-    const QString reason =
-        u"PDFファイル「%1」を書き込めません。（%2）"_s.arg(shownPath, file.errorString());
-    return {PrintOutcome::DeviceFailed, reason.toStdU16String(), 0};
-  }
   return result;
 }
 

@@ -19,12 +19,17 @@ struct DefaultPrinterResult {
   PrintResult job;
 };
 
-// Runs the print job on the default printer at its own paper size. An empty sheet is refused by
+// Runs the print job on the default printer at its own paper size (needs Qt's print support). An empty sheet is refused by
 // the job before any printer is asked for.
 DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows, std::u16string_view documentTitle,
                                            std::u16string_view sheetMemo);
 
-// Runs the print job into a PDF file on A4. The file is written whole or not at all: a job that
+// The name of the job in the print queue, and the title of a PDF file: the document title, or
+// "無題" when there is none.
+QString DocumentName(std::u16string_view documentTitle);
+
+// Runs the print job into a PDF file on A4; needs Qt Gui only (PdfPrinting.cpp), not Qt's print
+// support. The file is written whole or not at all: a job that
 // is refused or fails leaves whatever stood at the path untouched.
 PrintResult PrintToPdfFile(const QString& path, const RowTable& rows,
                            std::u16string_view documentTitle, std::u16string_view sheetMemo);

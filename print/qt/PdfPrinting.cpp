@@ -1,0 +1,55 @@
+#include <QDir>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include "QtPrinterDevice.h"
+#include "QtTexts.h"
+#include "SheetPrinting.h"
+#include "Texts.h"
+
+namespace zabuki {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A PDF file stands in for a printer whose unprintable border is the usual quarter inch.
+constexpr double kPdfMarginInches = 0.25;
+
+}  // namespace
+
+QString DocumentName(std::u16string_view documentTitle) {
+  return ToQString(documentTitle.empty() ? texts::kUntitled : documentTitle);
+}
+
+PrintResult PrintToPdfFile(const QString& path, const RowTable& rows,
+                           std::u16string_view documentTitle, std::u16string_view sheetMemo) {
+  // Written beside the target and renamed over it only once the job has ended well.
+  QSaveFile file(path);
+  QPdfWriter writer(&file);
+  writer.setPageLayout(
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                  QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches),
+                  QPageLayout::Inch));
+  writer.setTitle(DocumentName(documentTitle));
+  writer.setCreator(ToQString(texts::kAppTitle));
+  QtPrinterDevice device(writer);
+  const QString shownPath = QDir::toNativeSeparators(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    device.Fail(u"PDFファイル「%1」を作れません。（%2）"_s.arg(shownPath, file.errorString()));
+  }
+
+  PrintResult result = RunPrintJob(device, rows, documentTitle, sheetMemo);
+  if (result.outcome != PrintOutcome::Printed) return result;  // the file is discarded unwritten
+  if (!file.commit()) {
+    const QString reason =
+        u"PDFファイル「%1」を書き込めません。（%2）"_s.arg(shownPath, file.errorString());
+    return {PrintOutcome::DeviceFailed, reason.toStdU16String(), 0};
+  }
+  return result;
+}
+
+}  // namespace zabuki
