@@ -1,5 +1,6 @@
 // The worst-case sort of a full sheet against std::stable_sort of the same records by the same
-// key (for the value key, by the stored value: the floor does not pay for the shown value). Not a test: prints the medians and the ratios.
+// key (for the value key, by the stored value: the floor does not pay for the shown value). Not a
+// test: prints the medians and the ratios.
 //
 // usage: zabuki_sort_bench [ROUNDS]
 
@@ -22,9 +23,9 @@ using namespace zabuki;
 std::vector<RowRecord> AscendingRows() {
   std::vector<RowRecord> rows(RowTable::kCapacity);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::u16string number = u"000" + std::u16string(1, static_cast<char16_t>(u'0' + i / 100)) +
-                                  static_cast<char16_t>(u'0' + i / 10 % 10) +
-                                  static_cast<char16_t>(u'0' + i % 10);
+    const std::u16string number =
+        u"000" + std::u16string(1, static_cast<char16_t>(u'0' + i / 100)) +
+        static_cast<char16_t>(u'0' + i / 10 % 10) + static_cast<char16_t>(u'0' + i % 10);
     rows[i].memo1 = u"交通費 " + number;
     rows[i].memo2 = u"2026年12月のﾒﾓ～" + number;
     rows[i].value = static_cast<double>(i) * 1.25 - 100;
@@ -49,7 +50,10 @@ int main(int argc, char** argv) {
   RowTable table;
   std::vector<RowRecord> records;
   int passes = 0;
-  auto prepareTable = [&] { table = ascendingTable; passes = 0; };
+  auto prepareTable = [&] {
+    table = ascendingTable;
+    passes = 0;
+  };
   auto prepareRecords = [&] { records = ascending; };
   auto sortRows = [&](SortKey key) {
     return [&, key] { SortRows(table, key, SortOrder::Descending, [&] { ++passes; }); };

@@ -16,10 +16,11 @@ int main(int argc, char** argv) {
   // The printout needs Qt, which the other commands should not pay for: it is a program of its
   // own beside this one, started only for the pdf command.
   static char** arguments = argv;
-  zabuki::cli::RegisterCommand("pdf", zabuki::cli::kPdfUsageLine,
-                               [](const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-                                 return zabuki::cli::RunBeside(ZABUKI_PDF_PROGRAM, arguments, err);
-                               });
+  zabuki::cli::RegisterCommand(
+      "pdf", zabuki::cli::kPdfUsageLine,
+      [](const std::vector<std::string>&, std::ostream&, std::ostream& err) {
+        return zabuki::cli::RunBeside(ZABUKI_PDF_PROGRAM, arguments, err);
+      });
 #endif
   return zabuki::cli::Guarded(
       [&] {

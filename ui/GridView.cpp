@@ -60,7 +60,6 @@ namespace {
 
 constexpr int kRowHeightTwips = 270;
 
-
 QString ValueText(double value) { return Q(NumberText(value)); }
 
 Qt::Alignment DataAlignment(int column) {

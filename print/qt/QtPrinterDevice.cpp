@@ -134,7 +134,8 @@ std::vector<QtPrinterDevice::Piece> QtPrinterDevice::Pieces(std::u16string_view 
 
 // A sheet holds few distinct characters, and measuring one shapes it: each is measured once
 // per font of the job.
-double QtPrinterDevice::CharacterAdvance(std::u16string_view ch, const QFontMetricsF& metrics) const {
+double QtPrinterDevice::CharacterAdvance(std::u16string_view ch,
+                                         const QFontMetricsF& metrics) const {
   std::uint64_t key = font_.bold() ? 1 : 0;
   for (char16_t unit : ch) key = (key << 16) | unit;
   const auto [at, added] = advances_.try_emplace(key, 0.0);

@@ -19,8 +19,8 @@ struct DefaultPrinterResult {
   PrintResult job;
 };
 
-// Runs the print job on the default printer at its own paper size (needs Qt's print support). An empty sheet is refused by
-// the job before any printer is asked for.
+// Runs the print job on the default printer at its own paper size (needs Qt's print support).
+// An empty sheet is refused by the job before any printer is asked for.
 DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows, std::u16string_view documentTitle,
                                            std::u16string_view sheetMemo);
 
