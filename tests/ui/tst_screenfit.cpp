@@ -2,7 +2,7 @@
 // screens, the window itself with measures far beyond any screen, and the memory such a file
 // costs the real program.
 
-#include <QFile>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,12 +14,6 @@
 #include "Twips.h"
 #include "WindowFixture.h"
 
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::KeptOnScreen;
@@ -56,48 +50,36 @@ struct Run {
   long peakKilobytes = 0;
 };
 
-// The real program on the offscreen platform, ended by its own first-paint probe; its peak
-// resident memory from the system's accounting of that one child.
-Run RunProgram(const QString& sheet, long addressSpaceLimitBytes) {
-  const QByteArray program = ZABUKI_PROGRAM;
-  const QByteArray argument = QFile::encodeName(sheet);
+// The real program on the offscreen platform, ended by its own first-paint probe, with its peak
+// resident memory as the system counts it for that one process.
+Run RunProgram(const QString& sheet, int addressSpaceMegabytes) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(u"ZABUKI_FIRST_PAINT_PROBE"_s, u"1"_s);
+  env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+  process.setProcessEnvironment(env);
+  QStringList arguments;
+  if (addressSpaceMegabytes > 0) {
+    arguments << u"--address-space-mb"_s << QString::number(addressSpaceMegabytes);
+  }
+  process.start(QStringLiteral(ZABUKI_PEAK_RSS), arguments << QStringLiteral(ZABUKI_PROGRAM)
+                                                           << sheet);
   Run run;
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    run.how = u"fork failed"_s;
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+    run.how = u"still running after a minute"_s;
     return run;
   }
-  if (pid == 0) {
-    if (addressSpaceLimitBytes > 0) {
-      const rlimit limit{static_cast<rlim_t>(addressSpaceLimitBytes),
-                         static_cast<rlim_t>(addressSpaceLimitBytes)};
-      ::setrlimit(RLIMIT_AS, &limit);
-    }
-    ::setenv("ZABUKI_FIRST_PAINT_PROBE", "1", 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    char* const argv[] = {const_cast<char*>(program.constData()),
-                          const_cast<char*>(argument.constData()), nullptr};
-    ::execv(program.constData(), argv);
-    ::_exit(127);
+  for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+    const QList<QByteArray> words = line.split(' ');
+    if (words.size() != 4 || words[0] != "peak-kb") continue;
+    run.peakKilobytes = words[1].toLong();
+    run.painted = words[2] == "exit" && words[3] == "0";
+    if (!run.painted) run.how = QString::fromLatin1(words[2] + ' ' + words[3]);
+    return run;
   }
-  int status = 0;
-  rusage usage{};
-  for (int waited = 0; waited < 600; ++waited) {  // a minute at most
-    const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);
-    if (done == pid) {
-      run.peakKilobytes = usage.ru_maxrss;
-      run.painted = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      if (!run.painted) {
-        run.how = WIFSIGNALED(status) ? u"ended by signal %1"_s.arg(WTERMSIG(status))
-                                      : u"exit status %1"_s.arg(WEXITSTATUS(status));
-      }
-      return run;
-    }
-    QTest::qSleep(100);
-  }
-  ::kill(pid, SIGKILL);
-  ::wait4(pid, &status, 0, &usage);
-  run.how = u"still running after a minute"_s;
+  run.how = u"no figure: "_s + QString::fromLocal8Bit(process.readAllStandardError());
   return run;
 }
 
@@ -224,7 +206,7 @@ private slots:
 
     // A window the size of the stored measures would take gigabytes: an address-space limit
     // stops it before it can crowd the machine (the sanitizer's shadow memory rules one out).
-    const long limit = kSanitized ? 0 : 2048L << 20;
+    const int limit = kSanitized ? 0 : 2048;
     const Run floor = RunProgram(ordinary, limit);
     QVERIFY2(floor.painted, qPrintable(floor.how));
     constexpr long kHeadroomKilobytes = 64 * 1024;
