@@ -27,8 +27,8 @@ public:
   static constexpr const char* kName = "zabuki-pending-place";
 
   static PendingPlace* Of(const QWidget* window) {
-    return dynamic_cast<PendingPlace*>(window->findChild<QObject*>(
-        QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+    return dynamic_cast<PendingPlace*>(
+        window->findChild<QObject*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
   }
 
   PendingPlace(QWidget* window, const QMargins& guess)

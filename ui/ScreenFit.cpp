@@ -7,15 +7,13 @@
 namespace zabuki::ui {
 namespace {
 
-std::int64_t Area(const QRect& r) {
-  return r.isEmpty() ? 0 : std::int64_t{r.width()} * r.height();
-}
+std::int64_t Area(const QRect& r) { return r.isEmpty() ? 0 : std::int64_t{r.width()} * r.height(); }
 
 std::int64_t DistanceSquared(QPoint p, const QRect& area) {
-  const std::int64_t dx = p.x() < area.left() ? area.left() - p.x()
+  const std::int64_t dx = p.x() < area.left()    ? area.left() - p.x()
                           : p.x() > area.right() ? p.x() - area.right()
                                                  : 0;
-  const std::int64_t dy = p.y() < area.top() ? area.top() - p.y()
+  const std::int64_t dy = p.y() < area.top()      ? area.top() - p.y()
                           : p.y() > area.bottom() ? p.y() - area.bottom()
                                                   : 0;
   return dx * dx + dy * dy;
@@ -58,8 +56,8 @@ QRect CentredIn(QSize outer, const QRect& area) {
 QRect KeptOnScreen(const QRect& outer, std::span<const QRect> areas) {
   if (areas.empty()) return outer;
   const QRect& area = HomeArea(outer, areas);
-  QRect fitted(outer.topLeft(),
-               QSize(std::min(outer.width(), area.width()), std::min(outer.height(), area.height())));
+  QRect fitted(outer.topLeft(), QSize(std::min(outer.width(), area.width()),
+                                      std::min(outer.height(), area.height())));
   const bool shrunk = fitted.size() != outer.size();
   if (shrunk || 2 * Area(fitted & area) < Area(fitted)) {
     fitted.moveTo(Inside(fitted.left(), fitted.width(), area.left(), area.width()),

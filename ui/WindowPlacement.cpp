@@ -40,14 +40,12 @@ void CentreOnScreen(QWidget* window) {
   const QScreen* screen = window->screen();
   if (!screen) return;
   const QRect area = screen->geometry();
-  PlaceOuter(window, [area](const QRect& outer, const QMargins&) {
-    return CentredIn(outer.size(), area);
-  });
+  PlaceOuter(window,
+             [area](const QRect& outer, const QMargins&) { return CentredIn(outer.size(), area); });
 }
 
 void CentreOver(QWidget* dialog, const QWidget* owner) {
-  PlaceOuter(dialog, [owner = QPointer<const QWidget>(owner)](const QRect& outer,
-                                                               const QMargins&) {
+  PlaceOuter(dialog, [owner = QPointer<const QWidget>(owner)](const QRect& outer, const QMargins&) {
     return owner ? CentredIn(outer.size(), owner->frameGeometry()) : outer;
   });
 }

@@ -2,6 +2,7 @@
 // fields compose as usual, and the number field and the calculator display take the keys as
 // they are, ASCII digits, with one Enter to commit. The keys are real X key events (XTest).
 
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -17,23 +18,19 @@ namespace {
 
 // Real key presses, by X key names, into whatever has the focus.
 bool Keys(const QStringList& names) {
-  return QProcess::execute(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"30"_s} + names) ==
-         0;
+  return QProcess::execute(u"xdotool"_s, QStringList{u"key"_s, u"--delay"_s, u"30"_s} + names) == 0;
 }
 
+// X key names of the characters typed here that are no letters or digits.
 QStringList KeyNames(const QString& text) {
-  QStringList names;
-  for (const QChar ch : text) {
-    switch (ch.unicode()) {
-      case u'+': names << u"plus"_s; break;
-      case u'-': names << u"minus"_s; break;
-      case u'*': names << u"asterisk"_s; break;
-      case u'/': names << u"slash"_s; break;
-      case u'.': names << u"period"_s; break;
-      default: names << QString(ch); break;
-    }
-  }
-  return names;
+  const QHash<QChar, QString> names{{u'+', u"plus"_s},
+                                    {u'-', u"minus"_s},
+                                    {u'*', u"asterisk"_s},
+                                    {u'/', u"slash"_s},
+                                    {u'.', u"period"_s}};
+  QStringList keys;
+  for (const QChar ch : text) keys << names.value(ch, QString(ch));
+  return keys;
 }
 
 // What the input method sends a field: compositions and commits.

@@ -27,9 +27,7 @@ QList<QByteArray> MeasureLines(const QString& path) {
   return file.readAll().split('\n').mid(1, 4);
 }
 
-bool FrameKnown(const QWidget* window) {
-  return window->frameGeometry().size() != window->size();
-}
+bool FrameKnown(const QWidget* window) { return window->frameGeometry().size() != window->size(); }
 
 // Saves through the window's Save command, as the user does.
 QList<QByteArray> SaveAndReadMeasures(Window& w, const QString& path) {

@@ -360,7 +360,7 @@ private slots:
     QTest::addColumn<QByteArray>("height");
     QTest::addColumn<QByteArray>("width");
     QTest::addColumn<bool>("movedInside");  // else at the stored place
-    QTest::addColumn<QSize>("size");       // in twips; 0 keeps that measure
+    QTest::addColumn<QSize>("size");        // in twips; 0 keeps that measure
     QTest::newRow("not numbers keep their measures")
         << QByteArray("abc") << QByteArray(" 600 ") << QByteArray("") << QByteArray("1,2,3")
         << false << QSize(0, 0);

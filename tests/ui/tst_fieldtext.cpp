@@ -28,8 +28,8 @@ const struct {
   Way way;
   const char* name;
 } kWays[] = {
-    {Way::Menu, "menu"},          {Way::CtrlV, "Ctrl+V"},      {Way::ShiftInsert, "Shift+Insert"},
-    {Way::MiddleButton, "middle"}, {Way::Drop, "drop"},         {Way::InputMethod, "input method"},
+    {Way::Menu, "menu"},           {Way::CtrlV, "Ctrl+V"}, {Way::ShiftInsert, "Shift+Insert"},
+    {Way::MiddleButton, "middle"}, {Way::Drop, "drop"},    {Way::InputMethod, "input method"},
 };
 
 // The one action of the field's context menu that pastes, found by its shortcut text.

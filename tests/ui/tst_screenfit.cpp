@@ -14,7 +14,6 @@
 #include "Twips.h"
 #include "WindowFixture.h"
 
-
 using namespace Qt::StringLiterals;
 using zabuki::ui::KeptOnScreen;
 using zabuki::ui::Twips;
@@ -62,8 +61,8 @@ Run RunProgram(const QString& sheet, int addressSpaceMegabytes) {
   if (addressSpaceMegabytes > 0) {
     arguments << u"--address-space-mb"_s << QString::number(addressSpaceMegabytes);
   }
-  process.start(QStringLiteral(ZABUKI_PEAK_RSS), arguments << QStringLiteral(ZABUKI_PROGRAM)
-                                                           << sheet);
+  process.start(QStringLiteral(ZABUKI_PEAK_RSS),
+                arguments << QStringLiteral(ZABUKI_PROGRAM) << sheet);
   Run run;
   if (!process.waitForFinished(60000)) {
     process.kill();
@@ -110,7 +109,8 @@ private slots:
     QTest::addColumn<QRect>("outer");
     QTest::addColumn<QRect>("kept");
     const Areas one{kScreen}, two{kScreen, kRightScreen}, panel{kBelowPanel};
-    QTest::newRow("inside is kept") << one << QRect(100, 100, 406, 449) << QRect(100, 100, 406, 449);
+    QTest::newRow("inside is kept")
+        << one << QRect(100, 100, 406, 449) << QRect(100, 100, 406, 449);
     QTest::newRow("a little out is kept")
         << one << QRect(950, 600, 406, 449) << QRect(950, 600, 406, 449);
     QTest::newRow("mostly right of it moves just inside")
@@ -135,8 +135,8 @@ private slots:
         << two << QRect(2000, 3000, 406, 449) << QRect(2000, 631, 406, 449);
     QTest::newRow("too wide for the first screen it stands on")
         << two << QRect(100, 100, 1500, 449) << QRect(0, 100, 1280, 449);
-    QTest::newRow("no screen known keeps it") << Areas{} << QRect(-5000, 0, 10, 10)
-                                              << QRect(-5000, 0, 10, 10);
+    QTest::newRow("no screen known keeps it")
+        << Areas{} << QRect(-5000, 0, 10, 10) << QRect(-5000, 0, 10, 10);
   }
 
   void rectangleRules() {
