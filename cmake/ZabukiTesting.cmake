@@ -29,9 +29,20 @@ function(zabuki_add_test name)
   if(ARG_QT OR ARG_QTEST)
     target_link_libraries(${name} PRIVATE zabuki_qt_settings)
     set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${name})
-    file(MAKE_DIRECTORY ${home}/runtime)
-    file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    list(APPEND env QT_QPA_PLATFORM=offscreen HOME=${home} XDG_RUNTIME_DIR=${home}/runtime)
+    if(WIN32)
+      # Windows reads neither HOME nor XDG folders: the test gets a profile and a temporary
+      # folder of its own, and finds Qt's DLLs, which no system folder holds there.
+      file(MAKE_DIRECTORY ${home}/temp)
+      list(APPEND env QT_QPA_PLATFORM=offscreen USERPROFILE=${home} TEMP=${home}/temp
+           TMP=${home}/temp)
+      if(NOT CMAKE_CROSSCOMPILING AND QT6_INSTALL_PREFIX)
+        list(PREPEND env --modify PATH=path_list_prepend:${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
+      endif()
+    else()
+      file(MAKE_DIRECTORY ${home}/runtime)
+      file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+      list(APPEND env QT_QPA_PLATFORM=offscreen HOME=${home} XDG_RUNTIME_DIR=${home}/runtime)
+    endif()
   endif()
   # The environment goes on the command line: ctest's ENVIRONMENT property loses all but the
   # first variable on its way through gtest_discover_tests, and so the test list is read in the
@@ -60,4 +71,17 @@ function(zabuki_add_test name)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+endfunction()
+
+# A tool the tests run. Required on Linux; a Windows build may lack it (poppler's tools, say), and
+# the tests that need it are then not built (the variable is false).
+function(zabuki_find_test_tool var name)
+  if(WIN32)
+    find_program(${var} ${name})
+    if(NOT ${var})
+      message(STATUS "${name} not found: the tests that read PDF files back are not built")
+    endif()
+  else()
+    find_program(${var} ${name} REQUIRED)
+  endif()
 endfunction()

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "SheetFile.h"
 #include "Utf.h"
@@ -137,6 +139,72 @@ INSTANTIATE_TEST_SUITE_P(CliProcess, NamesOnTheCommandLine,
                                            Name{"AccentedLatin", u"café ü.123"},
                                            Name{"Hangul", u"가계부.123"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// What Explorer and the loader read from the program file: version information in Japanese,
+// the icon, and the manifest that takes long paths and leaves the code page alone.
+class ProgramFile : public ::testing::Test {
+protected:
+  void SetUp() override {
+    program_ = fs::absolute(fs::path(ZABUKI_CLI)).wstring();
+    module_ = LoadLibraryExW(program_.c_str(), nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module_, nullptr) << GetLastError();
+  }
+  void TearDown() override {
+    if (module_) FreeLibrary(module_);
+  }
+  // Resource 1 of a type: 14 the icon group, 24 the manifest.
+  std::string_view Resource(WORD type) const {
+    HRSRC found = FindResourceW(module_, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(type));
+    if (!found) return {};
+    HGLOBAL loaded = LoadResource(module_, found);
+    return {static_cast<const char*>(LockResource(loaded)), SizeofResource(module_, found)};
+  }
+  std::wstring program_;
+  HMODULE module_ = nullptr;
+};
+
+TEST_F(ProgramFile, CarriesVersionInformationInJapanese) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(program_.c_str(), &ignored);
+  ASSERT_GT(size, 0u) << GetLastError();
+  std::vector<char> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(program_.c_str(), 0, size, info.data()));
+  auto text = [&](const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\041104B0\\") + name;
+    if (!VerQueryValueW(info.data(), key.c_str(), &value, &length) || length == 0)
+      return std::u16string();
+    return std::u16string(static_cast<const char16_t*>(value));
+  };
+  EXPECT_EQ(text(L"ProductName"), u"【ざぶきのすけ】");
+  EXPECT_EQ(text(L"OriginalFilename"), u"zabuki-cli.exe");
+  EXPECT_EQ(text(L"FileVersion"), u"1.0");
+  void* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &fixed, &length));
+  const auto* version = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+  EXPECT_EQ(version->dwFileVersionMS, 0x00010000u);  // 1.0
+  EXPECT_EQ(version->dwFileVersionLS, 0u);
+}
+
+TEST_F(ProgramFile, CarriesTheIconAtEverySize) {
+  const std::string_view group = Resource(14);
+  ASSERT_GE(group.size(), 6u) << "no icon";
+  const unsigned count = static_cast<unsigned char>(group[4]) | static_cast<unsigned char>(group[5])
+                                                                    << 8;
+  EXPECT_EQ(count, 6u);
+}
+
+TEST_F(ProgramFile, HasAManifestForLongPathsAndNoUtf8CodePage) {
+  const std::string manifest(Resource(24));
+  ASSERT_FALSE(manifest.empty()) << "no manifest";
+  EXPECT_NE(manifest.find("<longPathAware"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos) << manifest;
+  EXPECT_EQ(manifest.find("<activeCodePage"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+}
 
 }  // namespace
 }  // namespace zabuki

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "ApplicationSetup.h"
+#include "DesktopCommands.h"
 #include "QtPlatform.h"
 #include "WindowFixture.h"
 
@@ -105,10 +106,12 @@ private slots:
     {
       Window w;
       QVERIFY(w.WaitActive());
-      w.platform.SetProgramsOnPath({u"xcalc"_s});
+      // The system's own calculator: calc.exe on Windows, the last resort (xcalc) elsewhere.
+      const QString calculator = zabuki::ui::desktop::CalculatorCandidates().constLast();
+      w.platform.SetProgramsOnPath({calculator});
       w.Click("Command9");
       QCOMPARE(w.platform.startedPrograms.size(), std::size_t{1});
-      QCOMPARE(w.platform.startedPrograms[0].first, u"/usr/bin/xcalc"_s);
+      QCOMPARE(w.platform.startedPrograms[0].first, u"/usr/bin/"_s + calculator);
       QCOMPARE(w.platform.startedPrograms[0].second, QStringList());
     }
 #ifdef Q_OS_UNIX
