@@ -2,6 +2,18 @@
 #include <cstring>
 #include <iostream>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#endif
+
 #include "ApplicationSetup.h"
 #include "CommandLine.h"
 #include "FirstPaintProbe.h"
@@ -25,16 +37,29 @@ constexpr const char* kUsage =
 
 bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
 
+// A window program on Windows starts without a console: the text goes to the console it was
+// started from (unless its output is redirected), as UTF-8.
+void Print(const char* text) {
+#ifdef _WIN32
+  if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_UNKNOWN &&
+      AttachConsole(ATTACH_PARENT_PROCESS)) {
+    (void)std::freopen("CONOUT$", "w", stdout);
+  }
+  SetConsoleOutputCP(CP_UTF8);
+#endif
+  std::cout << text << std::flush;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Answered before any window, so they work without a display too.
   if (argc == 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
-    std::cout << kUsage;
+    Print(kUsage);
     return 0;
   }
   if (argc == 2 && Is(argv[1], "--version")) {
-    std::cout << "zabuki " ZABUKI_VERSION "\n";
+    Print("zabuki " ZABUKI_VERSION "\n");
     return 0;
   }
   QApplication app(argc, argv);
