@@ -9,8 +9,35 @@
 #include <QTest>
 
 #include "ApplicationSetup.h"
+#include "MainFormDesign.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text of a Rich Text document written as ASCII with \\uN? escapes: what a reader sees,
+// near enough to find words in it.
+QString RtfText(const QByteArray& rtf) {
+  QString text;
+  for (qsizetype i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '\\' && i + 1 < rtf.size() && rtf[i + 1] == 'u' && i + 2 < rtf.size() &&
+        (rtf[i + 2] == '-' || (rtf[i + 2] >= '0' && rtf[i + 2] <= '9'))) {
+      qsizetype end = i + 3;
+      while (end < rtf.size() && rtf[end] >= '0' && rtf[end] <= '9') ++end;
+      const int code = rtf.mid(i + 2, end - i - 2).toInt();
+      text.append(QChar(static_cast<char16_t>(code < 0 ? code + 0x10000 : code)));
+      i = end;  // skips the one fallback character
+    } else if (c == '\\') {
+      while (i + 1 < rtf.size() && QChar::fromLatin1(rtf[i + 1]).isLetterOrNumber()) ++i;
+    } else if (c != '{' && c != '}' && c != '\r' && c != '\n') {
+      text.append(QChar::fromLatin1(c));
+    }
+  }
+  return text;
+}
+
+}  // namespace
 
 class DesktopTest : public QObject {
   Q_OBJECT
@@ -28,6 +55,29 @@ private slots:
     QCOMPARE(desktop.value(u"Icon"_s).toString(), id);
     QCOMPARE(desktop.value(u"StartupWMClass"_s).toString(), QApplication::applicationName());
     QVERIFY(QFile::exists(QStringLiteral(ZABUKI_PACKAGING_DIR) + u'/' + id + u".svg"_s));
+  }
+
+  // The help document tells of every button, check box, field caption and the two answers of
+  // the dialogs, by the texts the user sees.
+  void theHelpDocumentNamesEveryControl() {
+    QFile file(QStringLiteral(ZABUKI_HELP_DOCUMENT));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray rtf = file.readAll();
+    QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg932"));
+    const QString text = RtfText(rtf);
+    QVERIFY(text.contains(u"【ざぶきのすけ】の使い方"_s));
+    QStringList captions{u"いいよ"_s, u"やっぱりダメ"_s};
+    for (const auto& controls :
+         {zabuki::ui::MainFormControls(), zabuki::ui::CalculatorControls()}) {
+      for (const zabuki::ui::ControlDef& control : controls) {
+        if (!control.caption.empty())
+          captions << QString::fromUtf16(control.caption.data(), control.caption.size());
+      }
+    }
+    QVERIFY(captions.size() > 20);
+    for (const QString& caption : captions) {
+      QVERIFY2(text.contains(u"「"_s + caption + u"」"_s), qPrintable(caption));
+    }
   }
 
   // The ruled sheet: a blue border and blue rules on the window's green, at every size.
