@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -54,7 +55,8 @@ int Start(const fs::path& program, char**, std::ostream& err) {
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       nullptr, &startup, &process)) {
-    err << "zabuki-cli: " << program.u8string().c_str() << ": "
+    const std::u8string name = program.u8string();
+    err << "zabuki-cli: " << std::string(name.begin(), name.end()) << ": "
         << std::system_category().message(static_cast<int>(GetLastError())) << "\n";
     return 1;
   }
