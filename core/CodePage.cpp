@@ -54,6 +54,19 @@ std::optional<std::u16string> Decode(std::string_view bytes, std::size_t* failed
   return native::Decode(bytes, failedAt);
 }
 
+std::optional<std::size_t> DecodeInto(std::string_view bytes, std::u16string& out) {
+  // The converter is given the bytes up to the first refused single byte.
+  std::size_t end = 0;
+  while (end < bytes.size()) {
+    const auto byte = static_cast<unsigned char>(bytes[end]);
+    if (IsRefusedSingleByte(byte)) break;
+    end += IsLeadByte(byte) ? 2 : 1;
+  }
+  return native::DecodeInto(bytes.substr(0, std::min(end, bytes.size())), out);
+}
+
+bool Available() { return native::Available(); }
+
 bool Holds(char32_t codePoint) {
   // 0 unknown, 1 held, 2 not held; filled as characters are asked for.
   thread_local std::vector<unsigned char> known(0x10000, 0);

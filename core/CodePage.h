@@ -19,6 +19,15 @@ std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedA
 // then gets the byte offset of the first invalid sequence.
 std::optional<std::u16string> Decode(std::string_view bytes, std::size_t* failedAt = nullptr);
 
+// Appends the text of the bytes to out and gives how many bytes it took: all of them, or up to
+// the first sequence that is not code page 932 or that the end of the bytes cuts off. A reader
+// that gets its bytes in pieces keeps what was not taken and tries again with the next piece.
+// Nothing when the system has no converter for the code page (out is then as it was).
+std::optional<std::size_t> DecodeInto(std::string_view bytes, std::u16string& out);
+
+// Whether the system can convert to and from the code page at all.
+bool Available();
+
 // Whether the code page holds the character (one code point).
 bool Holds(char32_t codePoint);
 
@@ -48,6 +57,8 @@ namespace native {
 // applied around it.
 std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedAt);
 std::optional<std::u16string> Decode(std::string_view bytes, std::size_t* failedAt);
+std::optional<std::size_t> DecodeInto(std::string_view bytes, std::u16string& out);
+bool Available();
 }  // namespace native
 
 }  // namespace zabuki::cp932

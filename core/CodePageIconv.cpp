@@ -18,27 +18,27 @@ class Converter {
 public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
   ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    if (valid()) iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts all of in into out (bytes in the target encoding); false on the first sequence that
-  // does not convert, with its offset.
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Appends the conversion of in to out (units of the target encoding) and gives how many bytes
+  // of in it took: all, or up to the first sequence that does not convert or that the end cuts
+  // off. The converter must be valid.
   template <typename Out>
-  bool Run(const char* in, std::size_t size, Out& out, std::size_t& failedAt) {
+  std::size_t Run(const char* in, std::size_t size, Out& out) {
     constexpr std::size_t unit = sizeof(typename Out::value_type);
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      failedAt = 0;
-      return false;
-    }
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     // Code page 932 to UTF-16 never grows past one unit a byte, UTF-16 to it never past two
     // bytes a unit; E2BIG still grows the buffer, should a converter differ.
-    out.resize(size / unit * 2 + 8);
+    const std::size_t base = out.size();
+    out.resize(base + size / unit * 2 + 8);
     char* src = const_cast<char*>(in);
     std::size_t srcLeft = size;
-    std::size_t written = 0;
+    std::size_t written = base * unit;
     while (srcLeft > 0) {
       char* dst = reinterpret_cast<char*>(out.data()) + written;
       std::size_t dstLeft = out.size() * unit - written;
@@ -49,11 +49,10 @@ public:
         out.resize(out.size() * 2);
         continue;
       }
-      failedAt = size - srcLeft;  // EILSEQ or an incomplete sequence at the end (EINVAL)
-      return false;
+      break;  // EILSEQ, or a sequence cut off by the end (EINVAL)
     }
     out.resize(written / unit);
-    return true;
+    return size - srcLeft;
   }
 
 private:
@@ -73,9 +72,11 @@ Converter& Decoder() {
 
 std::optional<std::string> native::Encode(std::u16string_view text, std::size_t* failedAt) {
   std::string out;
-  std::size_t at = 0;
-  if (!Encoder().Run(reinterpret_cast<const char*>(text.data()), text.size() * 2, out, at)) {
-    if (failedAt) *failedAt = at / 2;
+  const std::size_t bytes = text.size() * 2;
+  const std::size_t taken =
+      Encoder().valid() ? Encoder().Run(reinterpret_cast<const char*>(text.data()), bytes, out) : 0;
+  if (!Encoder().valid() || taken != bytes) {
+    if (failedAt) *failedAt = taken / 2;
     return std::nullopt;
   }
   return out;
@@ -83,12 +84,19 @@ std::optional<std::string> native::Encode(std::u16string_view text, std::size_t*
 
 std::optional<std::u16string> native::Decode(std::string_view bytes, std::size_t* failedAt) {
   std::u16string text;  // written in place, no copy: a sheet file line may be very long
-  std::size_t at = 0;
-  if (!Decoder().Run(bytes.data(), bytes.size(), text, at)) {
-    if (failedAt) *failedAt = at;
+  const std::size_t taken = Decoder().valid() ? Decoder().Run(bytes.data(), bytes.size(), text) : 0;
+  if (!Decoder().valid() || taken != bytes.size()) {
+    if (failedAt) *failedAt = taken;
     return std::nullopt;
   }
   return text;
 }
+
+std::optional<std::size_t> native::DecodeInto(std::string_view bytes, std::u16string& out) {
+  if (!Decoder().valid()) return std::nullopt;
+  return Decoder().Run(bytes.data(), bytes.size(), out);
+}
+
+bool native::Available() { return Encoder().valid() && Decoder().valid(); }
 
 }  // namespace zabuki::cp932

@@ -66,4 +66,22 @@ std::optional<std::u16string> native::Decode(std::string_view bytes, std::size_t
   return out;
 }
 
+std::optional<std::size_t> native::DecodeInto(std::string_view bytes, std::u16string& out) {
+  if (bytes.empty()) return 0;
+  std::size_t taken = bytes.size();
+  if (MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                          static_cast<int>(bytes.size()), nullptr, 0) <= 0)
+    (void)native::Decode(bytes, &taken);  // only for the offset of the first bad sequence
+  if (taken == 0) return 0;
+  const int size = MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                                       static_cast<int>(taken), nullptr, 0);
+  const std::size_t base = out.size();
+  out.resize(base + static_cast<std::size_t>(size));
+  MultiByteToWideChar(kCodePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(taken),
+                      reinterpret_cast<LPWSTR>(out.data() + base), size);
+  return taken;
+}
+
+bool native::Available() { return IsValidCodePage(kCodePage) != 0; }
+
 }  // namespace zabuki::cp932

@@ -67,6 +67,7 @@ std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
   Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) return reasons::CannotOpen(WindowsText(GetLastError()));
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return reasons::NotARegularFile(u"デバイス");
   std::vector<char> piece(kPieceBytes);
   for (;;) {
     DWORD got = 0;
@@ -154,6 +155,44 @@ private:
   int fd_;
 };
 
+// What a file that is not a regular file is, in the user's words.
+std::u16string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return u"フォルダー";
+  if (S_ISFIFO(mode)) return u"名前付きパイプ";
+  if (S_ISCHR(mode)) return u"キャラクターデバイス";
+  if (S_ISBLK(mode)) return u"ブロックデバイス";
+  if (S_ISSOCK(mode)) return u"ソケット";
+  return u"特殊なファイル";
+}
+
+// Opens a file for reading without waiting: a named pipe with no writer would otherwise block
+// the open for good. Anything but a regular file is refused before a byte is read.
+std::optional<std::u16string> OpenRegularForReading(const std::filesystem::path& path,
+                                                    Descriptor& file) {
+  file.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.valid()) return reasons::CannotOpen(reasons::SystemText(errno));
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return reasons::CannotOpen(reasons::SystemText(errno));
+  if (!S_ISREG(info.st_mode)) return reasons::NotARegularFile(KindOf(info.st_mode));
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags >= 0) (void)::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return std::nullopt;
+}
+
+// A save goes to a regular file or makes a new one. It never replaces a folder, a pipe or a
+// device with a file, and never replaces a link whose file is gone (nor saves into nowhere).
+std::optional<std::u16string> CheckSaveTarget(const std::filesystem::path& requested,
+                                              const std::filesystem::path& resolved) {
+  struct stat link {};
+  if (::lstat(requested.c_str(), &link) != 0) return std::nullopt;  // a new file
+  struct stat info {};
+  if (::stat(resolved.c_str(), &info) != 0)
+    return S_ISLNK(link.st_mode) && errno == ENOENT ? std::optional(reasons::LinkWithoutTarget())
+                                                    : std::nullopt;
+  if (!S_ISREG(info.st_mode)) return reasons::CannotSaveOver(KindOf(info.st_mode));
+  return std::nullopt;
+}
+
 std::filesystem::path Resolved(const std::filesystem::path& target) {
   // Saving through a link replaces the file it points at and keeps the link.
   std::error_code error;
@@ -166,8 +205,8 @@ std::filesystem::path Resolved(const std::filesystem::path& target) {
 
 std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
                                            const std::function<bool(std::string_view)>& sink) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.valid()) return reasons::CannotOpen(reasons::SystemText(errno));
+  Descriptor file(-1);
+  if (auto refusal = OpenRegularForReading(path, file)) return refusal;
   std::vector<char> piece(kPieceBytes);
   for (;;) {
     const ssize_t got = ::read(file.get(), piece.data(), piece.size());
@@ -184,6 +223,7 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& req
                                                 std::string_view bytes) {
   const std::filesystem::path target = Resolved(requested);
   const std::filesystem::path folder = target.parent_path();
+  if (auto refusal = CheckSaveTarget(requested, target)) return refusal;
   // A rename would replace a file that the user may not write to; refuse as writing in place
   // would (and as the system does on Windows).
   if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)

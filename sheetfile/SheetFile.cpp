@@ -1,6 +1,8 @@
 #include "SheetFile.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <utility>
 
 #include "CodePage.h"
@@ -15,6 +17,7 @@ namespace zabuki {
 namespace {
 
 constexpr std::u16string_view kLineEnd = u"\r\n";
+constexpr std::string_view kLineEndBytes = "\r\n";
 constexpr std::u16string_view kReservedHeadLine = u"RESERVED";
 constexpr int kReservedHeadLines = 5;
 
@@ -24,6 +27,7 @@ struct TextField {
   std::size_t end;
   int row;  // 0 for the sheet memo
   std::u16string_view name;
+  std::size_t line;  // from 0
 };
 
 constexpr std::u16string_view kReservedNames[] = {u"予備1", u"予備2", u"予備3", u"予備4", u"予備5"};
@@ -38,10 +42,11 @@ public:
   void line(std::u16string_view content) {
     text_ += content;
     text_ += kLineEnd;
+    ++lines_;
   }
   // False when the text holds a line break, which would split it over two lines.
   bool textLine(std::u16string_view content, int row, std::u16string_view name) {
-    const TextField field{text_.size(), text_.size() + content.size(), row, name};
+    const TextField field{text_.size(), text_.size() + content.size(), row, name, lines_};
     if (std::any_of(content.begin(), content.end(),
                     [](char16_t c) { return c == u'\r' || c == u'\n'; })) {
       refusal_ = reasons::HoldsLineBreak(FieldName(field));
@@ -57,9 +62,11 @@ public:
     std::size_t failedAt = 0;
     auto encoded = cp932::Encode(text_, &failedAt);
     if (encoded) {
+      if (auto refusal = pastLimits(*encoded)) return {false, std::move(*refusal)};
       bytes = std::move(*encoded);
       return {};
     }
+    if (!cp932::Available()) return {false, reasons::NoCodePage932Converter()};
     const char32_t codePoint = failedAt < text_.size() ? ReadCodePoint(text_, failedAt).codePoint : 0;
     for (const TextField& field : fields_)
       if (failedAt >= field.start && failedAt < field.end)
@@ -69,14 +76,30 @@ public:
   }
 
 private:
+  // What the reader would refuse: a line or the whole file past its limit.
+  std::optional<std::u16string> pastLimits(std::string_view bytes) const {
+    if (bytes.size() > kMaxFileBytes) return reasons::SheetTooLarge(kMaxFileBytes);
+    std::size_t line = 0;
+    auto field = fields_.begin();
+    for (std::size_t start = 0; start < bytes.size(); ++line) {
+      const std::size_t end = std::min(bytes.find(kLineEndBytes, start), bytes.size());
+      while (field != fields_.end() && field->line < line) ++field;
+      if (end - start > kMaxLineBytes && field != fields_.end() && field->line == line)
+        return reasons::FieldTooLong(FieldName(*field), kMaxLineBytes);
+      start = end + kLineEndBytes.size();
+    }
+    return std::nullopt;
+  }
+
   std::u16string text_;
+  std::size_t lines_ = 0;
   std::vector<TextField> fields_;
   std::u16string refusal_;
 };
 
 }  // namespace
 
-ReadResult ReadSheetFile(const std::filesystem::path& path) {
+ReadResult ReadSheetFile(const std::filesystem::path& path) try {
   SheetFileParser parser;
   auto failure = fileaccess::ReadInPieces(
       path, [&parser](std::string_view piece) { return parser.feed(piece); });
@@ -87,6 +110,13 @@ ReadResult ReadSheetFile(const std::filesystem::path& path) {
     return result;
   }
   return parser.finish();
+} catch (const std::bad_alloc&) {
+  // The limits keep a read far below any memory a machine has; a failed allocation still ends
+  // the read with a reason, not the program.
+  ReadResult result;
+  result.status = ReadStatus::Unreadable;
+  result.reason = reasons::OutOfMemoryReading();
+  return result;
 }
 
 void ApplySheetFile(SheetState& state, SheetFileContent content) {
@@ -127,13 +157,15 @@ WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view 
 }
 
 WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeometry& geometry,
-                           std::u16string_view sheetMemo, const RowTable& rows) {
+                           std::u16string_view sheetMemo, const RowTable& rows) try {
   std::string bytes;
   WriteResult formatted = FormatSheetFile(geometry, sheetMemo, rows, bytes);
   if (!formatted.ok) return formatted;
   if (auto failure = fileaccess::ReplaceAtomically(path, bytes))
     return {false, std::move(*failure)};
   return {};
+} catch (const std::bad_alloc&) {
+  return {false, reasons::OutOfMemoryWriting()};
 }
 
 }  // namespace zabuki

@@ -1,7 +1,6 @@
 #include "SheetFileParser.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "CodePage.h"
@@ -20,26 +19,6 @@ constexpr int kFirstRowLine = SheetFileParser::kHeadLines + 1;
 constexpr int kFirstLineOfExtraRow =
     kFirstRowLine + SheetFileParser::kLinesPerRow * SheetFileParser::kMaxRows;
 
-// Puts the text of a kept line where the sheet takes it.
-void Place(SheetFileContent& content, int lineNumber, std::u16string line) {
-  switch (lineNumber) {
-    case 2: content.geometry.top = std::move(line); return;
-    case 3: content.geometry.left = std::move(line); return;
-    case 4: content.geometry.height = std::move(line); return;
-    case 5: content.geometry.width = std::move(line); return;
-    case 6: content.sheetMemo = std::move(line); return;
-    default: break;
-  }
-  const int offset = lineNumber - kFirstRowLine;
-  RowRecord& row = content.rows[static_cast<std::size_t>(offset / SheetFileParser::kLinesPerRow)];
-  switch (const int field = offset % SheetFileParser::kLinesPerRow) {
-    case 0: row.memo1 = std::move(line); break;
-    case 1: row.memo2 = std::move(line); break;
-    case 2: row.value = ValueParse(line); break;
-    default: row.reserved[static_cast<std::size_t>(field - 3)] = std::move(line); break;
-  }
-}
-
 ReadResult Refused(ReadStatus status, std::u16string reason) {
   ReadResult result;
   result.status = status;
@@ -57,6 +36,12 @@ SheetFileParser::LineUse SheetFileParser::useOf(int lineNumber) {
 }
 
 bool SheetFileParser::feed(std::string_view bytes) {
+  if (done_) return false;
+  // Bytes past the file limit are never looked at: the file is refused where it passes it,
+  // unless the bytes before already decided.
+  const bool pastLimit = bytes.size() > kMaxFileBytes - fileBytes_;
+  if (pastLimit) bytes = bytes.substr(0, kMaxFileBytes - fileBytes_);
+  fileBytes_ += bytes.size();
   while (!done_ && !bytes.empty()) {
     if (!inLine_) {
       startLine();
@@ -64,11 +49,18 @@ bool SheetFileParser::feed(std::string_view bytes) {
     }
     const auto lf = bytes.find('\n');
     takeLineBytes(bytes.substr(0, lf));
-    if (lf == std::string_view::npos) break;
+    if (lf == std::string_view::npos || done_) break;
     endLine(true);
     bytes.remove_prefix(lf + 1);
   }
+  if (pastLimit) refuse(reasons::FileTooLarge(kMaxFileBytes));
   return !done_;
+}
+
+void SheetFileParser::refuse(std::u16string reason) {
+  if (done_) return;
+  fault_ = std::move(reason);
+  done_ = true;
 }
 
 void SheetFileParser::startLine() {
@@ -76,13 +68,17 @@ void SheetFileParser::startLine() {
   inLine_ = true;
   if (lineNumber_ >= kFirstLineOfExtraRow) {
     // The end of the file is tested before each row, so one byte here already makes a 302nd row.
-    tooManyRows_ = true;
-    done_ = true;
+    refuse(reasons::TooManyRows(kFirstLineOfExtraRow));
     return;
   }
   use_ = useOf(lineNumber_);
-  if (use_ == LineUse::Text || use_ == LineUse::Value)
-    keptLines_.push_back({lineNumber_, kept_.size(), use_});
+  if (use_ != LineUse::Text && use_ != LineUse::Value) return;
+  if (lineNumber_ >= kFirstRowLine && (lineNumber_ - kFirstRowLine) % kLinesPerRow == 0)
+    content_.rows.emplace_back();
+  lineBytes_ = 0;
+  hasCarry_ = false;
+  crPastLimit_ = false;
+  text_.clear();
 }
 
 void SheetFileParser::takeLineBytes(std::string_view bytes) {
@@ -95,11 +91,81 @@ void SheetFileParser::takeLineBytes(std::string_view bytes) {
       break;
     case LineUse::Text:
     case LineUse::Value:
-      kept_.append(bytes);
+      takeKeptBytes(bytes);
       break;
     case LineUse::Ignored:
       break;
   }
+}
+
+void SheetFileParser::takeKeptBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (crPastLimit_) {
+    refuse(reasons::LineTooLong(lineNumber_, kMaxLineBytes));
+    return;
+  }
+  const std::string_view within = bytes.substr(0, kMaxLineBytes - lineBytes_);
+  if (!decode(within)) return;
+  lineBytes_ += within.size();
+  bytes.remove_prefix(within.size());
+  if (bytes.empty()) return;
+  // Past the limit only the CR of the line's CR LF may come.
+  if (bytes == "\r") {
+    crPastLimit_ = true;
+    return;
+  }
+  refuse(reasons::LineTooLong(lineNumber_, kMaxLineBytes));
+}
+
+// Decodes the next bytes of the kept line onto its text. False when the line is refused.
+bool SheetFileParser::decode(std::string_view bytes) {
+  if (bytes.empty()) return true;
+  const std::size_t before = text_.size();
+  // The text never needs more room than the line limit; growing it by doubling past that would
+  // cost twice the memory of the longest line.
+  const std::size_t need = before + bytes.size() + 16;
+  if (text_.capacity() < need)
+    text_.reserve(std::min(std::max(need, 2 * text_.capacity()), kMaxLineBytes + 16));
+
+  std::optional<std::size_t> taken = 0;
+  if (hasCarry_) {
+    // A double-byte character split between two pieces.
+    const char pair[2] = {carry_, bytes.front()};
+    hasCarry_ = false;
+    taken = cp932::DecodeInto(std::string_view(pair, 2), text_);
+    if (taken && *taken != 2) {
+      // Not a character: the line is damaged where the carried byte stands.
+      refuse(reasons::NotCodePage932(lineNumber_));
+      return false;
+    }
+    if (taken) {
+      bytes.remove_prefix(1);
+      taken = cp932::DecodeInto(bytes, text_);
+    }
+  } else {
+    taken = cp932::DecodeInto(bytes, text_);
+  }
+  if (!taken) {
+    refuse(reasons::NoCodePage932Converter());
+    return false;
+  }
+  // No text of the sheet can hold a CR: it could never be saved again. One at the very end may
+  // still be the CR of the line's CR LF. A value line is only read for its leading number, so a
+  // CR there just ends the number.
+  if (use_ == LineUse::Text && text_.size() > 1 &&
+      text_.find(u'\r', before == 0 ? 0 : before - 1) < text_.size() - 1) {
+    refuse(reasons::LoneCarriageReturn(lineNumber_));
+    return false;
+  }
+  if (*taken + 1 == bytes.size()) {
+    // Perhaps the first byte of a character whose second byte is in the next piece.
+    carry_ = bytes.back();
+    hasCarry_ = true;
+  } else if (*taken != bytes.size()) {
+    refuse(reasons::NotCodePage932(lineNumber_));
+    return false;
+  }
+  return true;
 }
 
 void SheetFileParser::endLine(bool byLineFeed) {
@@ -113,15 +179,32 @@ void SheetFileParser::endLine(bool byLineFeed) {
   }
   if (use_ == LineUse::Ignored) return;
 
-  const std::size_t start = keptLines_.back().start;
-  if (byLineFeed && kept_.size() > start && kept_.back() == '\r') kept_.pop_back();
-  // No text of the sheet can hold a CR: it could never be saved again. A value line is only
-  // read for its leading number, so a CR there just ends the number.
-  if (use_ == LineUse::Text && firstLoneCrLine_ == 0 &&
-      kept_.find('\r', start) != std::string::npos)
-    firstLoneCrLine_ = lineNumber_;
-  // LF never occurs inside a code page 932 character, so it separates the kept lines safely.
-  kept_.push_back('\n');
+  if (hasCarry_) return refuse(reasons::NotCodePage932(lineNumber_));
+  if (crPastLimit_ && !byLineFeed) return refuse(reasons::LineTooLong(lineNumber_, kMaxLineBytes));
+  if (byLineFeed && !crPastLimit_ && !text_.empty() && text_.back() == u'\r') text_.pop_back();
+  if (use_ == LineUse::Text && !text_.empty() && text_.back() == u'\r')
+    return refuse(reasons::LoneCarriageReturn(lineNumber_));
+  placeLine();
+}
+
+// Puts the text of the kept line where the sheet takes it, in a string of its own size.
+void SheetFileParser::placeLine() {
+  SheetFileContent& content = content_;
+  switch (lineNumber_) {
+    case 2: content.geometry.top = text_; return;
+    case 3: content.geometry.left = text_; return;
+    case 4: content.geometry.height = text_; return;
+    case 5: content.geometry.width = text_; return;
+    case 6: content.sheetMemo = text_; return;
+    default: break;
+  }
+  RowRecord& row = content.rows.back();
+  switch (const int field = (lineNumber_ - kFirstRowLine) % kLinesPerRow) {
+    case 0: row.memo1 = text_; break;
+    case 1: row.memo2 = text_; break;
+    case 2: row.value = ValueParse(text_); break;
+    default: row.reserved[static_cast<std::size_t>(field - 3)] = text_; break;
+  }
 }
 
 void SheetFileParser::checkSignature() {
@@ -139,39 +222,14 @@ ReadResult SheetFileParser::finish() {
   if (!signatureChecked_) checkSignature();
   if (!signatureOk_)
     return Refused(ReadStatus::NotASheetFile, std::u16string(texts::kNotASheetFile));
-
-  // Each kept line is decoded on its own, straight into its place, so a very long line is held
-  // once as bytes and once as text, never more. The first line that does not decode is the
-  // fault; kept lines all come before the line where the file ends early or a 302nd row starts.
+  if (!fault_.empty()) return Refused(ReadStatus::Damaged, std::move(fault_));
   const int lines = lineNumber_;
   const int rowLines = std::max(lines - kHeadLines, 0);
-  ReadResult result;
-  SheetFileContent& content = result.content;
-  content.rows.resize(
-      static_cast<std::size_t>(std::min((rowLines + kLinesPerRow - 1) / kLinesPerRow, kMaxRows)));
-  int badBytesLine = 0;
-  for (std::size_t i = 0; i < keptLines_.size() && badBytesLine == 0; ++i) {
-    const KeptLine& kept = keptLines_[i];
-    const std::size_t end = i + 1 < keptLines_.size() ? keptLines_[i + 1].start : kept_.size();
-    auto line = cp932::Decode(std::string_view(kept_).substr(kept.start, end - kept.start - 1));
-    if (!line) {
-      badBytesLine = kept.number;
-      break;
-    }
-    Place(content, kept.number, std::move(*line));
-  }
-  kept_.clear();
-  kept_.shrink_to_fit();
-  keptLines_.clear();
-  // The earliest fault of the file is the one reported.
-  if (badBytesLine != 0 && (firstLoneCrLine_ == 0 || badBytesLine < firstLoneCrLine_))
-    return Refused(ReadStatus::Damaged, reasons::NotCodePage932(badBytesLine));
-  if (firstLoneCrLine_ != 0)
-    return Refused(ReadStatus::Damaged, reasons::LoneCarriageReturn(firstLoneCrLine_));
-  if (tooManyRows_) return Refused(ReadStatus::Damaged, reasons::TooManyRows(kFirstLineOfExtraRow));
   if (lines < kHeadLines) return Refused(ReadStatus::Damaged, reasons::EndsInHead(lines + 1));
   if (rowLines % kLinesPerRow != 0)
     return Refused(ReadStatus::Damaged, reasons::EndsInRow(rowLines / kLinesPerRow + 1, lines + 1));
+  ReadResult result;
+  result.content = std::move(content_);
   return result;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Reads a sheet file piece by piece, so a file can be fed as it comes off the disk. It keeps only
-// the bytes of the lines the sheet takes over, and it stops asking for more once the verdict is
-// known: a foreign line 1, or a 302nd row.
+// Reads a sheet file piece by piece, as it comes off the disk, and decodes each line the sheet
+// takes over as its pieces arrive: no line is ever held as bytes. It stops asking for more once
+// the verdict is known: a foreign line 1, a damaged line, a line or a file past its limit, or a
+// 302nd row.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "SheetFile.h"
 
@@ -27,29 +27,36 @@ public:
 
 private:
   enum class LineUse { Signature, Text, Value, Ignored };
-  struct KeptLine {
-    int number;
-    std::size_t start;  // in kept_
-    LineUse use;
-  };
 
   static LineUse useOf(int lineNumber);
   void startLine();
   void takeLineBytes(std::string_view bytes);
+  void takeKeptBytes(std::string_view bytes);
+  bool decode(std::string_view bytes);
   void endLine(bool byLineFeed);
+  void placeLine();
   void checkSignature();
+  void refuse(std::u16string reason);
 
-  int lineNumber_ = 0;   // the line being read; 0 before the first byte
-  bool inLine_ = false;  // a line has begun and has not ended yet
+  std::size_t fileBytes_ = 0;  // fed so far
+  int lineNumber_ = 0;         // the line being read; 0 before the first byte
+  bool inLine_ = false;        // a line has begun and has not ended yet
   LineUse use_ = LineUse::Ignored;
-  bool done_ = false;         // the verdict no longer needs more bytes
-  bool tooManyRows_ = false;  // the first line of row kMaxRows + 1 exists
+  bool done_ = false;  // the verdict no longer needs more bytes
   bool signatureChecked_ = false;
   bool signatureOk_ = false;
-  int firstLoneCrLine_ = 0;  // a CR that is not part of CR LF inside a text line
-  std::string lineOne_;      // the first bytes of line 1, enough for the signature
-  std::string kept_;         // the kept lines, each followed by LF
-  std::vector<KeptLine> keptLines_;
+  std::u16string fault_;  // why a file with the signature is refused; empty while none is seen
+  std::string lineOne_;   // the first bytes of line 1, enough for the signature
+
+  // The kept line being read: its bytes so far (up to the limit), a lead byte whose second byte
+  // is still to come, a CR just past the limit (allowed only before the LF), and its text.
+  std::size_t lineBytes_ = 0;
+  char carry_ = 0;
+  bool hasCarry_ = false;
+  bool crPastLimit_ = false;
+  std::u16string text_;
+
+  SheetFileContent content_;
 };
 
 }  // namespace zabuki

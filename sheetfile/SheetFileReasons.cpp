@@ -63,6 +63,26 @@ std::u16string LoneCarriageReturn(int line) {
   return FileLine(line) + u"の途中に改行ではないCRがあります。";
 }
 
+std::u16string LineTooLong(int line, std::size_t limitBytes) {
+  return FileLine(line) + u"が長すぎます（1行は" + Decimal(static_cast<long long>(limitBytes)) +
+         u"バイトまでです）。";
+}
+
+std::u16string FileTooLarge(std::size_t limitBytes) {
+  return u"ファイルが大きすぎます（シートのファイルは" +
+         Decimal(static_cast<long long>(limitBytes)) + u"バイトまでです）。";
+}
+
+std::u16string NoCodePage932Converter() {
+  return u"このシステムではShift_JIS（コードページ932）の文字コード変換を使えません。";
+}
+
+std::u16string OutOfMemoryReading() { return u"メモリが足りないため、ファイルを読めません。"; }
+
+std::u16string NotARegularFile(std::u16string_view kind) {
+  return u"普通のファイルではないため開けません（" + std::u16string(kind) + u"）。";
+}
+
 std::u16string CannotOpen(std::u16string_view systemText) {
   return WithSystemText(u"ファイルを開けません", systemText);
 }
@@ -90,6 +110,35 @@ std::u16string CannotEncode(std::u16string_view fieldName, char32_t codePoint) {
   }
   text += u"（U+" + Hex(codePoint) + u"）があります。Shift_JIS（コードページ932）にない文字です。";
   return text;
+}
+
+std::u16string FieldTooLong(std::u16string_view fieldName, std::size_t limitBytes) {
+  return std::u16string(fieldName) + u"が長すぎるため保存できません（1項目は" +
+         Decimal(static_cast<long long>(limitBytes)) + u"バイトまでです）。";
+}
+
+std::u16string SheetTooLarge(std::size_t limitBytes) {
+  return u"シートが大きすぎるため保存できません（ファイルは" +
+         Decimal(static_cast<long long>(limitBytes)) + u"バイトまでです）。";
+}
+
+std::u16string OutOfMemoryWriting() { return u"メモリが足りないため、保存できません。"; }
+
+std::u16string CannotSaveOver(std::u16string_view kind) {
+  return u"保存先が普通のファイルではないため保存できません（" + std::u16string(kind) + u"）。";
+}
+
+std::u16string LinkWithoutTarget() {
+  return u"保存先はリンク先のないシンボリックリンクのため保存できません。";
+}
+
+std::u16string CannotKeepPermissions(std::u16string_view systemText) {
+  return WithSystemText(u"元のファイルのアクセス権を保存するファイルに付けられません", systemText);
+}
+
+std::u16string NotDurable(std::u16string_view systemText) {
+  return WithSystemText(
+      u"ファイルは置き換えましたが、ディスクに書き込まれたことを確かめられません", systemText);
 }
 
 std::u16string CannotCreateTemporary(std::u16string_view systemText) {

@@ -63,6 +63,11 @@ void TenMegabyteLine(std::ofstream& out) {
   out << WithLine(file, n, line);
 }
 
+// A row of two memos given as bytes.
+std::string LongRow(const std::string& memo1, const std::string& memo2) {
+  return memo1 + "\r\n" + memo2 + "\r\n 1 \r\n\r\n\r\n\r\n\r\n\r\n";
+}
+
 const BigFile kBigFiles[] = {
     {"FiftyMegabytesOfRandomBytes", [](std::ofstream& out) { RandomBytes(out, 50, true); },
      ReadStatus::NotASheetFile, std::u16string(texts::kNotASheetFile), 0},
@@ -82,18 +87,44 @@ const BigFile kBigFiles[] = {
      [](std::ofstream& out) {
        out << WithLine(Head() + kRow, 6, std::string(50 * kMegabyte, 'm'));
      },
+     ReadStatus::Damaged, reasons::LineTooLong(6, kMaxLineBytes), 0},
+    {"ASheetMemoOfTheLongestLine",
+     [](std::ofstream& out) { out << WithLine(Head() + kRow, 6, std::string(kMaxLineBytes, 'm')); },
      ReadStatus::Ok, u"", 1},
+    {"FiftyLinesOfTheLongestLine",
+     [](std::ofstream& out) {
+       out << Head();
+       for (int k = 0; k < 25; ++k)
+         out << LongRow(std::string(kMaxLineBytes, 'a'), std::string(kMaxLineBytes, 'b'));
+     },
+     ReadStatus::Ok, u"", 25},
+    {"OneByteMoreThanTheLargestFile",
+     [](std::ofstream& out) {
+       out << Head();
+       std::size_t written = Head().size();
+       const std::string row = LongRow(std::string(kMaxLineBytes, 'a'), "b");
+       while (written + row.size() <= kMaxFileBytes) {
+         out << row;
+         written += row.size();
+       }
+       out << std::string(kMaxFileBytes - written + 1, 'x');
+     },
+     ReadStatus::Damaged, reasons::FileTooLarge(kMaxFileBytes), 0},
     {"AHundredThousandRows",
      [](std::ofstream& out) {
        out << Head();
        for (int k = 1; k <= 100000; ++k) out << Row(u"行", u"ﾃﾞｰﾀ", " " + std::to_string(k) + " ");
      },
      ReadStatus::Damaged, reasons::TooManyRows(2420), 0},
+    // Lines the reader throws away are not held to the line limit; those it keeps are.
     {"TenMegabyteLine1", TenMegabyteLine<1>, ReadStatus::Ok, u"", 1},
-    {"TenMegabyteWindowTop", TenMegabyteLine<2>, ReadStatus::Ok, u"", 1},
-    {"TenMegabyteSheetMemo", TenMegabyteLine<6>, ReadStatus::Ok, u"", 1},
+    {"TenMegabyteWindowTop", TenMegabyteLine<2>, ReadStatus::Damaged,
+     reasons::LineTooLong(2, kMaxLineBytes), 0},
+    {"TenMegabyteSheetMemo", TenMegabyteLine<6>, ReadStatus::Damaged,
+     reasons::LineTooLong(6, kMaxLineBytes), 0},
     {"TenMegabyteReservedHeadLine", TenMegabyteLine<9>, ReadStatus::Ok, u"", 1},
-    {"TenMegabyteMemo1", TenMegabyteLine<12>, ReadStatus::Ok, u"", 1},
+    {"TenMegabyteMemo1", TenMegabyteLine<12>, ReadStatus::Damaged,
+     reasons::LineTooLong(12, kMaxLineBytes), 0},
     {"TenMegabytesWithoutALineBreak",
      [](std::ofstream& out) { out << std::string(10 * kMegabyte, '7'); }, ReadStatus::NotASheetFile,
      std::u16string(texts::kNotASheetFile), 0},

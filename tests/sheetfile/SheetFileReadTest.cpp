@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,14 @@ struct RefusedFile {
 
 void PrintTo(const RefusedFile& c, std::ostream* out) { *out << (c.name[0] ? c.name : "a folder"); }
 
+#ifdef _WIN32
+// Windows refuses to open a folder.
+const std::u16string kFolderReason = SystemText(kIsAFolder);
+#else
+// A folder opens on POSIX; it is refused for what it is before anything is read.
+const std::u16string kFolderReason = u"フォルダー";
+#endif
+
 class RefusedFiles : public ::testing::TestWithParam<RefusedFile> {};
 
 TEST_P(RefusedFiles, LeaveTheSheetExactlyAsItWas) {
@@ -115,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"ends_in_row.123", ReadStatus::Damaged, {u"2件目", u"ファイルの23行目"}},
         RefusedFile{"invalid_bytes.123", ReadStatus::Damaged, {u"ファイルの13行目"}},
         RefusedFile{"no_such_file.123", ReadStatus::Unreadable, {SystemText(kNoSuchFile)}},
-        // Opening a folder works on POSIX, reading it fails; Windows refuses to open it.
-        RefusedFile{"", ReadStatus::Unreadable, {SystemText(kIsAFolder)}}),
+        RefusedFile{"", ReadStatus::Unreadable, {kFolderReason}}),
     [](const auto& info) {
       std::string name = info.param.name[0] ? info.param.name : "folder";
       return name.substr(0, name.find('.'));
@@ -126,45 +134,40 @@ TEST(ReadSheetFile, ForeignFileReasonIsTheSystemsOwnText) {
   EXPECT_EQ(ReadSheetFile(Fixture("foreign.123")).reason, texts::kNotASheetFile);
 }
 
-#ifndef _WIN32
-// How many bytes a writer got into a pipe before the reader at its other end closed it, out of
-// `total` it offered after the prefix.
-std::size_t BytesTakenFromPipe(const fs::path& fifo, const std::string& prefix, std::size_t total,
-                               ReadResult& result) {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::size_t written = 0;
-  std::thread writer([&] {
-    const int fd = ::open(fifo.c_str(), O_WRONLY);
-    if (fd < 0) return;
-    const std::string filler(64 * 1024, 'x');  // one endless line
-    std::string_view rest = prefix;
-    while (written < prefix.size() + total) {
-      const std::string_view piece = rest.empty() ? std::string_view(filler) : rest;
-      const ssize_t n = ::write(fd, piece.data(), piece.size());
-      if (n <= 0) break;  // the reader has gone
-      written += static_cast<std::size_t>(n);
-      rest.remove_prefix(std::min(rest.size(), static_cast<std::size_t>(n)));
-    }
-    ::close(fd);
-  });
-  result = ReadSheetFile(fifo);
-  writer.join();
-  return written;
+#ifdef __linux__
+// The bytes this process has read through the system so far.
+std::uint64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+// How many bytes a read of the prefix followed by `total` bytes of one endless line takes from
+// the file (a sparse one, so nothing is written).
+std::uint64_t BytesTakenFromFile(const fs::path& path, const std::string& prefix,
+                                 std::size_t total, ReadResult& result) {
+  WriteBytes(path, prefix);
+  fs::resize_file(path, prefix.size() + total);
+  const std::uint64_t before = BytesReadSoFar();
+  result = ReadSheetFile(path);
+  return BytesReadSoFar() - before;
 }
 
 TEST(ReadSheetFile, StopsReadingOnceTheVerdictIsKnown) {
   // A foreign line 1, or the first byte of a 302nd row, decides: the rest is never read or held.
   ScratchFolder dir;
-  const auto fifo = dir / "pipe.123";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto path = dir / "big.123";
   constexpr std::size_t kOffered = 256 * 1024 * 1024;
-  constexpr std::size_t kAtMost = 4 * 1024 * 1024;  // pipe buffers and read pieces
+  constexpr std::size_t kAtMost = 4 * 1024 * 1024;  // read pieces
 
   ReadResult r;
-  EXPECT_LT(BytesTakenFromPipe(fifo, "hello\r\n", kOffered, r), kAtMost);
+  EXPECT_LT(BytesTakenFromFile(path, "hello\r\n", kOffered, r), kAtMost);
   EXPECT_EQ(r.status, ReadStatus::NotASheetFile);
 
-  EXPECT_LT(BytesTakenFromPipe(fifo, ReadBytes(Fixture("rows302.123")), kOffered, r), kAtMost);
+  EXPECT_LT(BytesTakenFromFile(path, ReadBytes(Fixture("rows302.123")), kOffered, r), kAtMost);
   EXPECT_EQ(r.status, ReadStatus::Damaged);
   EXPECT_TRUE(Contains(r.reason, u"ファイルの2420行目")) << ToUtf8(r.reason);
 }

@@ -250,6 +250,7 @@ struct Fault {
   void (*prepare)(const ScratchFolder&);
   const char* target;  // inside the scratch folder
   SystemError error;   // the fault whose text the reason carries
+  std::u16string reason = {};  // what the reason holds instead, when it is not empty
 };
 
 void Nothing(const ScratchFolder&) {}
@@ -260,6 +261,14 @@ void FolderAsTarget(const ScratchFolder& dir) {
 }
 
 void PrintTo(const Fault& c, std::ostream* out) { *out << c.name; }
+
+#ifdef _WIN32
+const Fault kFolderAsTarget{"TargetIsAFolder", FolderAsTarget, "folder.123", kIsAFolder};
+#else
+// Refused for what it is before a temporary file is made.
+const Fault kFolderAsTarget{"TargetIsAFolder", FolderAsTarget, "folder.123", kIsAFolder,
+                            u"フォルダー"};
+#endif
 
 class Faults : public ::testing::TestWithParam<Fault> {};
 
@@ -273,7 +282,8 @@ TEST_P(Faults, ReportTheSystemsReasonAndTouchNothing) {
   const WriteResult r =
       WriteSheetFile(dir / c.target, kGeometry, u"メモ", Table({RowRecord{u"a", u"b", 1, {}}}));
   ASSERT_FALSE(r.ok);
-  EXPECT_TRUE(Contains(r.reason, SystemText(c.error))) << ToUtf8(r.reason);
+  const std::u16string expected = c.reason.empty() ? SystemText(c.error) : c.reason;
+  EXPECT_TRUE(Contains(r.reason, expected)) << ToUtf8(r.reason);
   EXPECT_EQ(EntriesOf(dir.path()), entries);
   EXPECT_EQ(ReadBytes(dir / "old.123"), "the old sheet\r\n");
   if (fs::is_regular_file(dir / "plain.txt")) {
@@ -288,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
     SheetFile, Faults,
     ::testing::Values(Fault{"FolderDoesNotExist", Nothing, "no such folder/a.123", kNoSuchFolder},
                       Fault{"FolderIsAFile", PlainFileAsFolder, "plain.txt/a.123", kFolderIsAFile},
-                      Fault{"TargetIsAFolder", FolderAsTarget, "folder.123", kIsAFolder}),
+                      kFolderAsTarget),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifndef _WIN32
