@@ -1,6 +1,9 @@
 #include "FileAccess.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -173,9 +177,8 @@ std::optional<std::u16string> OpenRegularForReading(const std::filesystem::path&
   if (!file.valid()) return reasons::CannotOpen(reasons::SystemText(errno));
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return reasons::CannotOpen(reasons::SystemText(errno));
+  // O_NONBLOCK stays: it changes nothing for a regular file.
   if (!S_ISREG(info.st_mode)) return reasons::NotARegularFile(KindOf(info.st_mode));
-  const int flags = ::fcntl(file.get(), F_GETFL);
-  if (flags >= 0) (void)::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
   return std::nullopt;
 }
 
@@ -191,6 +194,48 @@ std::optional<std::u16string> CheckSaveTarget(const std::filesystem::path& reque
                                                     : std::nullopt;
   if (!S_ISREG(info.st_mode)) return reasons::CannotSaveOver(KindOf(info.st_mode));
   return std::nullopt;
+}
+
+// The temporary file of a save: hidden, short (the target's name may already be as long as the
+// system allows), and named after a hash of the target's name and the saving process, so that
+// one a crashed save left behind can be told from one a running save still writes.
+std::string TemporaryStem(const std::filesystem::path& target) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const unsigned char c : target.filename().string()) hash = (hash ^ c) * 16777619u;
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash));
+  return ".zabuki-" + std::string(text) + "-";
+}
+
+std::string TemporaryName(const std::filesystem::path& target, pid_t pid, unsigned counter) {
+  return TemporaryStem(target) + std::to_string(pid) + "-" + std::to_string(counter) + ".tmp";
+}
+
+// Removes the temporary files of saves of this target whose process is gone: a save that was
+// killed half-way leaves its temporary file, as large as the sheet. Files of other targets, of
+// running processes and of other users stay.
+void SweepStaleTemporaries(const std::filesystem::path& folder,
+                           const std::filesystem::path& target) {
+  const std::string stem = TemporaryStem(target);
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(stem) || !name.ends_with(".tmp")) continue;
+    const std::string rest = name.substr(stem.size(), name.size() - stem.size() - 4);
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos ||
+        rest.find_first_not_of("0123456789-") != std::string::npos)
+      continue;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    struct stat info {};
+    if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid())
+      continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // still running
+    ::unlink(entry.path().c_str());
+  }
 }
 
 std::filesystem::path Resolved(const std::filesystem::path& target) {
@@ -233,8 +278,7 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& req
   Descriptor file(-1);
   for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
     // A short name of its own: the target's name may already be as long as the system allows.
-    temporary = folder / (".zabuki-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(temporaryCounter++) + ".tmp");
+    temporary = folder / TemporaryName(target, ::getpid(), temporaryCounter++);
     file.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     error = errno;
     if (!file.valid() && error != EEXIST) break;
@@ -248,8 +292,9 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& req
   };
   // The new file keeps the permissions of the one it replaces.
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-    (void)::fchmod(file.get(), old.st_mode & 07777);
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::fchmod(file.get(), old.st_mode & 07777) != 0)
+    return fail(errno, reasons::CannotKeepPermissions);
 
   while (!bytes.empty()) {
     const ssize_t wrote = ::write(file.get(), bytes.data(), bytes.size());
@@ -263,9 +308,11 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& req
   if (!file.close()) return fail(errno, reasons::CannotWrite);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno, reasons::CannotReplace);
 
-  // Make the rename itself durable; a folder that cannot be synced still holds the new file.
+  SweepStaleTemporaries(folder, target);
+  // Make the rename itself durable. The new file is in place either way; a folder that cannot
+  // be synced is reported, since the save may not survive a power cut.
   Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.valid()) (void)::fsync(dir.get());
+  if (!dir.valid() || ::fsync(dir.get()) != 0) return reasons::NotDurable(reasons::SystemText(errno));
   return std::nullopt;
 }
 

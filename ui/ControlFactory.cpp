@@ -10,6 +10,7 @@
 #include "CaptionFrame.h"
 #include "KeyRuledField.h"
 #include "QtText.h"
+#include "SheetFile.h"
 
 namespace zabuki::ui {
 namespace {
@@ -42,6 +43,9 @@ QWidget* NewWidget(const ControlDef& def, QWidget* parent) {
       QLineEdit* field = def.look & kKeysOnly ? new KeyRuledField(parent) : new QLineEdit(parent);
       field->setText(caption);
       if (def.look & kRightAligned) field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      // A field holds the longest line a sheet file may hold, so that nothing a file brought in
+      // is cut on its way through the window (the default of 32767 characters would).
+      field->setMaxLength(static_cast<int>(kMaxLineBytes));
       return field;
     }
     case ControlKind::Grid:

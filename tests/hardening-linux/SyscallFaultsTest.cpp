@@ -1,0 +1,93 @@
+// Results of the system that a save used to ignore: the permissions of the old file that cannot
+// be put on the new one, and a folder that cannot be synced after the rename. This test program
+// puts its own fchmod and fsync in front of the C library's, failing them on request, so the
+// fault comes from the system call the save makes; the file layer is the real one.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include "HardeningSupport.h"
+#include "SheetFile.h"
+#include "SheetFileReasons.h"
+#include "Utf.h"
+
+namespace {
+
+std::atomic<int> fchmodError{0};     // errno for the next fchmod calls, 0 to pass them on
+std::atomic<int> folderFsyncError{0};  // the same for fsync of a folder
+
+template <class F>
+F Next(const char* name) {
+  return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int fchmod(int fd, mode_t mode) {
+  if (const int e = fchmodError.load()) {
+    errno = e;
+    return -1;
+  }
+  static const auto next = Next<int (*)(int, mode_t)>("fchmod");
+  return next(fd, mode);
+}
+
+extern "C" int fsync(int fd) {
+  struct stat info {};
+  if (const int e = folderFsyncError.load(); e != 0 && ::fstat(fd, &info) == 0 &&
+                                             S_ISDIR(info.st_mode)) {
+    errno = e;
+    return -1;
+  }
+  static const auto next = Next<int (*)(int)>("fsync");
+  return next(fd);
+}
+
+namespace zabuki::hardening {
+namespace {
+
+const std::string kOld = "the old sheet\r\n";
+
+struct Faults : ::testing::Test {
+  void TearDown() override {
+    fchmodError = 0;
+    folderFsyncError = 0;
+  }
+  WriteResult Save() { return WriteSheetFile(dir / "sheet.123", {}, u"新しいメモ", RowTable{}); }
+  ScratchFolder dir;
+};
+
+TEST_F(Faults, PermissionsThatCannotBeKeptAreReportedAndTheOldFileStays) {
+  WriteBytes(dir / "sheet.123", kOld);
+  const auto entries = EntriesOf(dir.path());
+  fchmodError = EPERM;
+  const WriteResult r = Save();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, reasons::CannotKeepPermissions(reasons::SystemText(EPERM)));
+  EXPECT_EQ(ReadBytes(dir / "sheet.123"), kOld);
+  EXPECT_EQ(EntriesOf(dir.path()), entries) << "a temporary file was left";
+}
+
+TEST_F(Faults, AFolderThatCannotBeSyncedIsReportedWithTheNewFileInPlace) {
+  WriteBytes(dir / "sheet.123", kOld);
+  folderFsyncError = EIO;
+  const WriteResult r = Save();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, reasons::NotDurable(reasons::SystemText(EIO)));
+  SheetState state;
+  ASSERT_TRUE(LoadSheetFile(state, dir / "sheet.123").ok());
+  EXPECT_EQ(state.sheetMemo, u"新しいメモ");
+}
+
+TEST_F(Faults, WithoutFaultsTheSaveSucceeds) {
+  WriteBytes(dir / "sheet.123", kOld);
+  EXPECT_TRUE(Save().ok);
+}
+
+}  // namespace
+}  // namespace zabuki::hardening

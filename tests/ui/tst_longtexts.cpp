@@ -1,0 +1,157 @@
+// Texts and files at the edges of what a sheet file may hold, through the window: long memos
+// open and save back whole, a file past the limits and a path that is no file are refused
+// through 読込み with the sheet kept.
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+
+#include "SheetFile.h"
+#include "SheetFileReasons.h"
+#include "WindowFixture.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::kMaxLineBytes;
+using zabuki::ui::kStopMessage;
+using zabuki::ui::testing::SampleRow;
+using zabuki::ui::testing::Window;
+using zabuki::ui::testing::WriteSheet;
+
+namespace {
+
+enum class Memo { Memo1, Memo2, SheetMemo };
+
+// n characters of kana, kanji and ASCII, so the bytes differ from the characters in count.
+QString LongText(int n) {
+  const QString unit = u"ﾒﾓ漢a"_s;
+  QString text;
+  text.reserve(n);
+  for (int i = 0; i < n; ++i) text += unit[i % unit.size()];
+  return text;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file without its window measures (lines 2 to 5), which are the window's own at saving.
+QByteArray WithoutMeasures(QByteArray bytes) {
+  qsizetype start = bytes.indexOf("\r\n") + 2;
+  qsizetype end = start;
+  for (int i = 0; i < 4; ++i) end = bytes.indexOf("\r\n", end) + 2;
+  return bytes.remove(start, end - start);
+}
+
+QList<QStringList> Rows(const Window& w) {
+  QList<QStringList> rows;
+  for (int k = 1; k <= w.DataRows(); ++k) rows.push_back(w.Row(k));
+  return rows;
+}
+
+}  // namespace
+
+class LongTexts : public QObject {
+  Q_OBJECT
+
+private slots:
+  void aLongTextOpensAndSavesBackWhole_data() {
+    QTest::addColumn<int>("memo");
+    QTest::addColumn<int>("length");
+    for (const auto& [name, memo] : {std::pair{"memo 1", Memo::Memo1}, {"memo 2", Memo::Memo2},
+                                     {"sheet memo", Memo::SheetMemo}})
+      for (const int length : {32767, 32768, 40000})
+        QTest::addRow("%s, %d characters", name, length) << static_cast<int>(memo) << length;
+  }
+
+  void aLongTextOpensAndSavesBackWhole() {
+    QFETCH(int, memo);
+    QFETCH(int, length);
+    const QString text = LongText(length);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"long.123"_s);
+    const auto m = static_cast<Memo>(memo);
+    WriteSheet(path,
+               {SampleRow{m == Memo::Memo1 ? text : u"a"_s, m == Memo::Memo2 ? text : u"b"_s, 5},
+                SampleRow{u"c"_s, u"d"_s, 7}},
+               {1500, 1500, 6360, 6060}, m == Memo::SheetMemo ? text : u"memo"_s);
+    const QByteArray written = FileBytes(path);
+
+    Window w;
+    w.platform.QueueFileName(path);
+    w.Click("Command6");
+    QVERIFY(w.platform.messages.empty());
+    if (m == Memo::SheetMemo) {
+      QCOMPARE(w.Field("Text4")->text(), text);
+    } else {
+      // The row goes through the entry fields: picked into them, then entered back.
+      w.PickCell(1, m == Memo::Memo1 ? 1 : 2);
+      QCOMPARE(w.Field(m == Memo::Memo1 ? "Text1" : "Text2")->text(), text);
+      w.Enter("Text3");
+    }
+    const QString saved = dir.filePath(u"saved.123"_s);
+    w.platform.QueueFileName(saved);
+    w.Click("Command5");
+    QVERIFY(w.platform.messages.empty());
+    QCOMPARE(WithoutMeasures(FileBytes(saved)), WithoutMeasures(written));
+  }
+
+  void aLineOfTheLimitFitsItsField() {
+    // The longest line a file may hold is the most a field holds.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"limit.123"_s);
+    const QString text(static_cast<qsizetype>(kMaxLineBytes), u'x');
+    WriteSheet(path, {SampleRow{text, u"b"_s, 5}}, {1500, 1500, 6360, 6060}, text);
+    Window w;
+    w.platform.QueueFileName(path);
+    w.Click("Command6");
+    QVERIFY(w.platform.messages.empty());
+    QCOMPARE(w.Field("Text4")->text().size(), text.size());
+    w.PickCell(1, 1);
+    QCOMPARE(w.Field("Text1")->text().size(), text.size());
+  }
+
+  void filesPastTheLimitsAndPathsThatAreNoFileAreRefusedWithTheSheetKept_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a sparse 1 GiB memo") << u"sparse"_s;
+    QTest::newRow("a named pipe") << u"pipe"_s;
+  }
+
+  void filesPastTheLimitsAndPathsThatAreNoFileAreRefusedWithTheSheetKept() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"hostile.123"_s);
+    std::u16string reason;
+    if (kind == u"sparse"_s) {
+      WriteSheet(path, {});
+      std::filesystem::resize_file(path.toStdString(), std::uintmax_t{1} << 30);
+      reason = zabuki::reasons::LineTooLong(12, kMaxLineBytes);
+    } else {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+      reason = zabuki::reasons::NotARegularFile(u"名前付きパイプ");
+    }
+    Window w;
+    w.TypeRows({{u"before"_s, u"m2"_s, u"250"_s}});
+    w.Field("Text4")->setText(u"前のメモ"_s);
+    const QList<QStringList> rows = Rows(w);
+    const QString caption = w.form->windowTitle();
+
+    w.platform.QueueFileName(path);
+    w.Click("Command6");
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QVERIFY2(w.platform.messages[0].text.endsWith(QString::fromStdU16String(reason)),
+             qPrintable(w.platform.messages[0].text));
+    QCOMPARE(w.platform.messages[0].style, kStopMessage);
+    QCOMPARE(Rows(w), rows);
+    QCOMPARE(w.Field("Text4")->text(), u"前のメモ"_s);
+    QCOMPARE(w.form->windowTitle(), caption);
+  }
+};
+
+QTEST_MAIN(LongTexts)
+#include "tst_longtexts.moc"
