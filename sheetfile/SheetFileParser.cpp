@@ -57,9 +57,10 @@ bool SheetFileParser::feed(std::string_view bytes) {
   return !done_;
 }
 
-void SheetFileParser::refuse(std::u16string reason) {
+void SheetFileParser::refuse(std::u16string reason, ReadStatus status) {
   if (done_) return;
   fault_ = std::move(reason);
+  faultStatus_ = status;
   done_ = true;
 }
 
@@ -146,7 +147,7 @@ bool SheetFileParser::decode(std::string_view bytes) {
     taken = cp932::DecodeInto(bytes, text_);
   }
   if (!taken) {
-    refuse(reasons::NoCodePage932Converter());
+    refuse(reasons::NoCodePage932Converter(), ReadStatus::Unreadable);
     return false;
   }
   // No text of the sheet can hold a CR: it could never be saved again. One at the very end may
@@ -212,6 +213,13 @@ void SheetFileParser::checkSignature() {
   std::size_t failedAt = 0;
   auto text = cp932::Decode(lineOne_, &failedAt);
   if (!text) text = cp932::Decode(std::string_view(lineOne_).substr(0, failedAt));
+  if (!text && !cp932::Available()) {
+    // Without a converter nothing can be read; the file is not to blame.
+    signatureOk_ = true;
+    lineOne_.clear();
+    refuse(reasons::NoCodePage932Converter(), ReadStatus::Unreadable);
+    return;
+  }
   signatureOk_ = text && text->starts_with(texts::kSignature);
   if (!signatureOk_) done_ = true;
   lineOne_.clear();
@@ -222,7 +230,7 @@ ReadResult SheetFileParser::finish() {
   if (!signatureChecked_) checkSignature();
   if (!signatureOk_)
     return Refused(ReadStatus::NotASheetFile, std::u16string(texts::kNotASheetFile));
-  if (!fault_.empty()) return Refused(ReadStatus::Damaged, std::move(fault_));
+  if (!fault_.empty()) return Refused(faultStatus_, std::move(fault_));
   const int lines = lineNumber_;
   const int rowLines = std::max(lines - kHeadLines, 0);
   if (lines < kHeadLines) return Refused(ReadStatus::Damaged, reasons::EndsInHead(lines + 1));

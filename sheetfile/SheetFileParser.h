@@ -36,7 +36,7 @@ private:
   void endLine(bool byLineFeed);
   void placeLine();
   void checkSignature();
-  void refuse(std::u16string reason);
+  void refuse(std::u16string reason, ReadStatus status = ReadStatus::Damaged);
 
   std::size_t fileBytes_ = 0;  // fed so far
   int lineNumber_ = 0;         // the line being read; 0 before the first byte
@@ -46,6 +46,7 @@ private:
   bool signatureChecked_ = false;
   bool signatureOk_ = false;
   std::u16string fault_;  // why a file with the signature is refused; empty while none is seen
+  ReadStatus faultStatus_ = ReadStatus::Damaged;
   std::string lineOne_;   // the first bytes of line 1, enough for the signature
 
   // The kept line being read: its bytes so far (up to the limit), a lead byte whose second byte

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <cerrno>
 
 #include <dlfcn.h>
+#include <iconv.h>
 #include <sys/stat.h>
 
 #include "HardeningSupport.h"
@@ -20,6 +22,7 @@ namespace {
 
 std::atomic<int> fchmodError{0};     // errno for the next fchmod calls, 0 to pass them on
 std::atomic<int> folderFsyncError{0};  // the same for fsync of a folder
+std::atomic<bool> noConverters{false};  // iconv_open finds no converter
 
 template <class F>
 F Next(const char* name) {
@@ -35,6 +38,15 @@ extern "C" int fchmod(int fd, mode_t mode) {
   }
   static const auto next = Next<int (*)(int, mode_t)>("fchmod");
   return next(fd, mode);
+}
+
+extern "C" iconv_t iconv_open(const char* to, const char* from) {
+  if (noConverters.load()) {
+    errno = EINVAL;
+    return reinterpret_cast<iconv_t>(-1);
+  }
+  static const auto next = Next<iconv_t (*)(const char*, const char*)>("iconv_open");
+  return next(to, from);
 }
 
 extern "C" int fsync(int fd) {
@@ -57,6 +69,7 @@ struct Faults : ::testing::Test {
   void TearDown() override {
     fchmodError = 0;
     folderFsyncError = 0;
+    noConverters = false;
   }
   WriteResult Save() { return WriteSheetFile(dir / "sheet.123", {}, u"新しいメモ", RowTable{}); }
   ScratchFolder dir;
@@ -82,6 +95,22 @@ TEST_F(Faults, AFolderThatCannotBeSyncedIsReportedWithTheNewFileInPlace) {
   SheetState state;
   ASSERT_TRUE(LoadSheetFile(state, dir / "sheet.123").ok());
   EXPECT_EQ(state.sheetMemo, u"新しいメモ");
+}
+
+TEST_F(Faults, NoConverterIsReportedAsWhatItIsNotAsADamagedFile) {
+  // The converters are opened once a thread: a new thread opens them while none can be had.
+  noConverters = true;
+  ReadResult read;
+  WriteResult written;
+  std::string bytes;
+  std::thread([&] {
+    read = ParseSheetFile("\x81\x79\x82\xb4\x82\xd4\x82\xab\x82\xcc\x82\xb7\x82\xaf\x81\x7a\r\n");
+    written = FormatSheetFile({}, u"メモ", RowTable{}, bytes);
+  }).join();
+  EXPECT_EQ(read.status, ReadStatus::Unreadable);
+  EXPECT_EQ(read.reason, reasons::NoCodePage932Converter());
+  EXPECT_FALSE(written.ok);
+  EXPECT_EQ(written.reason, reasons::NoCodePage932Converter());
 }
 
 TEST_F(Faults, WithoutFaultsTheSaveSucceeds) {
