@@ -6,7 +6,7 @@
 #include <QSaveFile>
 
 #include "QtPrinterDevice.h"
-#include "QtTexts.h"
+#include "QtText.h"
 #include "SheetPrinting.h"
 #include "Texts.h"
 
@@ -22,7 +22,7 @@ constexpr double kPdfMarginInches = 0.25;
 }  // namespace
 
 QString DocumentName(std::u16string_view documentTitle) {
-  return ToQString(documentTitle.empty() ? texts::kUntitled : documentTitle);
+  return Q(documentTitle.empty() ? texts::kUntitled : documentTitle);
 }
 
 PrintResult PrintToPdfFile(const QString& path, const RowTable& rows,
@@ -35,7 +35,7 @@ PrintResult PrintToPdfFile(const QString& path, const RowTable& rows,
                   QMarginsF(kPdfMarginInches, kPdfMarginInches, kPdfMarginInches, kPdfMarginInches),
                   QPageLayout::Inch));
   writer.setTitle(DocumentName(documentTitle));
-  writer.setCreator(ToQString(texts::kAppTitle));
+  writer.setCreator(Q(texts::kAppTitle));
   QtPrinterDevice device(writer);
   const QString shownPath = QDir::toNativeSeparators(path);
   if (!file.open(QIODevice::WriteOnly)) {

@@ -11,7 +11,7 @@
 
 #include "NumberRules.h"
 #include "PrintJob.h"
-#include "QtTexts.h"
+#include "QtText.h"
 
 namespace zabuki {
 
@@ -29,7 +29,7 @@ constexpr double kMillimetresPerInch = 25.4;
 constexpr double kRuleWidthInches = 1.0 / 300;
 
 void SubstituteMissingFace() {
-  const QString face = ToQString(kPrintFontName);
+  const QString face = Q(kPrintFontName);
   if (QFontDatabase::families().contains(face)) return;
   if (!QFont::substitutes(face).contains(kStandInFace)) {
     QFont::insertSubstitution(face, kStandInFace.toString());
@@ -84,7 +84,7 @@ void QtPrinterDevice::Fail(const QString& reason) {
 }
 
 void QtPrinterDevice::SetFontName(std::u16string_view name) {
-  font_.setFamily(ToQString(name));
+  font_.setFamily(Q(name));
   advances_.clear();
 }
 
@@ -112,7 +112,7 @@ std::vector<QtPrinterDevice::Piece> QtPrinterDevice::Pieces(std::u16string_view 
   std::size_t runStart = 0;
   auto endRun = [&](std::size_t end) {
     if (end > runStart) {
-      const QString run = ToQString(text.substr(runStart, end - runStart));
+      const QString run = Q(text.substr(runStart, end - runStart));
       pieces.push_back({run, metrics.horizontalAdvance(run), false});
     }
   };
@@ -123,7 +123,7 @@ std::vector<QtPrinterDevice::Piece> QtPrinterDevice::Pieces(std::u16string_view 
     const double cells = AnsiWidth(ch) * half;
     if (std::abs(CharacterAdvance(ch, metrics) - cells) > 1e-3 * half) {
       endRun(i);
-      pieces.push_back({ToQString(ch), cells, true});
+      pieces.push_back({Q(ch), cells, true});
       runStart = i + ch.size();
     }
     i += ch.size();
@@ -139,7 +139,7 @@ double QtPrinterDevice::CharacterAdvance(std::u16string_view ch,
   std::uint64_t key = font_.bold() ? 1 : 0;
   for (char16_t unit : ch) key = (key << 16) | unit;
   const auto [at, added] = advances_.try_emplace(key, 0.0);
-  if (added) at->second = metrics.horizontalAdvance(ToQString(ch));
+  if (added) at->second = metrics.horizontalAdvance(Q(ch));
   return at->second;
 }
 

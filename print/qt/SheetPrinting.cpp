@@ -4,7 +4,7 @@
 #include <QPrinterInfo>
 
 #include "QtSystemPrinterDevice.h"
-#include "QtTexts.h"
+#include "QtText.h"
 
 namespace zabuki {
 
@@ -14,7 +14,7 @@ DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows, std::u16string_
   QPrinter printer(printerInfo, QPrinter::HighResolution);
   printer.setDocName(DocumentName(documentTitle));
   QtSystemPrinterDevice device(printer);
-  if (printerInfo.isNull()) device.Fail(ToQString(kNoPrinter));
+  if (printerInfo.isNull()) device.Fail(Q(kNoPrinter));
 
   DefaultPrinterResult result;
   result.job = RunPrintJob(device, rows, documentTitle, sheetMemo);

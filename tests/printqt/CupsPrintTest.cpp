@@ -19,7 +19,7 @@
 #include "PrintJob.h"
 #include "PrivateCups.h"
 #include "QtPrinterDevice.h"
-#include "QtTexts.h"
+#include "QtText.h"
 #include "SheetPrinting.h"
 #include "Utf.h"
 

@@ -16,7 +16,7 @@
 #include "PdfTools.h"
 #include "PrintJob.h"
 #include "QtPrinterDevice.h"
-#include "QtTexts.h"
+#include "QtText.h"
 #include "SheetFile.h"
 #include "SheetPrinting.h"
 #include "Utf.h"
@@ -108,9 +108,9 @@ TEST_F(PdfPrintTest, EveryPageCarriesItsHeaderAndItsShareOfRows) {
       SCOPED_TRACE(testing::Message() << "page " << page);
       const QString text = PdfPageText(pdf, page);
       const std::u16string title = PageTitleLine(u"", page, SheetTotal(rows), SheetAverage(rows));
-      EXPECT_TRUE(text.contains(Squeezed(ToQString(title)))) << ToUtf8(title);
+      EXPECT_TRUE(text.contains(Squeezed(Q(title)))) << ToUtf8(title);
       EXPECT_TRUE(text.startsWith(u"無題("_s));
-      EXPECT_TRUE(text.contains(Squeezed(ToQString(kSheetMemo))));
+      EXPECT_TRUE(text.contains(Squeezed(Q(kSheetMemo))));
       for (int k = 1; k <= rowCount; ++k) {
         const bool onThisPage = (k - 1) / perPage + 1 == page;
         EXPECT_EQ(text.contains(test::Memo1Of(k)), onThisPage) << "row " << k;
@@ -244,10 +244,10 @@ TEST_F(PdfPrintTest, CommandLinePrintsASheetFileAsPdf) {
   // As after opening the file in the window, the document title is the bare file name.
   const std::u16string title =
       PageTitleLine(u"normal.123", 1, SheetTotal(state.rows), SheetAverage(state.rows));
-  EXPECT_TRUE(text.startsWith(Squeezed(ToQString(title)))) << text.toStdString();
-  EXPECT_TRUE(text.contains(Squeezed(ToQString(state.sheetMemo))));
+  EXPECT_TRUE(text.startsWith(Squeezed(Q(title)))) << text.toStdString();
+  EXPECT_TRUE(text.contains(Squeezed(Q(state.sheetMemo))));
   for (int k = 1; k <= state.rows.count(); ++k) {
-    EXPECT_TRUE(text.contains(Squeezed(ToQString(state.rows.slot(k).memo1)))) << "row " << k;
+    EXPECT_TRUE(text.contains(Squeezed(Q(state.rows.slot(k).memo1)))) << "row " << k;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "PrintJob.h"
-#include "QtTexts.h"
+#include "QtText.h"
 
 namespace zabuki::test {
 

@@ -15,7 +15,7 @@
 #include "NumberRules.h"
 #include "PdfTools.h"
 #include "PrintJob.h"
-#include "QtTexts.h"
+#include "QtText.h"
 #include "Utf.h"
 
 namespace zabuki {
@@ -53,7 +53,7 @@ TEST(QtPrinterDeviceTest, IpaMinchoStandsInWhereThePrintFaceIsMissing) {
   MemoryPdf pdf(Paper(QPageSize::A4));
   QtPrinterDevice device(pdf.writer);
   SetPrintFont(device);
-  const QString printFace = ToQString(kPrintFontName);
+  const QString printFace = Q(kPrintFontName);
   const QString expected =
       QFontDatabase::families().contains(printFace) ? printFace : u"IPAMincho"_s;
   EXPECT_EQ(QFontInfo(device.font()).family().toStdString(), expected.toStdString());

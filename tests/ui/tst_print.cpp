@@ -60,7 +60,7 @@ public:
     QList<QStringList> pages;
     for (const auto& page : Pages()) {
       QStringList& texts = pages.emplace_back();
-      for (const std::u16string& text : page) texts << zabuki::ui::Q(text);
+      for (const std::u16string& text : page) texts << zabuki::Q(text);
     }
     return pages;
   }
@@ -273,7 +273,7 @@ private slots:
     QTest::newRow("a printer that jams")
         << 60 << u"用紙が詰まりました。"_s << u"用紙が詰まりました。"_s;
     QTest::newRow("a paper too short for a row")
-        << 9 << QString() << zabuki::ui::Q(zabuki::kPaperTooShort);
+        << 9 << QString() << zabuki::Q(zabuki::kPaperTooShort);
   }
 
   void aFailingPrinterIsToldAndChangesNothing() {

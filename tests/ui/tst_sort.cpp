@@ -141,8 +141,8 @@ private slots:
       const zabuki::RowTable& rows = w.form->Sheet().rows;
       for (int r = 1; r <= w.DataRows(); ++r) {
         QCOMPARE(w.Row(r).mid(1),
-                 (QStringList{zabuki::ui::Q(rows.slot(r).memo1), zabuki::ui::Q(rows.slot(r).memo2),
-                              zabuki::ui::Q(zabuki::NumberText(rows.slot(r).value))}));
+                 (QStringList{zabuki::Q(rows.slot(r).memo1), zabuki::Q(rows.slot(r).memo2),
+                              zabuki::Q(zabuki::NumberText(rows.slot(r).value))}));
       }
       QCOMPARE(Column(w, 0), Numbers(w.DataRows()));
       auto after = others;
@@ -151,8 +151,8 @@ private slots:
       QCOMPARE(w.form->Sheet().sortDirections, after);
       // The summary refresh: whole-sheet figures, empty entry fields, the new row current.
       QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-      QCOMPARE(w.LabelText("Label2"), zabuki::ui::Q(zabuki::TotalText(rows)));
-      QCOMPARE(w.LabelText("Label3"), zabuki::ui::Q(zabuki::AverageText(rows)));
+      QCOMPARE(w.LabelText("Label2"), zabuki::Q(zabuki::TotalText(rows)));
+      QCOMPARE(w.LabelText("Label3"), zabuki::Q(zabuki::AverageText(rows)));
       QVERIFY(w.Field("Text1")->text().isEmpty());
       QCOMPARE(w.Grid()->currentIndex().row() + 1, w.DataRows() + 1);
       QCOMPARE(w.platform.busyDepth, 0);
@@ -195,16 +195,16 @@ private slots:
     w.platform.QueueFileName(saved);
     w.Click("Command5");
     QVERIFY(w.platform.messages.empty());
-    const zabuki::ReadResult read = zabuki::ReadSheetFile(zabuki::ui::ToPath(saved));
+    const zabuki::ReadResult read = zabuki::ReadSheetFile(zabuki::ToPath(saved));
     QVERIFY(read.ok());
     QCOMPARE(read.content.rows.size(), std::size_t{3});
     QStringList order;
     for (const zabuki::RowRecord& row : read.content.rows) {
-      const QString memo = zabuki::ui::Q(row.memo1);
+      const QString memo = zabuki::Q(row.memo1);
       order << memo;
-      QCOMPARE(zabuki::ui::Q(row.memo2), u"m"_s + memo);
+      QCOMPARE(zabuki::Q(row.memo2), u"m"_s + memo);
       for (int i = 0; i < 5; ++i) {
-        QCOMPARE(zabuki::ui::Q(row.reserved[std::size_t(i)]), memo + u'-' + QString::number(i));
+        QCOMPARE(zabuki::Q(row.reserved[std::size_t(i)]), memo + u'-' + QString::number(i));
       }
     }
     QCOMPARE(order, (QStringList{u"b"_s, u"c"_s, u"a"_s}));

@@ -1,12 +1,13 @@
 #pragma once
-// The model speaks std::u16string, Qt speaks QString; both are UTF-16, so no conversion happens.
+// Texts between the plain code (std::u16string) and Qt (QString): both are UTF-16, so no
+// conversion happens.
 
 #include <QString>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace zabuki::ui {
+namespace zabuki {
 
 inline QString Q(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -23,4 +24,4 @@ inline std::filesystem::path ToPath(const QString& path) {
 #endif
 }
 
-}  // namespace zabuki::ui
+}  // namespace zabuki
