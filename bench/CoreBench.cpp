@@ -65,7 +65,7 @@ void BM_ReadSheetFile(benchmark::State& state) {
   WriteSheetFile(BenchFile(), kGeometry, u"メモ", FullSheet());
   for (auto _ : state) {
     ReadResult r = ReadSheetFile(BenchFile());
-    if (!r.ok()) state.SkipWithError("read failed");
+    if (!r.Ok()) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(r.content.rows.data());
   }
 }

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   };
   std::printf("%d rounds, offscreen\n", rounds);
   const std::vector<double> m = bench::InterleavedMedians(rounds, cases);
-  if (over.Sheet().rows.count() != 301 || into.Sheet().rows.count() != 301 ||
+  if (over.Sheet().rows.Count() != 301 || into.Sheet().rows.Count() != 301 ||
       overPlatform.messages + intoPlatform.messages > 0) {
     std::fprintf(stderr, "an Open did not bring in the 301 rows\n");
     return 1;

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
   const std::string accepted = TempPath("accepted.123");
   WriteRefused(refused);
   WriteAccepted(accepted);
-  if (ReadSheetFile(refused).ok() || !FloorReadAndStop(refused) || !ReadSheetFile(accepted).ok()) {
+  if (ReadSheetFile(refused).Ok() || !FloorReadAndStop(refused) || !ReadSheetFile(accepted).Ok()) {
     std::fprintf(stderr, "the bench files do not read as they should\n");
     return 2;
   }

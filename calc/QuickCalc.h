@@ -12,7 +12,7 @@ enum class CalcFailure { None, TooManyOperators, CheckExpression, DivisionByZero
 struct CalcResult {
   CalcFailure failure = CalcFailure::None;
   std::u16string text;  // the result text when failure is None
-  bool ok() const { return failure == CalcFailure::None; }
+  bool Ok() const { return failure == CalcFailure::None; }
 };
 
 inline constexpr std::u16string_view kCalcFailureTitle = u"計算できません";

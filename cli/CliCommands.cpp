@@ -39,8 +39,8 @@ int Show(const std::string& path, bool rowsOnly, std::ostream& out, std::ostream
   SheetState state;
   if (!LoadSheet(path, state, err)) return 1;
   const RowTable& rows = state.rows;
-  for (int k = 1; k <= rows.count(); ++k) {
-    const RowRecord& r = rows.slot(k);
+  for (int k = 1; k <= rows.Count(); ++k) {
+    const RowRecord& r = rows.Slot(k);
     out << k << '\t' << ToUtf8(r.memo1) << '\t' << ToUtf8(r.memo2) << '\t'
         << ToUtf8(NumberText(r.value)) << '\n';
   }
@@ -53,13 +53,13 @@ int Show(const std::string& path, bool rowsOnly, std::ostream& out, std::ostream
 int Check(const std::string& path, std::ostream& out, std::ostream& err) {
   SheetState state;
   if (!LoadSheet(path, state, err)) return 1;
-  out << "ok: " << state.rows.count() << " rows\n";
+  out << "ok: " << state.rows.Count() << " rows\n";
   return 0;
 }
 
 int Calc(const std::string& expression, std::ostream& out, std::ostream& err) {
   CalcResult result = QuickCalc(FromUtf8(expression));
-  if (!result.ok()) {
+  if (!result.Ok()) {
     err << ToUtf8(CalcFailureText(result.failure)) << "\n";
     return 1;
   }
@@ -75,7 +75,7 @@ std::string FileReason(const std::string& path, std::u16string_view reason) {
 
 bool LoadSheet(const std::string& path, SheetState& state, std::ostream& err) {
   ReadResult read = ReadSheetFile(std::filesystem::u8path(path));
-  if (!read.ok()) {
+  if (!read.Ok()) {
     err << FileReason(path, read.reason);
     return false;
   }

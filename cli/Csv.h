@@ -27,7 +27,7 @@ struct ParseResult {
   std::vector<Record> records;
   Fault fault = Fault::None;
   int faultLine = 0;  // where the fault stands (for an unclosed quote: where the field began)
-  bool ok() const { return fault == Fault::None; }
+  bool Ok() const { return fault == Fault::None; }
 };
 
 // Records end at CR LF or LF; the last line break of the file is optional. An empty line is a

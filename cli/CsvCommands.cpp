@@ -149,7 +149,7 @@ int FromCsv(const std::vector<std::string>& args, std::ostream&, std::ostream& e
   }
   sheetcsv::ImportResult imported =
       sheetcsv::Import(bytes, a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8);
-  if (!imported.ok()) {
+  if (!imported.Ok()) {
     err << FileReason(in, imported.reason);
     return 1;
   }

@@ -101,8 +101,8 @@ std::string Format(const RowTable& rows, Encoding encoding, bool bom) {
   };
   std::string out = bom && encoding == Encoding::Utf8 ? std::string(kBom) : std::string();
   out += csv::Line({encode(kColumns[0]), encode(kColumns[1]), encode(kColumns[2])});
-  for (int k = 1; k <= rows.count(); ++k) {
-    const RowRecord& r = rows.slot(k);
+  for (int k = 1; k <= rows.Count(); ++k) {
+    const RowRecord& r = rows.Slot(k);
     out += csv::Line({encode(r.memo1), encode(r.memo2), encode(NumberText(r.value))});
   }
   return out;
@@ -122,7 +122,7 @@ ImportResult Import(std::string_view bytes, Encoding encoding) {
   }
   if (bom) bytes.remove_prefix(kBom.size());
   const csv::ParseResult parsed = csv::Parse(bytes);
-  if (!parsed.ok()) {
+  if (!parsed.Ok()) {
     return refuse(FaultText(parsed.fault, parsed.faultLine));
   }
   bool first = true;

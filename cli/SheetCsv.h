@@ -13,14 +13,14 @@ namespace zabuki::sheetcsv {
 
 enum class Encoding { Utf8, Cp932 };
 
-// The CSV text of rows 1 .. count(), a header line first. bom puts the UTF-8 byte order mark in
+// The CSV text of rows 1 .. Count(), a header line first. bom puts the UTF-8 byte order mark in
 // front (for spreadsheets that take UTF-8 only so); it is ignored with Cp932.
 std::string Format(const RowTable& rows, Encoding encoding, bool bom);
 
 struct ImportResult {
   std::vector<RowRecord> rows;
   std::u16string reason;  // empty when the CSV was taken whole
-  bool ok() const { return reason.empty(); }
+  bool Ok() const { return reason.empty(); }
 };
 
 // The rows of a CSV of three columns. The first line is a header, and skipped, when its third

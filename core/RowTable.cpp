@@ -18,61 +18,61 @@ std::u16string_view RefusalText(Refusal refusal) {
 
 RowTable::RowTable() : slots_(kSlots) {}
 
-void RowTable::clearSlot(RowRecord& r) {
+void RowTable::ClearSlot(RowRecord& r) {
   r.memo1.clear();
   r.memo2.clear();
   r.value = 0;
 }
 
-EditResult RowTable::appendSlot() {
+EditResult RowTable::AppendSlot() {
   if (count_ >= kEditLimit) return {Refusal::Full, 0};
   ++count_;  // the slot above the last row is empty but may carry reserved texts
   return {Refusal::None, count_};
 }
 
 EditResult RowTable::AppendRow(RowField memoField, const std::u16string& text) {
-  EditResult result = appendSlot();
-  if (result.ok()) SetRowField(result.row, memoField, text);
+  EditResult result = AppendSlot();
+  if (result.Ok()) SetRowField(result.row, memoField, text);
   return result;
 }
 
 EditResult RowTable::AppendRow(double value) {
-  EditResult result = appendSlot();
-  if (result.ok()) SetRowField(result.row, value);
+  EditResult result = AppendSlot();
+  if (result.Ok()) SetRowField(result.row, value);
   return result;
 }
 
 void RowTable::SetRowField(int k, RowField memoField, const std::u16string& text) {
-  if (!isDataRow(k)) return;
-  RowRecord& r = mutableSlot(k);
+  if (!IsDataRow(k)) return;
+  RowRecord& r = MutableSlot(k);
   if (memoField == RowField::Memo1) r.memo1 = text;
   if (memoField == RowField::Memo2) r.memo2 = text;
   if (memoField == RowField::Value) r.value = ValueParse(text);
 }
 
 void RowTable::SetRowField(int k, double value) {
-  if (isDataRow(k)) mutableSlot(k).value = value;
+  if (IsDataRow(k)) MutableSlot(k).value = value;
 }
 
 EditResult RowTable::InsertBlankRow(int k) {
-  if (!isDataRow(k)) return {Refusal::NoRowToInsertAt, 0};
+  if (!IsDataRow(k)) return {Refusal::NoRowToInsertAt, 0};
   if (count_ >= kEditLimit) return {Refusal::Full, 0};
   ++count_;
-  for (int i = count_; i >= k + 1; --i) mutableSlot(i) = slot(i - 1);
-  clearSlot(mutableSlot(k));  // its reserved texts stay: those of the row now at k + 1
+  for (int i = count_; i >= k + 1; --i) MutableSlot(i) = Slot(i - 1);
+  ClearSlot(MutableSlot(k));  // its reserved texts stay: those of the row now at k + 1
   return {Refusal::None, k};
 }
 
 EditResult RowTable::DeleteRow(int k) {
-  if (!isDataRow(k)) return {Refusal::NoRowToDelete, 0};
+  if (!IsDataRow(k)) return {Refusal::NoRowToDelete, 0};
   --count_;
-  for (int i = k; i <= count_; ++i) mutableSlot(i) = slot(i + 1);
-  clearSlot(mutableSlot(count_ + 1));
+  for (int i = k; i <= count_; ++i) MutableSlot(i) = Slot(i + 1);
+  ClearSlot(MutableSlot(count_ + 1));
   return {Refusal::None, k};
 }
 
 void RowTable::ClearRows() {
-  for (int i = 1; i <= count_; ++i) clearSlot(mutableSlot(i));
+  for (int i = 1; i <= count_; ++i) ClearSlot(MutableSlot(i));
   count_ = 0;
 }
 
@@ -81,7 +81,7 @@ void RowTable::ReplaceRows(std::vector<RowRecord> rows) {
   int n = 0;
   for (RowRecord& r : rows) {
     if (n >= kCapacity) break;
-    mutableSlot(++n) = std::move(r);
+    MutableSlot(++n) = std::move(r);
   }
   count_ = n;
 }
@@ -89,21 +89,21 @@ void RowTable::ReplaceRows(std::vector<RowRecord> rows) {
 void RowTable::Reorder(const std::vector<int>& fromSlots) {
   std::vector<RowRecord> moved;
   moved.reserve(fromSlots.size());
-  for (int from : fromSlots) moved.push_back(std::move(mutableSlot(from)));
+  for (int from : fromSlots) moved.push_back(std::move(MutableSlot(from)));
   for (std::size_t i = 0; i < moved.size(); ++i) {
-    mutableSlot(static_cast<int>(i) + 1) = std::move(moved[i]);
+    MutableSlot(static_cast<int>(i) + 1) = std::move(moved[i]);
   }
 }
 
 double SheetTotal(const RowTable& table) {
   double total = 0;
-  for (int k = 1; k <= table.count(); ++k) total += table.slot(k).value;
+  for (int k = 1; k <= table.Count(); ++k) total += table.Slot(k).value;
   return total;
 }
 
 double SheetAverage(const RowTable& table) {
   double total = SheetTotal(table);
-  return total != 0 ? total / table.count() : 0;
+  return total != 0 ? total / table.Count() : 0;
 }
 
 std::u16string TotalText(const RowTable& table) { return NumberText(SheetTotal(table)); }

@@ -1,5 +1,5 @@
 #pragma once
-// The rows of a sheet: 302 slots numbered 0 to 301, rows in slots 1 to count().
+// The rows of a sheet: 302 slots numbered 0 to 301, rows in slots 1 to Count().
 // Editing stops at 300 rows; only a sheet file can bring in the 301st.
 
 #include <array>
@@ -33,7 +33,7 @@ std::u16string_view RefusalText(Refusal refusal);
 struct EditResult {
   Refusal refusal = Refusal::None;
   int row = 0;  // the row that was appended, when not refused
-  bool ok() const { return refusal == Refusal::None; }
+  bool Ok() const { return refusal == Refusal::None; }
 };
 
 class RowTable {
@@ -44,10 +44,10 @@ public:
 
   RowTable();
 
-  int count() const { return count_; }
-  bool isDataRow(int k) const { return k >= 1 && k <= count_; }
+  int Count() const { return count_; }
+  bool IsDataRow(int k) const { return k >= 1 && k <= count_; }
   // Any slot 0..301.
-  const RowRecord& slot(int k) const { return slots_.at(static_cast<std::size_t>(k)); }
+  const RowRecord& Slot(int k) const { return slots_.at(static_cast<std::size_t>(k)); }
 
   EditResult AppendRow(RowField memoField, const std::u16string& text);
   EditResult AppendRow(double value);
@@ -57,22 +57,22 @@ public:
   EditResult InsertBlankRow(int k);
   EditResult DeleteRow(int k);
 
-  // Clears slots 1..count() (memos and value; reserved texts stay) and sets the count to 0.
+  // Clears slots 1..Count() (memos and value; reserved texts stay) and sets the count to 0.
   void ClearRows();
   // Empties the current rows as above, then puts rows[i] whole into slot i + 1.
   // At most kCapacity rows; the caller has checked that.
   void ReplaceRows(std::vector<RowRecord> rows);
 
   // Puts the rows back in a new order: slot i + 1 takes the whole record that was in slot
-  // fromSlots[i]; fromSlots is a permutation of 1..count().
+  // fromSlots[i]; fromSlots is a permutation of 1..Count().
   void Reorder(const std::vector<int>& fromSlots);
 
   bool operator==(const RowTable&) const = default;
 
 private:
-  RowRecord& mutableSlot(int k) { return slots_.at(static_cast<std::size_t>(k)); }
-  EditResult appendSlot();
-  static void clearSlot(RowRecord& r);
+  RowRecord& MutableSlot(int k) { return slots_.at(static_cast<std::size_t>(k)); }
+  EditResult AppendSlot();
+  static void ClearSlot(RowRecord& r);
 
   std::vector<RowRecord> slots_;
   int count_ = 0;

@@ -28,7 +28,7 @@ struct SheetState {
                                               SortDirection::Down};
   bool busy = false;
 
-  SortDirection& direction(SortKey key) { return sortDirections[static_cast<int>(key)]; }
+  SortDirection& Direction(SortKey key) { return sortDirections[static_cast<int>(key)]; }
   bool operator==(const SheetState&) const = default;
 };
 

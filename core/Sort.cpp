@@ -76,20 +76,20 @@ std::vector<int> ExchangePasses(std::vector<Entry> at, const std::function<void(
 
 void SortRows(RowTable& table, SortKey key, SortOrder order,
               const std::function<void()>& afterPass) {
-  const int n = table.count();
+  const int n = table.Count();
   std::vector<Entry> entries;
   if (key == SortKey::Value) {
     // ShownValue is read back from digits, so it is never NaN and the doubles order totally.
     std::vector<double> keys;
     keys.reserve(static_cast<std::size_t>(n));
-    for (int k = 1; k <= n; ++k) keys.push_back(ShownValue(table.slot(k).value));
+    for (int k = 1; k <= n; ++k) keys.push_back(ShownValue(table.Slot(k).value));
     entries = RankedEntries(keys, order);
   } else {
     // UTF-16 code units compare by their unsigned values, shorter prefix first.
     std::vector<std::u16string_view> keys;
     keys.reserve(static_cast<std::size_t>(n));
     for (int k = 1; k <= n; ++k) {
-      keys.push_back(key == SortKey::Memo1 ? table.slot(k).memo1 : table.slot(k).memo2);
+      keys.push_back(key == SortKey::Memo1 ? table.Slot(k).memo1 : table.Slot(k).memo2);
     }
     entries = RankedEntries(keys, order);
   }
@@ -97,7 +97,7 @@ void SortRows(RowTable& table, SortKey key, SortOrder order,
 }
 
 SortOrder SortByKey(SheetState& state, SortKey key, const std::function<void()>& afterPass) {
-  SortDirection& direction = state.direction(key);
+  SortDirection& direction = state.Direction(key);
   SortOrder order = direction == SortDirection::Down ? SortOrder::Ascending : SortOrder::Descending;
   SortRows(state.rows, key, order, afterPass);
   direction = order == SortOrder::Ascending ? SortDirection::Up : SortDirection::Down;

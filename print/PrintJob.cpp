@@ -37,7 +37,7 @@ public:
 
   PrintResult Run() {
     failure_ = device_.Failure();
-    if (failed()) return Failed();
+    if (HasFailed()) return Failed();
 
     Call(&PrinterDevice::SetFontName, kPrintFontName);
     Call(&PrinterDevice::SetFontSize, kPrintFontSize);
@@ -45,7 +45,7 @@ public:
     layout_.w = Call(&PrinterDevice::TextWidth, u"A");
     layout_.h = Call(&PrinterDevice::TextHeight, u"A");
     const double paperHeight = Call(&PrinterDevice::Height);
-    if (failed()) return Failed();
+    if (HasFailed()) return Failed();
 
     const double lines = paperHeight / (layout_.h * kTwipsPerVerticalUnit);
     if (!(layout_.w > 0) || !std::isfinite(layout_.w) || !(layout_.h > 0) ||
@@ -62,7 +62,7 @@ public:
 
     layout_.pageNumber = 0;
     layout_.L = layout_.N + 1;  // the first row begins with a page header
-    for (int k = 1; k <= rows_.count();) {
+    for (int k = 1; k <= rows_.Count();) {
       if (layout_.L > layout_.N) {
         PageHeader();
         layout_.L = kFirstRowLine;
@@ -74,25 +74,25 @@ public:
         ++layout_.L;
         ++k;
       }
-      if (failed()) return Failed();
+      if (HasFailed()) return Failed();
     }
     Call(&PrinterDevice::EndDoc);
-    if (failed()) return Failed();
+    if (HasFailed()) return Failed();
     return {PrintOutcome::Printed, {}, layout_.pageNumber};
   }
 
 private:
-  bool failed() const { return !failure_.empty(); }
+  bool HasFailed() const { return !failure_.empty(); }
   PrintResult Failed() const { return {PrintOutcome::DeviceFailed, failure_, layout_.pageNumber}; }
 
   template <typename R, typename... Params, typename... Args>
   R Call(R (PrinterDevice::*operation)(Params...), Args&&... args) {
     if constexpr (std::is_void_v<R>) {
-      if (failed()) return;
+      if (HasFailed()) return;
       (device_.*operation)(std::forward<Args>(args)...);
       failure_ = device_.Failure();
     } else {
-      if (failed()) return R{};
+      if (HasFailed()) return R{};
       R result = (device_.*operation)(std::forward<Args>(args)...);
       failure_ = device_.Failure();
       return result;
@@ -101,17 +101,17 @@ private:
 
   void MeasureColumns() {
     layout_.r = layout_.s = layout_.v = 0;
-    for (int k = 1; k <= rows_.count(); ++k) {
-      const RowRecord& row = rows_.slot(k);
+    for (int k = 1; k <= rows_.Count(); ++k) {
+      const RowRecord& row = rows_.Slot(k);
       layout_.r = std::max(layout_.r, AnsiWidth(row.memo1));
       layout_.s = std::max(layout_.s, AnsiWidth(row.memo2));
       layout_.v = std::max(layout_.v, AnsiWidth(NumberText(row.value)));
     }
   }
 
-  int memo2Rule() const { return layout_.r + 12; }
-  int numberRule() const { return layout_.r + layout_.s + 14; }
-  int rightRule() const { return layout_.r + layout_.s + layout_.v + 16; }
+  int Memo2Rule() const { return layout_.r + 12; }
+  int NumberRule() const { return layout_.r + layout_.s + 14; }
+  int RightRule() const { return layout_.r + layout_.s + layout_.v + 16; }
 
   void Text(int x, int y, std::u16string_view text) {
     Call(&PrinterDevice::SetCurrentX, x * layout_.w);
@@ -128,18 +128,18 @@ private:
     Call(&PrinterDevice::SetFontBold, true);
     Text(kLeftRule, 0, PageTitleLine(title_, layout_.pageNumber, total_, average_));
     Text(kLeftRule, 2, memo_);
-    Rule(kLeftRule, kHeaderLines, rightRule(), kHeaderLines);
+    Rule(kLeftRule, kHeaderLines, RightRule(), kHeaderLines);
     Call(&PrinterDevice::SetFontBold, false);
   }
 
   void Row(int k) {
-    const RowRecord& row = rows_.slot(k);
+    const RowRecord& row = rows_.Slot(k);
     const int L = layout_.L;
     Text(kLeftRule + 1, L, row.memo1);
-    Text(memo2Rule() + 1, L, row.memo2);
-    Text(numberRule() + 1, L, RightAlignText(NumberText(row.value), layout_.v));
-    Rule(kLeftRule, L + 1, rightRule(), L + 1);
-    for (int x : {kLeftRule, memo2Rule(), numberRule(), rightRule()}) Rule(x, L, x, L + 1);
+    Text(Memo2Rule() + 1, L, row.memo2);
+    Text(NumberRule() + 1, L, RightAlignText(NumberText(row.value), layout_.v));
+    Rule(kLeftRule, L + 1, RightRule(), L + 1);
+    for (int x : {kLeftRule, Memo2Rule(), NumberRule(), RightRule()}) Rule(x, L, x, L + 1);
   }
 
   PrinterDevice& device_;
@@ -169,7 +169,7 @@ std::u16string PageTitleLine(std::u16string_view documentTitle, int pageNumber, 
 PrintResult RunPrintJob(PrinterDevice& device, const RowTable& rows,
                         std::u16string_view documentTitle, std::u16string_view sheetMemo) {
   // Refused before the device is touched at all.
-  if (rows.count() == 0) {
+  if (rows.Count() == 0) {
     return {PrintOutcome::NothingToPrint, std::u16string(kNothingToPrint), 0};
   }
   return JobRun(device, rows, documentTitle, sheetMemo).Run();

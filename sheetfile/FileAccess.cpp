@@ -46,15 +46,15 @@ public:
   explicit Handle(HANDLE h) : h_(h) {}
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
-  ~Handle() { close(); }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return h_; }
-  void reset(HANDLE h) {
-    close();
+  ~Handle() { Close(); }
+  bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return h_; }
+  void Reset(HANDLE h) {
+    Close();
     h_ = h;
   }
-  bool close() {
-    if (!valid()) return true;
+  bool Close() {
+    if (!Valid()) return true;
     const bool closed = CloseHandle(h_) != 0;
     h_ = INVALID_HANDLE_VALUE;
     return closed;
@@ -70,12 +70,12 @@ std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
                                            const std::function<bool(std::string_view)>& sink) {
   Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) return reasons::CannotOpen(WindowsText(GetLastError()));
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) return reasons::NotARegularFile(u"デバイス");
+  if (!file.Valid()) return reasons::CannotOpen(WindowsText(GetLastError()));
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) return reasons::NotARegularFile(u"デバイス");
   std::vector<char> piece(kPieceBytes);
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file.get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr))
+    if (!ReadFile(file.Get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr))
       return reasons::CannotRead(WindowsText(GetLastError()));
     if (got == 0) return std::nullopt;
     if (!sink(std::string_view(piece.data(), got))) return std::nullopt;
@@ -100,31 +100,31 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& tar
   std::filesystem::path temporary;
   Handle file(INVALID_HANDLE_VALUE);
   DWORD error = 0;
-  for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+  for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
     // A short name of its own: the target's name may already be as long as the system allows.
     temporary = folder / (L"~zabuki-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                           std::to_wstring(temporaryCounter++) + L".tmp");
-    file.reset(
+    file.Reset(
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
     error = GetLastError();
-    if (!file.valid() && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    if (!file.Valid() && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
   }
-  if (!file.valid()) return reasons::CannotCreateTemporary(WindowsText(error));
+  if (!file.Valid()) return reasons::CannotCreateTemporary(WindowsText(error));
 
   auto fail = [&](std::u16string reason) -> std::optional<std::u16string> {
-    file.close();
+    file.Close();
     DeleteFileW(temporary.c_str());
     return reason;
   };
   while (!bytes.empty()) {
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD wrote = 0;
-    if (!WriteFile(file.get(), bytes.data(), want, &wrote, nullptr))
+    if (!WriteFile(file.Get(), bytes.data(), want, &wrote, nullptr))
       return fail(reasons::CannotWrite(WindowsText(GetLastError())));
     bytes.remove_prefix(wrote);
   }
-  if (!FlushFileBuffers(file.get())) return fail(reasons::CannotWrite(WindowsText(GetLastError())));
-  if (!file.close()) return fail(reasons::CannotWrite(WindowsText(GetLastError())));
+  if (!FlushFileBuffers(file.Get())) return fail(reasons::CannotWrite(WindowsText(GetLastError())));
+  if (!file.Close()) return fail(reasons::CannotWrite(WindowsText(GetLastError())));
   if (!MoveFileExW(temporary.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return fail(reasons::CannotReplace(WindowsText(GetLastError())));
@@ -140,15 +140,15 @@ public:
   explicit Descriptor(int fd) : fd_(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { close(); }
-  bool valid() const { return fd_ >= 0; }
-  int get() const { return fd_; }
-  void reset(int fd) {
-    close();
+  ~Descriptor() { Close(); }
+  bool Valid() const { return fd_ >= 0; }
+  int Get() const { return fd_; }
+  void Reset(int fd) {
+    Close();
     fd_ = fd;
   }
   // The result of close(2): on some file systems the last write error only shows here.
-  bool close() {
+  bool Close() {
     if (fd_ < 0) return true;
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
@@ -173,10 +173,10 @@ std::u16string KindOf(mode_t mode) {
 // the open for good. Anything but a regular file is refused before a byte is read.
 std::optional<std::u16string> OpenRegularForReading(const std::filesystem::path& path,
                                                     Descriptor& file) {
-  file.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!file.valid()) return reasons::CannotOpen(reasons::SystemText(errno));
+  file.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file.Valid()) return reasons::CannotOpen(reasons::SystemText(errno));
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return reasons::CannotOpen(reasons::SystemText(errno));
+  if (::fstat(file.Get(), &info) != 0) return reasons::CannotOpen(reasons::SystemText(errno));
   // O_NONBLOCK stays: it changes nothing for a regular file.
   if (!S_ISREG(info.st_mode)) return reasons::NotARegularFile(KindOf(info.st_mode));
   return std::nullopt;
@@ -254,7 +254,7 @@ std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
   if (auto refusal = OpenRegularForReading(path, file)) return refusal;
   std::vector<char> piece(kPieceBytes);
   for (;;) {
-    const ssize_t got = ::read(file.get(), piece.data(), piece.size());
+    const ssize_t got = ::read(file.Get(), piece.data(), piece.size());
     if (got < 0) {
       if (errno == EINTR) continue;
       return reasons::CannotRead(reasons::SystemText(errno));
@@ -276,43 +276,43 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& req
   std::filesystem::path temporary;
   int error = 0;
   Descriptor file(-1);
-  for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+  for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
     // A short name of its own: the target's name may already be as long as the system allows.
     temporary = folder / TemporaryName(target, ::getpid(), temporaryCounter++);
-    file.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    file.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     error = errno;
-    if (!file.valid() && error != EEXIST) break;
+    if (!file.Valid() && error != EEXIST) break;
   }
-  if (!file.valid()) return reasons::CannotCreateTemporary(reasons::SystemText(error));
+  if (!file.Valid()) return reasons::CannotCreateTemporary(reasons::SystemText(error));
 
   auto fail = [&](int errorNumber, auto reason) -> std::optional<std::u16string> {
-    file.close();
+    file.Close();
     ::unlink(temporary.c_str());
     return reason(reasons::SystemText(errorNumber));
   };
   // The new file keeps the permissions of the one it replaces.
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-      ::fchmod(file.get(), old.st_mode & 07777) != 0)
+      ::fchmod(file.Get(), old.st_mode & 07777) != 0)
     return fail(errno, reasons::CannotKeepPermissions);
 
   while (!bytes.empty()) {
-    const ssize_t wrote = ::write(file.get(), bytes.data(), bytes.size());
+    const ssize_t wrote = ::write(file.Get(), bytes.data(), bytes.size());
     if (wrote < 0) {
       if (errno == EINTR) continue;
       return fail(errno, reasons::CannotWrite);
     }
     bytes.remove_prefix(static_cast<std::size_t>(wrote));
   }
-  if (::fsync(file.get()) != 0) return fail(errno, reasons::CannotWrite);
-  if (!file.close()) return fail(errno, reasons::CannotWrite);
+  if (::fsync(file.Get()) != 0) return fail(errno, reasons::CannotWrite);
+  if (!file.Close()) return fail(errno, reasons::CannotWrite);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno, reasons::CannotReplace);
 
   SweepStaleTemporaries(folder, target);
   // Make the rename itself durable. The new file is in place either way; a folder that cannot
   // be synced is reported, since the save may not survive a power cut.
   Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.valid() || ::fsync(dir.get()) != 0) return reasons::NotDurable(reasons::SystemText(errno));
+  if (!dir.Valid() || ::fsync(dir.Get()) != 0) return reasons::NotDurable(reasons::SystemText(errno));
   return std::nullopt;
 }
 

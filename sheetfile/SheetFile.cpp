@@ -39,13 +39,13 @@ std::u16string FieldName(const TextField& field) {
 // The whole file as one text, converted in one go; the fields say where each text stands.
 class FileText {
 public:
-  void line(std::u16string_view content) {
+  void Line(std::u16string_view content) {
     text_ += content;
     text_ += kLineEnd;
     ++lines_;
   }
   // False when the text holds a line break, which would split it over two lines.
-  bool textLine(std::u16string_view content, int row, std::u16string_view name) {
+  bool TextLine(std::u16string_view content, int row, std::u16string_view name) {
     const TextField field{text_.size(), text_.size() + content.size(), row, name, lines_};
     if (std::any_of(content.begin(), content.end(),
                     [](char16_t c) { return c == u'\r' || c == u'\n'; })) {
@@ -53,12 +53,12 @@ public:
       return false;
     }
     fields_.push_back(field);
-    line(content);
+    Line(content);
     return true;
   }
-  const std::u16string& refusal() const { return refusal_; }
+  const std::u16string& Reason() const { return refusal_; }
 
-  WriteResult encode(std::string& bytes) const {
+  WriteResult Encode(std::string& bytes) const {
     std::size_t failedAt = 0;
     auto encoded = cp932::Encode(text_, &failedAt);
     if (encoded) {
@@ -102,14 +102,14 @@ private:
 ReadResult ReadSheetFile(const std::filesystem::path& path) try {
   SheetFileParser parser;
   auto failure = fileaccess::ReadInPieces(
-      path, [&parser](std::string_view piece) { return parser.feed(piece); });
+      path, [&parser](std::string_view piece) { return parser.Feed(piece); });
   if (failure) {
     ReadResult result;
     result.status = ReadStatus::Unreadable;
     result.reason = std::move(*failure);
     return result;
   }
-  return parser.finish();
+  return parser.Finish();
 } catch (const std::bad_alloc&) {
   // The limits keep a read far below any memory a machine has; a failed allocation still ends
   // the read with a reason, not the program.
@@ -130,7 +130,7 @@ void ApplySheetFile(SheetState& state, SheetFileContent content) {
 
 ReadResult LoadSheetFile(SheetState& state, const std::filesystem::path& path) {
   ReadResult result = ReadSheetFile(path);
-  if (result.ok()) ApplySheetFile(state, std::exchange(result.content, {}));
+  if (result.Ok()) ApplySheetFile(state, std::exchange(result.content, {}));
   return result;
 }
 
@@ -138,22 +138,22 @@ WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view 
                             const RowTable& rows, std::string& bytes) {
   bytes.clear();
   FileText file;
-  file.line(texts::kAppTitle);
+  file.Line(texts::kAppTitle);
   for (const float measure : {geometry.top, geometry.left, geometry.height, geometry.width})
-    file.line(FileNumberText(measure));
-  if (!file.textLine(sheetMemo, 0, texts::kSheetMemo)) return {false, file.refusal()};
-  for (int i = 0; i < kReservedHeadLines; ++i) file.line(kReservedHeadLine);
+    file.Line(FileNumberText(measure));
+  if (!file.TextLine(sheetMemo, 0, texts::kSheetMemo)) return {false, file.Reason()};
+  for (int i = 0; i < kReservedHeadLines; ++i) file.Line(kReservedHeadLine);
 
-  for (int k = 1; k <= rows.count(); ++k) {
-    const RowRecord& row = rows.slot(k);
-    if (!file.textLine(row.memo1, k, texts::kMemo1) ||
-        !file.textLine(row.memo2, k, texts::kMemo2))
-      return {false, file.refusal()};
-    file.line(FileNumberText(row.value));
+  for (int k = 1; k <= rows.Count(); ++k) {
+    const RowRecord& row = rows.Slot(k);
+    if (!file.TextLine(row.memo1, k, texts::kMemo1) ||
+        !file.TextLine(row.memo2, k, texts::kMemo2))
+      return {false, file.Reason()};
+    file.Line(FileNumberText(row.value));
     for (std::size_t i = 0; i < row.reserved.size(); ++i)
-      if (!file.textLine(row.reserved[i], k, kReservedNames[i])) return {false, file.refusal()};
+      if (!file.TextLine(row.reserved[i], k, kReservedNames[i])) return {false, file.Reason()};
   }
-  return file.encode(bytes);
+  return file.Encode(bytes);
 }
 
 WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeometry& geometry,

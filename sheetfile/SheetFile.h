@@ -40,7 +40,7 @@ struct ReadResult {
   ReadStatus status = ReadStatus::Ok;
   std::u16string reason;  // empty when Ok
   SheetFileContent content;
-  bool ok() const { return status == ReadStatus::Ok; }
+  bool Ok() const { return status == ReadStatus::Ok; }
 };
 
 // Parses the bytes of a sheet file. Lines end at CR LF or a lone LF.

@@ -28,14 +28,14 @@ ReadResult Refused(ReadStatus status, std::u16string reason) {
 
 }  // namespace
 
-SheetFileParser::LineUse SheetFileParser::useOf(int lineNumber) {
+SheetFileParser::LineUse SheetFileParser::UseOf(int lineNumber) {
   if (lineNumber == 1) return LineUse::Signature;
   if (lineNumber <= 6) return LineUse::Text;  // geometry and sheet memo
   if (lineNumber <= kHeadLines) return LineUse::Ignored;
   return (lineNumber - kFirstRowLine) % kLinesPerRow == 2 ? LineUse::Value : LineUse::Text;
 }
 
-bool SheetFileParser::feed(std::string_view bytes) {
+bool SheetFileParser::Feed(std::string_view bytes) {
   if (done_) return false;
   // Bytes past the file limit are never looked at: the file is refused where it passes it,
   // unless the bytes before already decided.
@@ -44,13 +44,13 @@ bool SheetFileParser::feed(std::string_view bytes) {
   fileBytes_ += bytes.size();
   while (!done_ && !bytes.empty()) {
     if (!inLine_) {
-      startLine();
+      StartLine();
       if (done_) break;
     }
     const auto lf = bytes.find('\n');
-    takeLineBytes(bytes.substr(0, lf));
+    TakeLineBytes(bytes.substr(0, lf));
     if (lf == std::string_view::npos || done_) break;
-    endLine(true);
+    EndLine(true);
     bytes.remove_prefix(lf + 1);
   }
   if (pastLimit) refuse(reasons::FileTooLarge(kMaxFileBytes));
@@ -64,7 +64,7 @@ void SheetFileParser::refuse(std::u16string reason, ReadStatus status) {
   done_ = true;
 }
 
-void SheetFileParser::startLine() {
+void SheetFileParser::StartLine() {
   ++lineNumber_;
   inLine_ = true;
   if (lineNumber_ >= kFirstLineOfExtraRow) {
@@ -72,7 +72,7 @@ void SheetFileParser::startLine() {
     refuse(reasons::TooManyRows(kFirstLineOfExtraRow));
     return;
   }
-  use_ = useOf(lineNumber_);
+  use_ = UseOf(lineNumber_);
   if (use_ != LineUse::Text && use_ != LineUse::Value) return;
   if (lineNumber_ >= kFirstRowLine && (lineNumber_ - kFirstRowLine) % kLinesPerRow == 0)
     content_.rows.emplace_back();
@@ -82,12 +82,12 @@ void SheetFileParser::startLine() {
   text_.clear();
 }
 
-void SheetFileParser::takeLineBytes(std::string_view bytes) {
+void SheetFileParser::TakeLineBytes(std::string_view bytes) {
   switch (use_) {
     case LineUse::Signature:
       if (!signatureChecked_) {
         lineOne_.append(bytes.substr(0, kSignatureBytes - lineOne_.size()));
-        if (lineOne_.size() == kSignatureBytes) checkSignature();
+        if (lineOne_.size() == kSignatureBytes) CheckSignature();
       }
       break;
     case LineUse::Text:
@@ -169,12 +169,12 @@ bool SheetFileParser::decode(std::string_view bytes) {
   return true;
 }
 
-void SheetFileParser::endLine(bool byLineFeed) {
+void SheetFileParser::EndLine(bool byLineFeed) {
   inLine_ = false;
   if (use_ == LineUse::Signature) {
     if (!signatureChecked_) {
       if (byLineFeed && !lineOne_.empty() && lineOne_.back() == '\r') lineOne_.pop_back();
-      checkSignature();
+      CheckSignature();
     }
     return;
   }
@@ -208,7 +208,7 @@ void SheetFileParser::placeLine() {
   }
 }
 
-void SheetFileParser::checkSignature() {
+void SheetFileParser::CheckSignature() {
   signatureChecked_ = true;
   std::size_t failedAt = 0;
   auto text = cp932::Decode(lineOne_, &failedAt);
@@ -225,9 +225,9 @@ void SheetFileParser::checkSignature() {
   lineOne_.clear();
 }
 
-ReadResult SheetFileParser::finish() {
-  if (inLine_ && !done_) endLine(false);
-  if (!signatureChecked_) checkSignature();
+ReadResult SheetFileParser::Finish() {
+  if (inLine_ && !done_) EndLine(false);
+  if (!signatureChecked_) CheckSignature();
   if (!signatureOk_)
     return Refused(ReadStatus::NotASheetFile, std::u16string(texts::kNotASheetFile));
   if (!fault_.empty()) return Refused(faultStatus_, std::move(fault_));
@@ -243,8 +243,8 @@ ReadResult SheetFileParser::finish() {
 
 ReadResult ParseSheetFile(std::string_view bytes) {
   SheetFileParser parser;
-  parser.feed(bytes);
-  return parser.finish();
+  parser.Feed(bytes);
+  return parser.Finish();
 }
 
 }  // namespace zabuki

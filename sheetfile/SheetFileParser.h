@@ -15,10 +15,10 @@ namespace zabuki {
 class SheetFileParser {
 public:
   // Takes the next bytes of the file. Returns false once the verdict no longer depends on the
-  // bytes still to come; the caller may then stop reading and call finish().
-  bool feed(std::string_view bytes);
+  // bytes still to come; the caller may then stop reading and call Finish().
+  bool Feed(std::string_view bytes);
   // The end of the file: ends the last line and gives the verdict.
-  ReadResult finish();
+  ReadResult Finish();
 
   // A file brings in at most this many rows; the first line of one more row ends the reading.
   static constexpr int kMaxRows = RowTable::kCapacity;
@@ -28,14 +28,14 @@ public:
 private:
   enum class LineUse { Signature, Text, Value, Ignored };
 
-  static LineUse useOf(int lineNumber);
-  void startLine();
-  void takeLineBytes(std::string_view bytes);
+  static LineUse UseOf(int lineNumber);
+  void StartLine();
+  void TakeLineBytes(std::string_view bytes);
   void takeKeptBytes(std::string_view bytes);
   bool decode(std::string_view bytes);
-  void endLine(bool byLineFeed);
+  void EndLine(bool byLineFeed);
   void placeLine();
-  void checkSignature();
+  void CheckSignature();
   void refuse(std::u16string reason, ReadStatus status = ReadStatus::Damaged);
 
   std::size_t fileBytes_ = 0;  // fed so far

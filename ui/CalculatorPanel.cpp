@@ -25,7 +25,7 @@ void Append(const WindowParts& parts, const QString& text) {
 void Evaluate(const WindowParts& parts) {
   QLineEdit* display = parts.controls.text5;
   const CalcResult result = QuickCalc(U16(display->text()));
-  if (result.ok()) {
+  if (result.Ok()) {
     display->setText(Q(result.text));
   } else {
     parts.platform.ShowMessage(parts.controls.window, Q(CalcFailureText(result.failure)),

@@ -24,13 +24,13 @@ void ShowRefusal(const WindowParts& parts, Refusal refusal) {
 bool CommitMemo(const WindowParts& parts, RowField memo, const QString& text) {
   RowTable& rows = parts.sheet.rows;
   const int k = parts.grid.CurrentRow();
-  if (rows.isDataRow(k)) {
+  if (rows.IsDataRow(k)) {
     rows.SetRowField(k, memo, U16(text));
     parts.grid.MirrorSetField(rows, k, memo);
     return true;
   }
   const EditResult appended = rows.AppendRow(memo, U16(text));
-  if (!appended.ok()) {
+  if (!appended.Ok()) {
     ShowRefusal(parts, appended.refusal);
     return false;
   }
@@ -51,13 +51,13 @@ bool CommitNumber(const WindowParts& parts) {
   }
   const double value = ValueParse(text);
   const int k = parts.grid.CurrentRow();
-  if (rows.isDataRow(k)) {
+  if (rows.IsDataRow(k)) {
     rows.SetRowField(k, value);
     parts.grid.MirrorSetField(rows, k, RowField::Value);
     return true;
   }
   const EditResult appended = rows.AppendRow(value);
-  if (!appended.ok()) {
+  if (!appended.Ok()) {
     ShowRefusal(parts, appended.refusal);
     return false;
   }
@@ -102,7 +102,7 @@ void CellPick(const WindowParts& parts) {
   GridView& grid = parts.grid;
   const int endColumn = grid.CurrentSelection().endColumn;
   const int k = grid.CurrentRow();
-  if (parts.sheet.rows.isDataRow(k)) {
+  if (parts.sheet.rows.IsDataRow(k)) {
     c.text1->setText(grid.CellText(k, GridView::kMemo1Column));
     c.text2->setText(grid.CellText(k, GridView::kMemo2Column));
     c.text3->setText(grid.CellText(k, GridView::kNumberColumn));
@@ -125,7 +125,7 @@ void CellPick(const WindowParts& parts) {
 void InsertRow(const WindowParts& parts) {
   const int k = parts.grid.CurrentRow();
   const EditResult result = parts.sheet.rows.InsertBlankRow(k);
-  if (!result.ok()) {
+  if (!result.Ok()) {
     ShowRefusal(parts, result.refusal);
     return;
   }
@@ -136,7 +136,7 @@ void InsertRow(const WindowParts& parts) {
 void DeleteRow(const WindowParts& parts) {
   const int k = parts.grid.CurrentRow();
   const EditResult result = parts.sheet.rows.DeleteRow(k);
-  if (!result.ok()) {
+  if (!result.Ok()) {
     ShowRefusal(parts, result.refusal);
     return;
   }

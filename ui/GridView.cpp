@@ -187,8 +187,8 @@ GridView::Selection GridView::CurrentSelection() const {
 
 void GridView::MirrorAppend(const RowTable& rows, RowField field) {
   QuietGrid quiet(*this);
-  const int n = rows.count();
-  const RowRecord& row = rows.slot(n);
+  const int n = rows.Count();
+  const RowRecord& row = rows.Slot(n);
   Cells cells{QString::number(n)};
   cells[static_cast<std::size_t>(ColumnOf(field))] = FieldText(row, field);
   AddRow(n, cells);
@@ -197,7 +197,7 @@ void GridView::MirrorAppend(const RowTable& rows, RowField field) {
 
 void GridView::MirrorSetField(const RowTable& rows, int k, RowField field) {
   QuietGrid quiet(*this);
-  SetCell(k, ColumnOf(field), FieldText(rows.slot(k), field));
+  SetCell(k, ColumnOf(field), FieldText(rows.Slot(k), field));
   currentRow_ = k;
   currentColumn_ = ColumnOf(field);
   ShowCurrent(true);
@@ -205,8 +205,8 @@ void GridView::MirrorSetField(const RowTable& rows, int k, RowField field) {
 
 void GridView::MirrorInsert(const RowTable& rows, int k) {
   QuietGrid quiet(*this);
-  const int n = rows.count();
-  const RowRecord& last = rows.slot(n);
+  const int n = rows.Count();
+  const RowRecord& last = rows.Slot(n);
   AddRow(n, {QString::number(n), Q(last.memo1), Q(last.memo2), ValueText(last.value)});
   for (int i = n; i >= k; --i) RewriteRow(rows, i);
   ShowCurrent(true);
@@ -214,7 +214,7 @@ void GridView::MirrorInsert(const RowTable& rows, int k) {
 
 void GridView::MirrorDelete(const RowTable& rows, int k) {
   QuietGrid quiet(*this);
-  const int n = rows.count();
+  const int n = rows.Count();
   RemoveRow(n + 1);  // the former last data row, so the row numbers stay in place
   for (int i = k; i <= n; ++i) RewriteRow(rows, i);
   ShowCurrent(true);
@@ -222,7 +222,7 @@ void GridView::MirrorDelete(const RowTable& rows, int k) {
 
 void GridView::RewriteAll(const RowTable& rows) {
   QuietGrid quiet(*this);
-  const int n = rows.count();
+  const int n = rows.Count();
   // Every memo and number cell of the data rows gets its text anew. The texts go into one new
   // pool, one after the other, and each cell points at its own part: one allocation instead of
   // one per cell, and no old cell text to release one by one.
@@ -230,7 +230,7 @@ void GridView::RewriteAll(const RowTable& rows) {
   numbers.reserve(static_cast<std::size_t>(n));
   std::size_t size = 0;
   for (int i = 1; i <= n; ++i) {
-    const RowRecord& record = rows.slot(i);
+    const RowRecord& record = rows.Slot(i);
     numbers.push_back(NumberText(record.value));
     size += record.memo1.size() + record.memo2.size() + numbers.back().size();
   }
@@ -243,7 +243,7 @@ void GridView::RewriteAll(const RowTable& rows) {
                                 static_cast<qsizetype>(text.size()));
   };
   for (int i = 1; i <= n; ++i) {
-    const RowRecord& record = rows.slot(i);
+    const RowRecord& record = rows.Slot(i);
     Cells& texts = texts_[static_cast<std::size_t>(i - 1)];
     texts[kMemo1Column] = inPool(record.memo1);
     texts[kMemo2Column] = inPool(record.memo2);
@@ -276,12 +276,12 @@ void GridView::AddLoadedRows(const RowTable& rows) {
   // One insertion of n rows does the same at a fraction of the cost, and the new cells are
   // told to the view once.
   Q_ASSERT(DataRows() == 0);
-  const int n = rows.count();
+  const int n = rows.Count();
   QAbstractItemModel* model = table_->model();
   model->insertRows(0, n);
   texts_.reserve(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
-    const RowRecord& row = rows.slot(i);
+    const RowRecord& row = rows.Slot(i);
     texts_.push_back({QString::number(i), Q(row.memo1), Q(row.memo2), ValueText(row.value)});
   }
   {
@@ -329,7 +329,7 @@ void GridView::PlaceCells(int row) {
 }
 
 void GridView::RewriteRow(const RowTable& rows, int row) {
-  const RowRecord& record = rows.slot(row);
+  const RowRecord& record = rows.Slot(row);
   SetCell(row, kMemo1Column, Q(record.memo1));
   SetCell(row, kMemo2Column, Q(record.memo2));
   SetCell(row, kNumberColumn, ValueText(record.value));

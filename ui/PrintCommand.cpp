@@ -50,7 +50,7 @@ QString ProposedPdfName(std::u16string_view documentTitle) {
 
 bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
   const RowTable& rows = parts.sheet.rows;
-  if (rows.count() == 0) {
+  if (rows.Count() == 0) {
     parts.platform.ShowMessage(dialog, Q(kNothingToPrint), Q(texts::kAppTitle), kWarningMessage);
     return false;
   }

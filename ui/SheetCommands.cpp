@@ -117,7 +117,7 @@ void Open(const WindowParts& parts) {
 
 void OpenPath(const WindowParts& parts, const QString& path) {
   ReadResult read = ReadSheetFile(ToPath(path));
-  if (!read.ok()) {
+  if (!read.Ok()) {
     ShowReadFailure(parts, path, read, texts::kCannotOpenTitle);
     return;
   }
@@ -130,7 +130,7 @@ StartupOutcome StartupLoad(const WindowParts& parts, const QString& path) {
     ShowReadFailure(parts, path, read, texts::kCannotStartTitle);
     return StartupOutcome::Refused;
   }
-  if (!read.ok()) {
+  if (!read.Ok()) {
     ShowReadFailure(parts, path, read, texts::kCannotOpenTitle);
     SetUpNewSheet(parts);
     return StartupOutcome::NewSheet;

@@ -58,7 +58,7 @@ Finding CheckQuickCalc(std::string_view bytes) {
   if (got.failure != expected.failure)
     return what + " fails with " + std::to_string(static_cast<int>(got.failure)) +
            ", the rule gives " + std::to_string(static_cast<int>(expected.failure));
-  if (!got.ok()) {
+  if (!got.Ok()) {
     if (CalcFailureText(got.failure).empty()) return what + " fails without a message";
     if (!got.text.empty()) return what + " fails but leaves a text";
     return std::nullopt;

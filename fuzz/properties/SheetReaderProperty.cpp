@@ -22,11 +22,11 @@ ReadResult ReadInPieces(std::string_view bytes, std::initializer_list<std::size_
   auto size = sizes.begin();
   while (!bytes.empty()) {
     const std::size_t n = std::min(*size, bytes.size());
-    if (!parser.feed(bytes.substr(0, n))) break;
+    if (!parser.Feed(bytes.substr(0, n))) break;
     bytes.remove_prefix(n);
     if (++size == sizes.end()) size = sizes.begin();
   }
-  return parser.finish();
+  return parser.Finish();
 }
 
 // The window takes a measure only when CoerceNumber can read it; otherwise it keeps its own,
@@ -64,7 +64,7 @@ Finding CheckSheetReader(std::string_view bytes) {
   if (!Same(ReadInPieces(bytes, {1}), whole)) return "read byte by byte, the file reads otherwise";
   if (!Same(ReadInPieces(bytes, {7, 1, 64, 2, 4096, 3}), whole))
     return "read in uneven pieces, the file reads otherwise";
-  if (!whole.ok()) {
+  if (!whole.Ok()) {
     if (whole.reason.empty()) return "a refused file has no reason";
     return std::nullopt;
   }
@@ -76,8 +76,8 @@ Finding CheckSheetReader(std::string_view bytes) {
 
   SheetState state;
   ApplySheetFile(state, read);
-  if (state.rows.count() != static_cast<int>(read.rows.size()))
-    return "the sheet takes " + std::to_string(state.rows.count()) + " of " +
+  if (state.rows.Count() != static_cast<int>(read.rows.size()))
+    return "the sheet takes " + std::to_string(state.rows.Count()) + " of " +
            std::to_string(read.rows.size()) + " rows";
   const WindowGeometry geometry{Measure(read.geometry.top), Measure(read.geometry.left),
                                 Measure(read.geometry.height), Measure(read.geometry.width)};
@@ -86,7 +86,7 @@ Finding CheckSheetReader(std::string_view bytes) {
   const WriteResult format = FormatSheetFile(geometry, state.sheetMemo, state.rows, written);
   if (!format.ok) return "a file that reads cannot be written again: " + ToUtf8(format.reason);
   const ReadResult again = ParseSheetFile(written);
-  if (!again.ok()) return "the file as written is refused: " + ToUtf8(again.reason);
+  if (!again.Ok()) return "the file as written is refused: " + ToUtf8(again.reason);
   if (auto finding = CompareAfterWriting(read, geometry, again.content)) return finding;
 
   // From then on the file is a fixed point: written again, it is the same byte for byte.

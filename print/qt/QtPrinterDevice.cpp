@@ -47,7 +47,7 @@ public:
   QtWarnings(const QtWarnings&) = delete;
   QtWarnings& operator=(const QtWarnings&) = delete;
 
-  QString text() const { return messages_.join(u" / "_s); }
+  QString Text() const { return messages_.join(u" / "_s); }
 
 private:
   static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -189,7 +189,7 @@ void QtPrinterDevice::NewPage() {
   if (!Begin()) return;
   QtWarnings warnings;
   if (!device_.newPage()) {
-    Fail(Reason(u"プリンターで次のページを始められません。", warnings.text()));
+    Fail(Reason(u"プリンターで次のページを始められません。", warnings.Text()));
     return;
   }
   CheckPrinterState();
@@ -201,7 +201,7 @@ void QtPrinterDevice::EndDoc() {
   const bool ended = painter_.end();
   ended_ = true;
   if (!ended) {
-    Fail(Reason(u"プリンターへの出力を終えられません。", warnings.text()));
+    Fail(Reason(u"プリンターへの出力を終えられません。", warnings.Text()));
     return;
   }
   CheckPrinterState();
@@ -217,7 +217,7 @@ bool QtPrinterDevice::Begin() {
   if (painter_.isActive()) return true;
   QtWarnings warnings;
   if (!painter_.begin(&device_)) {
-    Fail(Reason(u"プリンターへの出力を始められません。", warnings.text()));
+    Fail(Reason(u"プリンターへの出力を始められません。", warnings.Text()));
     return false;
   }
   QPen pen(Qt::black);

@@ -50,7 +50,7 @@ public:
   void Fail(const QString& reason);
 
   // The font as it is set up for the device, for checks of the face that was found.
-  QFont font() const { return font_; }
+  QFont Font() const { return font_; }
 
 protected:
   // What a device that is a real printer checks after it has begun, after a new page and after

@@ -42,7 +42,7 @@ TEST_P(QuickCalcTest, EvaluatesOrFails) {
   const CalcCase& c = GetParam();
   const CalcResult result = QuickCalc(c.expression);
   EXPECT_STREQ(FailureName(result.failure), FailureName(c.failure));
-  EXPECT_EQ(result.ok(), c.failure == CalcFailure::None);
+  EXPECT_EQ(result.Ok(), c.failure == CalcFailure::None);
   EXPECT_EQ(ToUtf8(result.text), ToUtf8(c.text));
 }
 

@@ -118,7 +118,7 @@ TEST_F(CsvCliTest, FromCsvWritesASheetFileCentredOrAtTheGivenGeometry) {
   EXPECT_EQ(made.out + made.err, "");
 
   const ReadResult read = ReadSheetFile(out);
-  ASSERT_TRUE(read.ok()) << ToUtf8(read.reason);
+  ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
   ASSERT_EQ(read.content.rows.size(), 2u);
   EXPECT_EQ(read.content.rows[0].memo2, u"昼, 夜");
   EXPECT_EQ(read.content.rows[1].value, 12.5);

@@ -36,7 +36,7 @@ TEST(CsvParse, RecordsAndTheirLines) {
   };
   for (const Case& c : cases) {
     const csv::ParseResult parsed = csv::Parse(c.bytes);
-    ASSERT_TRUE(parsed.ok()) << c.bytes;
+    ASSERT_TRUE(parsed.Ok()) << c.bytes;
     ASSERT_EQ(parsed.records.size(), c.records.size()) << c.bytes;
     for (std::size_t k = 0; k < c.records.size(); ++k) {
       EXPECT_EQ(parsed.records[k].fields, c.records[k]) << c.bytes;
@@ -74,7 +74,7 @@ TEST(CsvWrite, QuotesOnlyWhatNeedsIt) {
   // What the writer makes, the reader gives back.
   const Fields tricky = {"\"", ",", " ", "a\"\"b", "\r\n", ""};
   const csv::ParseResult back = csv::Parse(csv::Line(tricky));
-  ASSERT_TRUE(back.ok());
+  ASSERT_TRUE(back.Ok());
   ASSERT_EQ(back.records.size(), 1u);
   EXPECT_EQ(back.records[0].fields, tricky);
 }
@@ -121,13 +121,13 @@ TEST(SheetCsv, ImportsWithOrWithoutHeaderAndBom) {
   };
   for (const Case& c : cases) {
     const sheetcsv::ImportResult imported = sheetcsv::Import(c.bytes, sheetcsv::Encoding::Utf8);
-    EXPECT_TRUE(imported.ok()) << c.bytes << ToUtf8(imported.reason);
+    EXPECT_TRUE(imported.Ok()) << c.bytes << ToUtf8(imported.reason);
     EXPECT_EQ(imported.rows, c.rows) << c.bytes;
   }
   const auto sjis = cp932::Encode(u"表,ｶﾅ,7\r\n");
   ASSERT_TRUE(sjis);
   const sheetcsv::ImportResult fromCp932 = sheetcsv::Import(*sjis, sheetcsv::Encoding::Cp932);
-  EXPECT_TRUE(fromCp932.ok());
+  EXPECT_TRUE(fromCp932.Ok());
   EXPECT_EQ(fromCp932.rows, (std::vector<RowRecord>{{u"表", u"ｶﾅ", 7, {}}}));
 }
 
@@ -170,7 +170,7 @@ TEST(SheetCsv, RefusesWhatASheetFileCannotHoldNamingTheLine) {
   }
   // 301 rows are what a sheet file can bring in.
   const sheetcsv::ImportResult full = sheetcsv::Import(rows301, Utf8);
-  EXPECT_TRUE(full.ok());
+  EXPECT_TRUE(full.Ok());
   EXPECT_EQ(full.rows.size(), 301u);
 }
 

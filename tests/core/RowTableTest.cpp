@@ -14,7 +14,7 @@ RowTable Table(std::initializer_list<std::u16string> memos) {
 
 std::u16string Memos(const RowTable& t) {
   std::u16string out;
-  for (int k = 1; k <= t.count(); ++k) out += (t.slot(k).memo1.empty() ? u"_" : t.slot(k).memo1);
+  for (int k = 1; k <= t.Count(); ++k) out += (t.Slot(k).memo1.empty() ? u"_" : t.Slot(k).memo1);
   return out;
 }
 
@@ -29,36 +29,36 @@ RowTable Filled(int n) {
 TEST(RowTable, AppendFillsTheChosenFieldOnly) {
   RowTable t;
   EditResult r = t.AppendRow(RowField::Memo2, u" b ");
-  ASSERT_TRUE(r.ok());
+  ASSERT_TRUE(r.Ok());
   EXPECT_EQ(r.row, 1);
-  EXPECT_EQ(t.slot(1).memo1, u"");
-  EXPECT_EQ(t.slot(1).memo2, u" b ");  // kept exactly as typed
-  EXPECT_EQ(t.slot(1).value, 0);
+  EXPECT_EQ(t.Slot(1).memo1, u"");
+  EXPECT_EQ(t.Slot(1).memo2, u" b ");  // kept exactly as typed
+  EXPECT_EQ(t.Slot(1).value, 0);
   t.SetRowField(1, 12.5);
   t.SetRowField(1, RowField::Memo1, u"a");
-  EXPECT_EQ(t.slot(1).memo1, u"a");
-  EXPECT_EQ(t.slot(1).value, 12.5);
+  EXPECT_EQ(t.Slot(1).memo1, u"a");
+  EXPECT_EQ(t.Slot(1).value, 12.5);
   EXPECT_EQ(t.AppendRow(3.0).row, 2);
-  EXPECT_EQ(t.count(), 2);
+  EXPECT_EQ(t.Count(), 2);
 }
 
 TEST(RowTable, InsertAndDeleteMoveWholeRecords) {
   RowTable t = Table({u"X", u"Y", u"Z"});
   RowTable at1 = t, at3 = t;
-  ASSERT_TRUE(at1.InsertBlankRow(1).ok());
+  ASSERT_TRUE(at1.InsertBlankRow(1).Ok());
   EXPECT_EQ(Memos(at1), u"_XYZ");
-  ASSERT_TRUE(at3.InsertBlankRow(3).ok());
+  ASSERT_TRUE(at3.InsertBlankRow(3).Ok());
   EXPECT_EQ(Memos(at3), u"XY_Z");
 
   RowTable del = t;
-  ASSERT_TRUE(del.DeleteRow(2).ok());
+  ASSERT_TRUE(del.DeleteRow(2).Ok());
   EXPECT_EQ(Memos(del), u"XZ");
-  EXPECT_EQ(del.slot(3), RowRecord{});
+  EXPECT_EQ(del.Slot(3), RowRecord{});
 
   RowTable one = Table({u"A"});
-  ASSERT_TRUE(one.DeleteRow(1).ok());
-  EXPECT_EQ(one.count(), 0);
-  EXPECT_EQ(one.slot(1), RowRecord{});
+  ASSERT_TRUE(one.DeleteRow(1).Ok());
+  EXPECT_EQ(one.Count(), 0);
+  EXPECT_EQ(one.Slot(1), RowRecord{});
 }
 
 TEST(RowTable, RefusalsChangeNothing) {
@@ -95,19 +95,19 @@ TEST(RowTable, EditLimitIs300AndAFileMayBringIn301) {
   EXPECT_EQ(full.AppendRow(RowField::Memo1, u"x").refusal, Refusal::Full);
   EXPECT_EQ(full.AppendRow(1.0).refusal, Refusal::Full);
   EXPECT_EQ(full, before);
-  EXPECT_TRUE(full.DeleteRow(300).ok());
+  EXPECT_TRUE(full.DeleteRow(300).Ok());
 
   RowTable t = Filled(301);
-  EXPECT_EQ(t.count(), 301);
-  EXPECT_EQ(t.slot(301).value, 301);
+  EXPECT_EQ(t.Count(), 301);
+  EXPECT_EQ(t.Slot(301).value, 301);
   EXPECT_EQ(t.AppendRow(1.0).refusal, Refusal::Full);
   EXPECT_EQ(t.InsertBlankRow(1).refusal, Refusal::Full);
-  ASSERT_TRUE(t.DeleteRow(1).ok());
+  ASSERT_TRUE(t.DeleteRow(1).Ok());
   EXPECT_EQ(t.AppendRow(1.0).refusal, Refusal::Full);
   EXPECT_EQ(t.InsertBlankRow(1).refusal, Refusal::Full);
-  ASSERT_TRUE(t.DeleteRow(1).ok());
-  EXPECT_TRUE(t.AppendRow(1.0).ok());
-  EXPECT_EQ(t.count(), 300);
+  ASSERT_TRUE(t.DeleteRow(1).Ok());
+  EXPECT_TRUE(t.AppendRow(1.0).Ok());
+  EXPECT_EQ(t.Count(), 300);
 }
 
 TEST(RowTable, ReservedTextsStayInTheirSlot) {
@@ -116,18 +116,18 @@ TEST(RowTable, ReservedTextsStayInTheirSlot) {
   kept.reserved = {u"", u"", u"r3", u"", u""};
   RowTable t;
   t.ReplaceRows({kept});
-  ASSERT_TRUE(t.DeleteRow(1).ok());
-  EXPECT_EQ(t.slot(1).reserved[2], u"r3");  // a cleared slot keeps its reserved texts
-  ASSERT_TRUE(t.AppendRow(RowField::Memo1, u"new").ok());
-  EXPECT_EQ(t.slot(1).memo1, u"new");
-  EXPECT_EQ(t.slot(1).reserved[2], u"r3");
+  ASSERT_TRUE(t.DeleteRow(1).Ok());
+  EXPECT_EQ(t.Slot(1).reserved[2], u"r3");  // a cleared slot keeps its reserved texts
+  ASSERT_TRUE(t.AppendRow(RowField::Memo1, u"new").Ok());
+  EXPECT_EQ(t.Slot(1).memo1, u"new");
+  EXPECT_EQ(t.Slot(1).reserved[2], u"r3");
 
   // An inserted blank row takes the reserved texts of the row now below it.
-  ASSERT_TRUE(t.InsertBlankRow(1).ok());
-  EXPECT_EQ(t.slot(1).memo1, u"");
-  EXPECT_EQ(t.slot(1).reserved[2], u"r3");
-  EXPECT_EQ(t.slot(2).memo1, u"new");
-  EXPECT_EQ(t.slot(2).reserved[2], u"r3");
+  ASSERT_TRUE(t.InsertBlankRow(1).Ok());
+  EXPECT_EQ(t.Slot(1).memo1, u"");
+  EXPECT_EQ(t.Slot(1).reserved[2], u"r3");
+  EXPECT_EQ(t.Slot(2).memo1, u"new");
+  EXPECT_EQ(t.Slot(2).reserved[2], u"r3");
 }
 
 TEST(Totals, SumInRowOrderAndAverageOnlyWhenTheTotalIsNotZero) {
@@ -161,8 +161,8 @@ TEST(SheetState, ClearSheetResetsAllButTheGeometry) {
   s.geometry = {u" 1 ", u" 2 ", u" 3 ", u" 4 "};
   s.sortDirections = {SortDirection::Unset, SortDirection::Up, SortDirection::Unset};
   ClearSheet(s);
-  EXPECT_EQ(s.rows.count(), 0);
-  EXPECT_EQ(s.rows.slot(1), RowRecord{});
+  EXPECT_EQ(s.rows.Count(), 0);
+  EXPECT_EQ(s.rows.Slot(1), RowRecord{});
   EXPECT_EQ(s.sheetMemo, u"");
   EXPECT_EQ(s.documentTitle, u"");
   EXPECT_EQ(s.geometry, (WindowGeometryText{u" 1 ", u" 2 ", u" 3 ", u" 4 "}));

@@ -25,9 +25,9 @@ RowTable Table(std::vector<RowRecord> rows) {
 
 std::vector<std::u16string> Memo1s(const RowTable& t) {
   std::vector<std::u16string> out;
-  for (int k = 1; k <= t.count(); ++k) {
-    out.push_back(t.slot(k).memo1);
-    EXPECT_EQ(t.slot(k).reserved[0], u"r" + t.slot(k).memo1);
+  for (int k = 1; k <= t.Count(); ++k) {
+    out.push_back(t.Slot(k).memo1);
+    EXPECT_EQ(t.Slot(k).reserved[0], u"r" + t.Slot(k).memo1);
   }
   return out;
 }
@@ -72,7 +72,7 @@ TEST(SortRows, ValueKeyIsStableInBothDirections) {
 // The literal exchange sort: whole records swapped by neighbours, pass after pass.
 int ReferencePasses(RowTable& t, SortKey key, SortOrder order) {
   std::vector<RowRecord> rows;
-  for (int k = 1; k <= t.count(); ++k) rows.push_back(t.slot(k));
+  for (int k = 1; k <= t.Count(); ++k) rows.push_back(t.Slot(k));
   auto keyLess = [key](const RowRecord& a, const RowRecord& b) {
     if (key == SortKey::Value) return ShownValue(a.value) < ShownValue(b.value);
     return key == SortKey::Memo1 ? a.memo1 < b.memo1 : a.memo2 < b.memo2;
@@ -130,9 +130,9 @@ TEST(SortByKey, EachKeyKeepsAndFlipsItsOwnDirection) {
   EXPECT_EQ(SortByKey(s, SortKey::Value), SortOrder::Ascending);
   EXPECT_EQ(SortByKey(s, SortKey::Memo1), SortOrder::Descending);
   EXPECT_EQ(Memo1s(s.rows), (Names{u"b", u"a"}));
-  EXPECT_EQ(s.direction(SortKey::Memo1), SortDirection::Down);
-  EXPECT_EQ(s.direction(SortKey::Value), SortDirection::Up);
-  EXPECT_EQ(s.direction(SortKey::Memo2), SortDirection::Down);
+  EXPECT_EQ(s.Direction(SortKey::Memo1), SortDirection::Down);
+  EXPECT_EQ(s.Direction(SortKey::Value), SortDirection::Up);
+  EXPECT_EQ(s.Direction(SortKey::Memo2), SortDirection::Down);
 
   // Unset (after a start-up load) sorts descending; an empty sheet still flips.
   SheetState loaded;
@@ -140,7 +140,7 @@ TEST(SortByKey, EachKeyKeepsAndFlipsItsOwnDirection) {
   int passes = 0;
   EXPECT_EQ(SortByKey(loaded, SortKey::Memo2, [&] { ++passes; }), SortOrder::Descending);
   EXPECT_EQ(passes, 1);  // the first pass always runs
-  EXPECT_EQ(loaded.direction(SortKey::Memo2), SortDirection::Down);
+  EXPECT_EQ(loaded.Direction(SortKey::Memo2), SortDirection::Down);
   EXPECT_EQ(SortByKey(loaded, SortKey::Memo2), SortOrder::Ascending);
 }
 

@@ -146,7 +146,7 @@ TEST_P(BigFiles, AreReadByTheRulesOrRefusedInBoundedMemory) {
   const ChildResult child = InChild([&] {
     const Loaded loaded = Load(path);
     return std::to_string(static_cast<int>(loaded.result.status)) + " " +
-           std::to_string(loaded.unchanged) + " " + std::to_string(loaded.state.rows.count()) +
+           std::to_string(loaded.unchanged) + " " + std::to_string(loaded.state.rows.Count()) +
            "\n" + ToUtf8(loaded.result.reason);
   });
   ASSERT_TRUE(child.exited) << "the reading child died, signal " << child.signal;

@@ -118,7 +118,7 @@ protected:
         if (std::string why = EnterPrivateMounts(); !why.empty()) return "skip\n" + why;
       }
       fs::path path;
-      if (std::string why = c.make(dir_.path(), path); !why.empty()) return "skip\n" + why;
+      if (std::string why = c.make(dir_.Path(), path); !why.empty()) return "skip\n" + why;
       return step(path);
     });
   }
@@ -137,7 +137,7 @@ TEST_P(NonRegularPaths, AreRefusedOnReadingWithoutBlocking) {
     SheetState state = SomeSheet();
     const ReadResult read = LoadSheetFile(state, path);
     const bool unchanged = state == SomeSheet();
-    return read.ok() ? std::string("read") : (unchanged ? "" : "changed ") + ToUtf8(read.reason);
+    return read.Ok() ? std::string("read") : (unchanged ? "" : "changed ") + ToUtf8(read.reason);
   });
   ExpectDone(child, c.readReason.empty() ? "read" : ToUtf8(c.readReason));
 }
@@ -158,7 +158,7 @@ TEST_P(NonRegularPaths, AreNeverReplacedBySaving) {
     // Saved through a link: the file it names holds the new sheet.
     SheetState state;
     const ReadResult read = LoadSheetFile(state, path);
-    return read.ok() && state.sheetMemo == u"保存" ? std::string("saved")
+    return read.Ok() && state.sheetMemo == u"保存" ? std::string("saved")
                                                     : "not saved: " + ToUtf8(read.reason);
   });
   ExpectDone(child, c.saveReason.empty() ? "saved" : ToUtf8(c.saveReason));

@@ -91,7 +91,7 @@ TEST_P(LineLimit, HoldsForEveryLineTheReaderKeepsWhereverThePiecesEnd) {
   const LimitCase& c = GetParam();
   const ReadResult whole = ParseSheetFile(c.bytes);
   if (c.reason.empty()) {
-    EXPECT_TRUE(whole.ok()) << ToUtf8(whole.reason);
+    EXPECT_TRUE(whole.Ok()) << ToUtf8(whole.reason);
   } else {
     EXPECT_EQ(whole.status, ReadStatus::Damaged);
     EXPECT_EQ(whole.reason, c.reason);
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(ReadLimits, LineLimit, ::testing::ValuesIn(LimitCases()
 
 TEST(ReadLimits, ALineOfTheLimitComesBackWhole) {
   const ReadResult read = ParseSheetFile(Head() + RowLines(kLong));
-  ASSERT_TRUE(read.ok()) << ToUtf8(read.reason);
+  ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
   ASSERT_EQ(read.content.rows.size(), 1u);
   EXPECT_EQ(read.content.rows[0].memo1, std::u16string(kMaxLineBytes, u'a'));
 }
@@ -145,7 +145,7 @@ TEST(ReadLimits, TheWriterRefusesWhatTheReaderWouldRefuse) {
     EXPECT_EQ(written.ok, c.reason.empty());
     if (!written.ok) continue;
     const ReadResult again = ParseSheetFile(bytes);
-    ASSERT_TRUE(again.ok()) << ToUtf8(again.reason);
+    ASSERT_TRUE(again.Ok()) << ToUtf8(again.reason);
     EXPECT_EQ(again.content.rows.at(0).memo1, c.memo1);
   }
 }

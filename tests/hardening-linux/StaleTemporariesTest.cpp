@@ -47,10 +47,10 @@ std::set<std::string> Temporaries(const fs::path& folder) {
 TEST(StaleTemporaries, AreSweptByTheNextSaveOfTheirTarget) {
   ScratchFolder dir;
   ASSERT_TRUE(KilledWhileSaving(dir / "sheet.123"));
-  const std::set<std::string> ofSheet = Temporaries(dir.path());
+  const std::set<std::string> ofSheet = Temporaries(dir.Path());
   ASSERT_EQ(ofSheet.size(), 1u) << "the killed save left no temporary file";
   ASSERT_TRUE(KilledWhileSaving(dir / "other.123"));
-  std::set<std::string> ofOther = Temporaries(dir.path());
+  std::set<std::string> ofOther = Temporaries(dir.Path());
   for (const std::string& name : ofSheet) ofOther.erase(name);
   ASSERT_EQ(ofOther.size(), 1u);
   WriteBytes(dir / "notes.tmp", "not ours");
@@ -59,13 +59,13 @@ TEST(StaleTemporaries, AreSweptByTheNextSaveOfTheirTarget) {
   ASSERT_TRUE(saved.ok) << ToUtf8(saved.reason);
   std::set<std::string> left = ofOther;
   left.insert("notes.tmp");
-  EXPECT_EQ(Temporaries(dir.path()), left);
+  EXPECT_EQ(Temporaries(dir.Path()), left);
 }
 
 TEST(StaleTemporaries, OfASaveStillRunningStay) {
   ScratchFolder dir;
   ASSERT_TRUE(KilledWhileSaving(dir / "sheet.123"));
-  const std::set<std::string> before = Temporaries(dir.path());
+  const std::set<std::string> before = Temporaries(dir.Path());
   ASSERT_EQ(before.size(), 1u);
   // The same name under the process id of a process that runs: this test's parent.
   const std::string name = *before.begin();
@@ -75,7 +75,7 @@ TEST(StaleTemporaries, OfASaveStillRunningStay) {
   fs::rename(dir / name, dir / running);
 
   ASSERT_TRUE(WriteSheetFile(dir / "sheet.123", {}, u"memo", RowTable{}).ok);
-  EXPECT_EQ(Temporaries(dir.path()), std::set<std::string>{running});
+  EXPECT_EQ(Temporaries(dir.Path()), std::set<std::string>{running});
 }
 
 }  // namespace

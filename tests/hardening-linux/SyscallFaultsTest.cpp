@@ -77,13 +77,13 @@ struct Faults : ::testing::Test {
 
 TEST_F(Faults, PermissionsThatCannotBeKeptAreReportedAndTheOldFileStays) {
   WriteBytes(dir / "sheet.123", kOld);
-  const auto entries = EntriesOf(dir.path());
+  const auto entries = EntriesOf(dir.Path());
   fchmodError = EPERM;
   const WriteResult r = Save();
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, reasons::CannotKeepPermissions(reasons::SystemText(EPERM)));
   EXPECT_EQ(ReadBytes(dir / "sheet.123"), kOld);
-  EXPECT_EQ(EntriesOf(dir.path()), entries) << "a temporary file was left";
+  EXPECT_EQ(EntriesOf(dir.Path()), entries) << "a temporary file was left";
 }
 
 TEST_F(Faults, AFolderThatCannotBeSyncedIsReportedWithTheNewFileInPlace) {
@@ -93,7 +93,7 @@ TEST_F(Faults, AFolderThatCannotBeSyncedIsReportedWithTheNewFileInPlace) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, reasons::NotDurable(reasons::SystemText(EIO)));
   SheetState state;
-  ASSERT_TRUE(LoadSheetFile(state, dir / "sheet.123").ok());
+  ASSERT_TRUE(LoadSheetFile(state, dir / "sheet.123").Ok());
   EXPECT_EQ(state.sheetMemo, u"新しいメモ");
 }
 

@@ -55,16 +55,16 @@ void ExpectRefusedWith(const ChildResult& child, int errorNumber) {
 class WriteFaults : public ::testing::Test {
 protected:
   void SetUp() override {
-    WriteBytes(old(), kOldSheet);
-    entries_ = EntriesOf(dir_.path());
+    WriteBytes(Old(), kOldSheet);
+    entries_ = EntriesOf(dir_.Path());
   }
   // The old file as it was and nothing new beside it, not even a temporary file.
   void ExpectOldFileUntouched() {
-    const std::string now = ReadBytes(old());
+    const std::string now = ReadBytes(Old());
     EXPECT_TRUE(now == kOldSheet) << "the old file was replaced by " << now.size() << " bytes";
-    EXPECT_EQ(EntriesOf(dir_.path()), entries_);
+    EXPECT_EQ(EntriesOf(dir_.Path()), entries_);
   }
-  fs::path old() const { return dir_ / "old.123"; }
+  fs::path Old() const { return dir_ / "old.123"; }
 
   ScratchFolder dir_;
   std::set<std::string> entries_;
@@ -87,12 +87,12 @@ int SetImmutable(const fs::path& path, bool on) {
 }
 
 TEST_F(WriteFaults, OverAnImmutableFile) {
-  if (const int error = SetImmutable(old(), true); error != 0)
+  if (const int error = SetImmutable(Old(), true); error != 0)
     GTEST_SKIP() << "cannot set the immutable flag here (needs CAP_LINUX_IMMUTABLE and a file "
                     "system with file flags): "
                  << std::strerror(error);
-  const std::string saved = Save(old());
-  ASSERT_EQ(SetImmutable(old(), false), 0);
+  const std::string saved = Save(Old());
+  ASSERT_EQ(SetImmutable(Old(), false), 0);
   ExpectRefusedWith({true, 0, saved}, EPERM);
   ExpectOldFileUntouched();
 }
@@ -108,8 +108,8 @@ std::string MountReadOnly(const fs::path& what) {
 TEST_F(WriteFaults, IntoAFolderOnAReadOnlyMount) {
   ExpectRefusedWith(InChild([&] {
                       std::string why = EnterPrivateMounts();
-                      if (why.empty()) why = MountReadOnly(dir_.path());
-                      return why.empty() ? Save(old()) : "skip\n" + why;
+                      if (why.empty()) why = MountReadOnly(dir_.Path());
+                      return why.empty() ? Save(Old()) : "skip\n" + why;
                     }),
                     EROFS);
   ExpectOldFileUntouched();
@@ -119,8 +119,8 @@ TEST_F(WriteFaults, OverAFileThatIsItselfAReadOnlyMount) {
   // The folder is writable, but the file itself is not: refused before any temporary file.
   ExpectRefusedWith(InChild([&] {
                       std::string why = EnterPrivateMounts();
-                      if (why.empty()) why = MountReadOnly(old());
-                      return why.empty() ? Save(old()) : "skip\n" + why;
+                      if (why.empty()) why = MountReadOnly(Old());
+                      return why.empty() ? Save(Old()) : "skip\n" + why;
                     }),
                     EROFS);
   ExpectOldFileUntouched();
@@ -132,10 +132,10 @@ TEST_F(WriteFaults, IntoAFullFileSystem) {
   const ChildResult child = InChild([&]() -> std::string {
     std::string why = EnterPrivateMounts();
     if (why.empty() &&
-        ::mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        ::mount("tmpfs", dir_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
       why = std::string("mount tmpfs: ") + std::strerror(errno);
     if (!why.empty()) return "skip\n" + why;
-    WriteBytes(old(), kOldSheet);
+    WriteBytes(Old(), kOldSheet);
     const int filler = ::open((dir_ / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     const std::string block(4096, 'f');
     while (::write(filler, block.data(), block.size()) > 0) {
@@ -144,9 +144,9 @@ TEST_F(WriteFaults, IntoAFullFileSystem) {
     ::close(filler);
     if (fillError != ENOSPC) return std::string("filling stopped on: ") + std::strerror(fillError);
 
-    const std::string saved = Save(old());
-    if (ReadBytes(old()) != kOldSheet) return "the old file changed\n" + saved;
-    if (EntriesOf(dir_.path()) != std::set<std::string>{"old.123", "filler"})
+    const std::string saved = Save(Old());
+    if (ReadBytes(Old()) != kOldSheet) return "the old file changed\n" + saved;
+    if (EntriesOf(dir_.Path()) != std::set<std::string>{"old.123", "filler"})
       return "something was left beside the old file\n" + saved;
     return saved;
   });
@@ -173,17 +173,17 @@ TEST_P(PermissionFaults, RefuseAnOrdinaryUser) {
   const PermissionFault& c = GetParam();
   const bool root = ::geteuid() == 0;
   if (root) {
-    ASSERT_EQ(::chown(dir_.path().c_str(), kNobody, kNobody), 0) << std::strerror(errno);
-    ASSERT_EQ(::chown(old().c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(dir_.Path().c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+    ASSERT_EQ(::chown(Old().c_str(), kNobody, kNobody), 0) << std::strerror(errno);
   }
-  fs::permissions(old(), c.file);
-  fs::permissions(dir_.path(), c.folder);
+  fs::permissions(Old(), c.file);
+  fs::permissions(dir_.Path(), c.folder);
   const ChildResult child = InChild([&] {
     if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       return "skip\ncannot become the user nobody: " + std::string(std::strerror(errno));
-    return Save(old());
+    return Save(Old());
   });
-  fs::permissions(dir_.path(), fs::perms::owner_all);
+  fs::permissions(dir_.Path(), fs::perms::owner_all);
   ExpectRefusedWith(child, EACCES);
   ExpectOldFileUntouched();
 }

@@ -100,7 +100,7 @@ SheetState SomeSheet() {
   state.documentTitle = u"前のシート.123";
   state.sheetMemo = u"前のメモ";
   state.geometry = {u" 100 ", u" 200 ", u" 6000 ", u" 9000 "};
-  state.direction(SortKey::Value) = SortDirection::Up;
+  state.Direction(SortKey::Value) = SortDirection::Up;
   return state;
 }
 

@@ -41,7 +41,7 @@ public:
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
+  const fs::path& Path() const { return path_; }
   fs::path operator/(std::string_view name) const { return path_ / Utf8Path(name); }
 
 private:

@@ -31,7 +31,7 @@ void ExpectRefused(const Loaded& loaded, ReadStatus status, const std::u16string
 }
 
 SheetState ExpectRead(const Loaded& loaded) {
-  EXPECT_TRUE(loaded.result.ok()) << ToUtf8(loaded.result.reason);
+  EXPECT_TRUE(loaded.result.Ok()) << ToUtf8(loaded.result.reason);
   return loaded.state;
 }
 
@@ -94,8 +94,8 @@ TEST(HostileFiles, LineBreaksAndBadBytesWhereTheReaderThrowsTheLineAway) {
   // Line 7: a lead byte, then a lone CR. In a value line a CR ends the number.
   const std::string bytes = WithLine(Head(), 7, "\x8a\r") + Row(u"a", u"b", " 5\r7 ");
   const SheetState state = ExpectRead(LoadBytes(bytes));
-  ASSERT_EQ(state.rows.count(), 1);
-  EXPECT_EQ(state.rows.slot(1).value, 5);
+  ASSERT_EQ(state.rows.Count(), 1);
+  EXPECT_EQ(state.rows.Slot(1).value, 5);
 }
 
 TEST(HostileFiles, NulBytesInsideTextsAreKept) {
@@ -104,8 +104,8 @@ TEST(HostileFiles, NulBytesInsideTextsAreKept) {
                       std::string(" 1\0 2 \r\n", 8) + Line(nul + u"予備") + "\r\n\r\n\r\n\r\n";
   const SheetState state = ExpectRead(LoadBytes(bytes));
   EXPECT_EQ(state.sheetMemo, u"a" + nul + u"b");
-  ASSERT_EQ(state.rows.count(), 1);
-  const RowRecord& row = state.rows.slot(1);
+  ASSERT_EQ(state.rows.Count(), 1);
+  const RowRecord& row = state.rows.Slot(1);
   EXPECT_EQ(row.memo1, nul);
   EXPECT_EQ(row.memo2, u"x" + nul + nul + u"y");
   EXPECT_EQ(row.value, 1);  // a NUL ends the number
@@ -115,7 +115,7 @@ TEST(HostileFiles, NulBytesInsideTextsAreKept) {
   std::string written;
   ASSERT_TRUE(FormatSheetFile({}, state.sheetMemo, state.rows, written).ok);
   const ReadResult again = ParseSheetFile(written);
-  ASSERT_TRUE(again.ok());
+  ASSERT_TRUE(again.Ok());
   EXPECT_EQ(again.content.sheetMemo, state.sheetMemo);
   EXPECT_EQ(again.content.rows[0], row);
 }
@@ -151,9 +151,9 @@ TEST_P(NumberLines, ReadAsValueLinesByTheNumberRule) {
   const NumberLine& c = GetParam();
   const SheetState state =
       ExpectRead(LoadBytes(Head() + Row(u"a", u"b", c.text) + Row(u"c", u"d", c.text)));
-  ASSERT_EQ(state.rows.count(), 2);
-  EXPECT_EQ(state.rows.slot(1).value, c.value);
-  EXPECT_EQ(state.rows.slot(2).value, c.value);
+  ASSERT_EQ(state.rows.Count(), 2);
+  EXPECT_EQ(state.rows.Slot(1).value, c.value);
+  EXPECT_EQ(state.rows.Slot(2).value, c.value);
 }
 
 TEST_P(NumberLines, ReadAsWindowMeasuresKeepTheirTextUntilApplied) {

@@ -40,7 +40,7 @@ TEST_P(OverflowingTotals, ShowOverflowInsteadOfANumber) {
   RowTable rows;
   std::vector<std::u16string> cells;
   for (double v : c.values) {
-    ASSERT_TRUE(rows.AppendRow(v).ok());
+    ASSERT_TRUE(rows.AppendRow(v).Ok());
     cells.push_back(NumberText(v));
   }
   EXPECT_EQ(TotalText(rows), c.total);
@@ -92,11 +92,11 @@ TEST(NumberEdges, OverflowingRowsOfAFileAreWrittenAndReadBackAlike) {
   RowTable rows;
   rows.AppendRow(ValueParse(kNines400));
   rows.AppendRow(ValueParse(u"1e999"));
-  ASSERT_EQ(rows.slot(1).value, DBL_MAX);
+  ASSERT_EQ(rows.Slot(1).value, DBL_MAX);
   std::string bytes;
   ASSERT_TRUE(FormatSheetFile({}, u"", rows, bytes).ok);
   const ReadResult read = ParseSheetFile(bytes);
-  ASSERT_TRUE(read.ok()) << ToUtf8(read.reason);
+  ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
   SheetState state;
   ApplySheetFile(state, read.content);
   EXPECT_EQ(state.rows, rows);
@@ -156,7 +156,7 @@ TEST_P(LongCalcs, GiveAReadableResultOrAMessage) {
   const LongCalc& c = GetParam();
   const CalcResult r = QuickCalc(c.expression);
   EXPECT_EQ(r.failure, c.failure);
-  if (r.ok()) {
+  if (r.Ok()) {
     const double back = ValueParse(r.text);
     EXPECT_TRUE(std::isfinite(back)) << ToUtf8(r.text);
     EXPECT_EQ(back, c.shown) << ToUtf8(r.text);

@@ -55,7 +55,7 @@ TEST_P(EveryKindOfCharacter, ComesBackFromASavedFileInEveryText) {
 
   SheetState state;
   const ReadResult read = LoadSheetFile(state, dir / "kinds.123");
-  ASSERT_TRUE(read.ok()) << ToUtf8(read.reason);
+  ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
   EXPECT_EQ(state.sheetMemo, text);
   EXPECT_EQ(state.rows, rows);
 }
@@ -101,11 +101,11 @@ TEST(SheetFileName, WithShellCharactersIsWrittenAndReadAsItself) {
   rows.ReplaceRows({RowRecord{u"memo", u"", 12, {}}});
   const WriteResult written = WriteSheetFile(dir / name, {}, u"シート", rows);
   ASSERT_TRUE(written.ok) << ToUtf8(written.reason);
-  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{name});
+  EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{name});
 
   SheetState state;
   const ReadResult read = LoadSheetFile(state, dir / name);
-  ASSERT_TRUE(read.ok()) << ToUtf8(read.reason);
+  ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
   EXPECT_EQ(state.sheetMemo, u"シート");
   EXPECT_EQ(state.rows, rows);
 }
@@ -128,7 +128,7 @@ TEST(SheetFileName, SavesOverAFileWithALongNameTheSystemTakes) {
   const WriteResult written = WriteSheetFile(dir / name, {1380, 2265, 6420, 9915}, u"メモ", rows);
   EXPECT_TRUE(written.ok) << ToUtf8(written.reason);
   EXPECT_NE(ReadBytes(dir / name), oldSheet);
-  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{name});
+  EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{name});
 }
 
 }  // namespace

@@ -59,13 +59,13 @@ protected:
     cups_ = std::make_unique<test::PrivateCups>();
     whyNoServer_ = cups_->Start();
     // Before anything asks for a printer: the process sees this server's printers only.
-    qputenv("CUPS_SERVER", QFile::encodeName(cups_->socketPath()));
+    qputenv("CUPS_SERVER", QFile::encodeName(cups_->SocketPath()));
     qputenv("CUPS_USER", UnknownUser().toLocal8Bit());
   }
   static void TearDownTestSuite() { cups_.reset(); }
 
   void SetUp() override {
-    if (cups_->running()) cups_->Client(QStringLiteral(ZABUKI_LPADMIN), {u"-x"_s, kQueue});
+    if (cups_->Running()) cups_->Client(QStringLiteral(ZABUKI_LPADMIN), {u"-x"_s, kQueue});
   }
 
   // Skips the test when there is no server to print on; otherwise makes the cups-pdf queue

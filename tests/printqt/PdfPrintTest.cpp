@@ -236,8 +236,8 @@ TEST_F(PdfPrintTest, CommandLinePrintsASheetFileAsPdf) {
   EXPECT_EQ(run.err, "");
 
   SheetState state;
-  ASSERT_TRUE(LoadSheetFile(state, sheet.toStdString()).ok());
-  ASSERT_GT(state.rows.count(), 0);
+  ASSERT_TRUE(LoadSheetFile(state, sheet.toStdString()).Ok());
+  ASSERT_GT(state.rows.Count(), 0);
   EXPECT_EQ(PdfPageCount(out), 1);
   EXPECT_TRUE(test::PdfPageSize(out).contains(u"(A4)"_s));
   const QString text = PdfPageText(out, 1);
@@ -246,8 +246,8 @@ TEST_F(PdfPrintTest, CommandLinePrintsASheetFileAsPdf) {
       PageTitleLine(u"normal.123", 1, SheetTotal(state.rows), SheetAverage(state.rows));
   EXPECT_TRUE(text.startsWith(Squeezed(Q(title)))) << text.toStdString();
   EXPECT_TRUE(text.contains(Squeezed(Q(state.sheetMemo))));
-  for (int k = 1; k <= state.rows.count(); ++k) {
-    EXPECT_TRUE(text.contains(Squeezed(Q(state.rows.slot(k).memo1)))) << "row " << k;
+  for (int k = 1; k <= state.rows.Count(); ++k) {
+    EXPECT_TRUE(text.contains(Squeezed(Q(state.rows.Slot(k).memo1)))) << "row " << k;
   }
 }
 

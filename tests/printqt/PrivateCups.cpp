@@ -29,11 +29,11 @@ bool WriteFile(const QString& path, const QString& text) {
 }  // namespace
 
 PrivateCups::PrivateCups() : clientEnvironment_(QProcessEnvironment::systemEnvironment()) {
-  clientEnvironment_.insert(u"CUPS_SERVER"_s, socketPath());
+  clientEnvironment_.insert(u"CUPS_SERVER"_s, SocketPath());
 }
 
 PrivateCups::~PrivateCups() {
-  if (!running()) return;
+  if (!Running()) return;
   cupsd_.terminate();
   if (!cupsd_.waitForFinished(10'000)) {
     cupsd_.kill();
@@ -76,7 +76,7 @@ DefaultAuthType None
     Order deny,allow
   </Limit>
 </Policy>
-)"_s.arg(socketPath());
+)"_s.arg(SocketPath());
   return WriteFile(Path(u"conf/cups-files.conf"_s), files) &&
          WriteFile(Path(u"conf/cupsd.conf"_s), daemon);
 }
@@ -102,11 +102,11 @@ QString PrivateCups::Start() {
 
   const QDeadlineTimer deadline(kStartSeconds * 1000);
   while (!deadline.hasExpired()) {
-    if (!running()) {
+    if (!Running()) {
       return u"cupsd ended at once: "_s + QString::fromLocal8Bit(cupsd_.readAll()) + LogTail();
     }
     QString answer;
-    if (QFile::exists(socketPath()) && Client(QStringLiteral(ZABUKI_LPSTAT), {u"-r"_s}, &answer) &&
+    if (QFile::exists(SocketPath()) && Client(QStringLiteral(ZABUKI_LPSTAT), {u"-r"_s}, &answer) &&
         answer.contains(u"scheduler is running"_s)) {
       return {};
     }

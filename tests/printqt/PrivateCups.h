@@ -18,11 +18,11 @@ public:
   PrivateCups& operator=(const PrivateCups&) = delete;
 
   // The socket clients reach the server at (set CUPS_SERVER to it), whether it runs or not.
-  QString socketPath() const { return dir_.filePath(QStringLiteral("cups.sock")); }
+  QString SocketPath() const { return dir_.filePath(QStringLiteral("cups.sock")); }
 
   // Starts cupsd and waits until it answers. Empty when it runs; otherwise why it does not.
   QString Start();
-  bool running() const { return cupsd_.state() == QProcess::Running; }
+  bool Running() const { return cupsd_.state() == QProcess::Running; }
 
   // Runs a CUPS client program (lpadmin, lpstat, ...) against this server; false and the
   // program's output in *output when it fails.

@@ -56,7 +56,7 @@ TEST(QtPrinterDeviceTest, IpaMinchoStandsInWhereThePrintFaceIsMissing) {
   const QString printFace = Q(kPrintFontName);
   const QString expected =
       QFontDatabase::families().contains(printFace) ? printFace : u"IPAMincho"_s;
-  EXPECT_EQ(QFontInfo(device.font()).family().toStdString(), expected.toStdString());
+  EXPECT_EQ(QFontInfo(device.Font()).family().toStdString(), expected.toStdString());
 }
 
 // The layout counts a text's cells as its bytes in code page 932; the face has to agree, in

@@ -158,8 +158,8 @@ TEST_P(ParseCases, ReadsTheSameInPiecesOfAnySize) {
   for (std::size_t pieceSize : {1u, 2u, 3u, 7u, 16u, 17u}) {
     SheetFileParser parser;
     for (std::size_t at = 0; at < c.bytes.size(); at += pieceSize)
-      if (!parser.feed(std::string_view(c.bytes).substr(at, pieceSize))) break;
-    const ReadResult pieces = parser.finish();
+      if (!parser.Feed(std::string_view(c.bytes).substr(at, pieceSize))) break;
+    const ReadResult pieces = parser.Finish();
     EXPECT_EQ(pieces.status, whole.status) << "pieces of " << pieceSize;
     EXPECT_EQ(pieces.reason, whole.reason) << "pieces of " << pieceSize;
     EXPECT_EQ(pieces.content, whole.content) << "pieces of " << pieceSize;
@@ -177,7 +177,7 @@ TEST(ParseSheetFile, TakesEveryLineWhole) {
       Lines({u"  前後に空白  ", u"\tｶﾅ\t", u" 2.50 ", u"r1", u"", u" r3 ", u"予備の四", u"ﾖﾋﾞ"}) +
       Lines({withNul, u"", u"12abc", u"", u"", u"", u"", u""});
   const ReadResult r = ParseSheetFile(bytes);
-  ASSERT_TRUE(r.ok()) << ToUtf8(r.reason);
+  ASSERT_TRUE(r.Ok()) << ToUtf8(r.reason);
 
   SheetFileContent expected;
   expected.geometry = {u" 1380 ", u"-350 ", u"  6420", u"abc"};
@@ -193,7 +193,7 @@ TEST(ParseSheetFile, ReadsValueLinesByTheNumberRule) {
   for (std::u16string_view line : {u" 2.50 ", u"-2.5 ", u" 1 2 3 ", u"12abc", u"abc", u"",
                                    u"1.5E+20", u" 0.333333333333333 "}) {
     const ReadResult r = ParseSheetFile(Head() + Lines({u"", u"", line, u"", u"", u"", u"", u""}));
-    ASSERT_TRUE(r.ok()) << ToUtf8(r.reason);
+    ASSERT_TRUE(r.Ok()) << ToUtf8(r.reason);
     ASSERT_EQ(r.content.rows.size(), 1u);
     EXPECT_EQ(r.content.rows[0].value, ValueParse(line)) << ToUtf8(line);
   }
@@ -226,7 +226,7 @@ TEST(ParseSheetFile, AnyMixOfLineEndsReadsAlike) {
     mixed += Cp(lines[i]) + (i % 2 ? "\n" : "\r\n");
   }
   const ReadResult expected = ParseSheetFile(crlf);
-  ASSERT_TRUE(expected.ok()) << ToUtf8(expected.reason);
+  ASSERT_TRUE(expected.Ok()) << ToUtf8(expected.reason);
   ASSERT_EQ(expected.content.rows.size(), 1u);
   EXPECT_EQ(expected.content.rows[0].reserved[4], u"e");
   for (const std::string& bytes :

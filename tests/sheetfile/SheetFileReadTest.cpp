@@ -58,7 +58,7 @@ SheetState BusySheet() {
   s.documentTitle = u"old.123";
   s.sheetMemo = u"前のメモ";
   s.geometry = {u" 1 ", u" 2 ", u" 3 ", u" 4 "};
-  s.direction(SortKey::Memo2) = SortDirection::Up;
+  s.Direction(SortKey::Memo2) = SortDirection::Up;
   return s;
 }
 
@@ -73,16 +73,16 @@ TEST(ReadSheetFile, ReadsTheNormalSheetInEveryLineEndForm) {
 TEST(ReadSheetFile, LoadsAFullTableOf301Rows) {
   SheetState state = BusySheet();
   const ReadResult r = LoadSheetFile(state, Fixture("rows301.123"));
-  ASSERT_TRUE(r.ok()) << ToUtf8(r.reason);
+  ASSERT_TRUE(r.Ok()) << ToUtf8(r.reason);
   EXPECT_TRUE(r.content.rows.empty()) << "the rows went into the sheet";
-  ASSERT_EQ(state.rows.count(), 301);
-  EXPECT_EQ(state.rows.slot(1).memo1, u"行1");
-  EXPECT_EQ(state.rows.slot(301).memo1, u"行301");
-  EXPECT_EQ(state.rows.slot(301).memo2, u"ﾃﾞｰﾀ301");
-  EXPECT_EQ(state.rows.slot(301).value, 301);
+  ASSERT_EQ(state.rows.Count(), 301);
+  EXPECT_EQ(state.rows.Slot(1).memo1, u"行1");
+  EXPECT_EQ(state.rows.Slot(301).memo1, u"行301");
+  EXPECT_EQ(state.rows.Slot(301).memo2, u"ﾃﾞｰﾀ301");
+  EXPECT_EQ(state.rows.Slot(301).value, 301);
   EXPECT_EQ(state.sheetMemo, u"行数の試験");
   // Editing cannot go past what the file brought in.
-  EXPECT_FALSE(state.rows.AppendRow(1.0).ok());
+  EXPECT_FALSE(state.rows.AppendRow(1.0).Ok());
 }
 
 struct RefusedFile {
@@ -182,18 +182,18 @@ TEST(ApplySheetFile, EmptiesTheOldRowsKeepingReservedTextsThenTakesTheFileOver) 
 
   ApplySheetFile(state, content);
 
-  EXPECT_EQ(state.rows.count(), 1);
-  EXPECT_EQ(state.rows.slot(1), content.rows[0]) << "a row is taken over whole";
+  EXPECT_EQ(state.rows.Count(), 1);
+  EXPECT_EQ(state.rows.Slot(1), content.rows[0]) << "a row is taken over whole";
   for (int k = 2; k <= 4; ++k) {
-    EXPECT_EQ(state.rows.slot(k).memo1, u"") << k;
-    EXPECT_EQ(state.rows.slot(k).value, 0) << k;
-    EXPECT_EQ(state.rows.slot(k).reserved[2], u"残り")
+    EXPECT_EQ(state.rows.Slot(k).memo1, u"") << k;
+    EXPECT_EQ(state.rows.Slot(k).value, 0) << k;
+    EXPECT_EQ(state.rows.Slot(k).reserved[2], u"残り")
         << "slot " << k << " keeps its reserved texts";
   }
   EXPECT_EQ(state.sheetMemo, u"新しいメモ");
   EXPECT_EQ(state.geometry, content.geometry);
   EXPECT_EQ(state.documentTitle, u"old.123") << "the title is the window's business";
-  EXPECT_EQ(state.direction(SortKey::Memo2), SortDirection::Up)
+  EXPECT_EQ(state.Direction(SortKey::Memo2), SortDirection::Up)
       << "a load keeps the sort directions";
 }
 

@@ -155,7 +155,7 @@ TEST(WriteSheetFile, EveryCharacterOfTheCodePageComesBack) {
   const RowTable table = Table(rows);
   ASSERT_TRUE(WriteSheetFile(dir / "all.123", geometry, texts[0], table).ok);
   const ReadResult r = ReadSheetFile(dir / "all.123");
-  ASSERT_TRUE(r.ok()) << ToUtf8(r.reason);
+  ASSERT_TRUE(r.Ok()) << ToUtf8(r.reason);
 
   EXPECT_EQ(r.content.sheetMemo, texts[0]);
   EXPECT_EQ(r.content.geometry,
@@ -217,13 +217,13 @@ TEST_P(BadTexts, AreRefusedNamingRowAndFieldBeforeAnyByteIsWritten) {
   const WriteResult fresh = WriteSheetFile(dir / "new.123", kGeometry, memo_, rows_);
   EXPECT_FALSE(fresh.ok);
   EXPECT_EQ(fresh.reason, formatted.reason);
-  EXPECT_TRUE(EntriesOf(dir.path()).empty()) << "no file, not even a temporary one";
+  EXPECT_TRUE(EntriesOf(dir.Path()).empty()) << "no file, not even a temporary one";
 
   const std::string old = "old bytes\r\n";
   WriteBytes(dir / "old.123", old);
   EXPECT_FALSE(WriteSheetFile(dir / "old.123", kGeometry, memo_, rows_).ok);
   EXPECT_EQ(ReadBytes(dir / "old.123"), old);
-  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+  EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"old.123"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,14 +277,14 @@ TEST_P(Faults, ReportTheSystemsReasonAndTouchNothing) {
   ScratchFolder dir;
   WriteBytes(dir / "old.123", "the old sheet\r\n");
   c.prepare(dir);
-  const auto entries = EntriesOf(dir.path());
+  const auto entries = EntriesOf(dir.Path());
 
   const WriteResult r =
       WriteSheetFile(dir / c.target, kGeometry, u"メモ", Table({RowRecord{u"a", u"b", 1, {}}}));
   ASSERT_FALSE(r.ok);
   const std::u16string expected = c.reason.empty() ? SystemText(c.error) : c.reason;
   EXPECT_TRUE(Contains(r.reason, expected)) << ToUtf8(r.reason);
-  EXPECT_EQ(EntriesOf(dir.path()), entries);
+  EXPECT_EQ(EntriesOf(dir.Path()), entries);
   EXPECT_EQ(ReadBytes(dir / "old.123"), "the old sheet\r\n");
   if (fs::is_regular_file(dir / "plain.txt")) {
     EXPECT_EQ(ReadBytes(dir / "plain.txt"), "not a folder");
@@ -321,20 +321,20 @@ TEST(WriteSheetFile, DiskRefusingTheBytesLeavesTheOldFile) {
   ASSERT_FALSE(r.ok);
   EXPECT_TRUE(Contains(r.reason, reasons::SystemText(EFBIG))) << ToUtf8(r.reason);
   EXPECT_EQ(ReadBytes(dir / "old.123"), old);
-  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+  EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"old.123"});
 }
 
 TEST(WriteSheetFile, ReadOnlyFolderLeavesTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   ScratchFolder dir;
   WriteBytes(dir / "old.123", "old");
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
   const WriteResult r = WriteSheetFile(dir / "old.123", kGeometry, u"", RowTable());
-  fs::permissions(dir.path(), fs::perms::owner_all);
+  fs::permissions(dir.Path(), fs::perms::owner_all);
   ASSERT_FALSE(r.ok);
   EXPECT_TRUE(Contains(r.reason, reasons::SystemText(EACCES))) << ToUtf8(r.reason);
   EXPECT_EQ(ReadBytes(dir / "old.123"), "old");
-  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+  EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"old.123"});
 }
 
 TEST(WriteSheetFile, ReplacesTheFileBehindALinkKeepingLinkAndPermissions) {
@@ -353,7 +353,7 @@ TEST(WriteSheetFile, ReplacesTheFileBehindALinkKeepingLinkAndPermissions) {
   EXPECT_EQ(ReadBytes(dir / "real.123"), expected);
   EXPECT_EQ(fs::status(dir / "real.123").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(EntriesOf(dir.path()), (std::set<std::string>{"link.123", "real.123"}));
+  EXPECT_EQ(EntriesOf(dir.Path()), (std::set<std::string>{"link.123", "real.123"}));
 }
 #endif
 
@@ -365,7 +365,7 @@ TEST(WriteSheetFile, ReplacesAnExistingFileWhole) {
   std::string expected;
   ASSERT_TRUE(FormatSheetFile(kGeometry, u"メモ", rows, expected).ok);
   EXPECT_EQ(ReadBytes(dir / "sheet.123"), expected);
-  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"sheet.123"});
+  EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"sheet.123"});
 }
 
 // A file the user may not write to is refused on every system, even where a rename would replace
@@ -385,7 +385,7 @@ TEST(WriteSheetFile, ReadOnlyFileIsRefusedAndKept) {
   ASSERT_FALSE(r.ok);
   EXPECT_TRUE(Contains(r.reason, SystemText(kReadOnly))) << ToUtf8(r.reason);
   EXPECT_EQ(ReadBytes(dir / "old.123"), "old");
-  EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+  EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"old.123"});
 }
 
 #ifdef _WIN32

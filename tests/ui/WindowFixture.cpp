@@ -32,7 +32,7 @@ void Fail(const QString& what, const Where& where) {
 }  // namespace
 
 QString GridMismatch(const QTableWidget& grid, const RowTable& rows) {
-  const int n = rows.count();
+  const int n = rows.Count();
   if (grid.columnCount() != 4) {
     return QStringLiteral("the grid has %1 columns instead of 4").arg(grid.columnCount());
   }
@@ -42,7 +42,7 @@ QString GridMismatch(const QTableWidget& grid, const RowTable& rows) {
         .arg(n);
   }
   for (int k = 1; k <= n; ++k) {
-    const RowRecord& row = rows.slot(k);
+    const RowRecord& row = rows.Slot(k);
     const QString want[4] = {QString::number(k), Q(row.memo1), Q(row.memo2),
                              Q(NumberText(row.value))};
     for (int c = 0; c < 4; ++c) {

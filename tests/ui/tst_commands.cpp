@@ -102,7 +102,7 @@ private slots:
     QVERIFY(!w.Field("Text2")->isVisible());  // the memo columns keep their visibility
     QCOMPARE(w.form->geometry(), place);
     const auto& sheet = w.form->Sheet();
-    QCOMPARE(sheet.rows.count(), 0);
+    QCOMPARE(sheet.rows.Count(), 0);
     QVERIFY(sheet.sheetMemo.empty());
     QVERIFY(!sheet.busy);
     for (SortDirection d : sheet.sortDirections) QCOMPARE(d, SortDirection::Down);
@@ -210,7 +210,7 @@ private slots:
     QCOMPARE(w.LabelText("Label2"), u"-0.5"_s);
     QCOMPARE(w.LabelText("Label3"), u"-0.25"_s);
     QCOMPARE(w.Field("Text5")->text(), u"7*6"_s);  // Open leaves the calculator alone
-    QCOMPARE(w.form->Sheet().rows.slot(2).memo1, std::u16string(u" x "));
+    QCOMPARE(w.form->Sheet().rows.Slot(2).memo1, std::u16string(u" x "));
 
     // The next Save proposes the opened file's bare name.
     w.Click("Command5");

@@ -198,7 +198,7 @@ private slots:
     QCOMPARE(w.Field("Text3")->text(), u"1.79769313486232E+308"_s);
     w.Enter("Text3");
     QVERIFY(w.platform.messages.empty());
-    QCOMPARE(w.form->Sheet().rows.slot(1).value, std::numeric_limits<double>::max());
+    QCOMPARE(w.form->Sheet().rows.Slot(1).value, std::numeric_limits<double>::max());
     QCOMPARE(w.Cell(1, 3), u"1.79769313486232E+308"_s);
   }
 
@@ -210,7 +210,7 @@ private slots:
     QApplication::sendEvent(w.Field("Text1"), &commit);
     w.Enter("Text1");
     QCOMPARE(w.Cell(1, 1), u"交通費"_s);
-    QCOMPARE(w.form->Sheet().rows.slot(1).memo1, std::u16string(u"交通費"));
+    QCOMPARE(w.form->Sheet().rows.Slot(1).memo1, std::u16string(u"交通費"));
   }
 
   void pickingARowLoadsItForEditing() {

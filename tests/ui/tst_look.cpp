@@ -28,7 +28,7 @@ int Lightness(QRgb rgb) { return qGray(rgb); }
 struct Ink {
   std::vector<std::pair<int, int>> runs;  // first and last column of each run
   int height = 0;                         // rows from the first to the last with ink
-  int width() const { return runs.empty() ? 0 : runs.back().second - runs.front().first + 1; }
+  int Width() const { return runs.empty() ? 0 : runs.back().second - runs.front().first + 1; }
 };
 
 Ink InkOf(const QImage& picture) {
@@ -115,10 +115,10 @@ private slots:
                qPrintable(u"row %1 touches the cell's edge"_s.arg(row)));
       inks[row] = ink;
     }
-    QVERIFY(inks[10].width() > inks[9].width());
+    QVERIFY(inks[10].Width() > inks[9].Width());
     // Three digits take the width there is, at nearly the height of two.
     for (int row : {100, 301}) {
-      QVERIFY(inks[row].width() >= inks[99].width() - 1);
+      QVERIFY(inks[row].Width() >= inks[99].Width() - 1);
       QVERIFY(inks[row].height * 5 >= inks[99].height * 4);
     }
     QCOMPARE(w.Cell(301, 0), u"301"_s);

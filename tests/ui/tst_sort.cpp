@@ -141,8 +141,8 @@ private slots:
       const zabuki::RowTable& rows = w.form->Sheet().rows;
       for (int r = 1; r <= w.DataRows(); ++r) {
         QCOMPARE(w.Row(r).mid(1),
-                 (QStringList{zabuki::Q(rows.slot(r).memo1), zabuki::Q(rows.slot(r).memo2),
-                              zabuki::Q(zabuki::NumberText(rows.slot(r).value))}));
+                 (QStringList{zabuki::Q(rows.Slot(r).memo1), zabuki::Q(rows.Slot(r).memo2),
+                              zabuki::Q(zabuki::NumberText(rows.Slot(r).value))}));
       }
       QCOMPARE(Column(w, 0), Numbers(w.DataRows()));
       auto after = others;
@@ -196,7 +196,7 @@ private slots:
     w.Click("Command5");
     QVERIFY(w.platform.messages.empty());
     const zabuki::ReadResult read = zabuki::ReadSheetFile(zabuki::ToPath(saved));
-    QVERIFY(read.ok());
+    QVERIFY(read.Ok());
     QCOMPARE(read.content.rows.size(), std::size_t{3});
     QStringList order;
     for (const zabuki::RowRecord& row : read.content.rows) {
@@ -259,7 +259,7 @@ private slots:
     });
     w.Click("Command3");
     QVERIFY(ranDuringTheSort);
-    QVERIFY(halfSorted.count() == 6);
+    QVERIFY(halfSorted.Count() == 6);
     QCOMPARE(Column(w, 3), Numbers(6));
     QCOMPARE(w.DataRows(), 6);
     QCOMPARE(w.form->Sheet().sortDirections[0], SortDirection::Down);
