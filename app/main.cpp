@@ -14,11 +14,11 @@
 #include <cstdio>
 #endif
 
-#include "ApplicationSetup.h"
-#include "CommandLine.h"
-#include "FirstPaintProbe.h"
-#include "MainForm.h"
-#include "QtPlatform.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/CommandLine.h"
+#include "ui/FirstPaintProbe.h"
+#include "ui/MainForm.h"
+#include "ui/QtPlatform.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "NumberRules.h"
-#include "SheetFile.h"
-#include "Sort.h"
+#include "core/NumberRules.h"
+#include "sheetfile/SheetFile.h"
+#include "core/Sort.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "ApplicationSetup.h"
-#include "GridView.h"
-#include "Interleaved.h"
-#include "MainForm.h"
-#include "Platform.h"
-#include "QtText.h"
-#include "SheetFile.h"
-#include "Sort.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/GridView.h"
+#include "bench/Interleaved.h"
+#include "ui/MainForm.h"
+#include "ui/Platform.h"
+#include "print/qt/QtText.h"
+#include "sheetfile/SheetFile.h"
+#include "core/Sort.h"
 
 namespace {
 

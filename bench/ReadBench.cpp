@@ -17,9 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "CodePage.h"
-#include "Interleaved.h"
-#include "SheetFile.h"
+#include "core/CodePage.h"
+#include "bench/Interleaved.h"
+#include "sheetfile/SheetFile.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "Interleaved.h"
-#include "NumberRules.h"
-#include "Sort.h"
+#include "bench/Interleaved.h"
+#include "core/NumberRules.h"
+#include "core/Sort.h"
 
 namespace {
 

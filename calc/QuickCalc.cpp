@@ -1,8 +1,8 @@
-#include "QuickCalc.h"
+#include "calc/QuickCalc.h"
 
 #include <cmath>
 
-#include "NumberRules.h"
+#include "core/NumberRules.h"
 
 namespace zabuki {
 

@@ -1,4 +1,4 @@
-#include "Beside.h"
+#include "cli/Beside.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
 #include <map>
 
-#include "NumberRules.h"
-#include "QuickCalc.h"
-#include "SheetFile.h"
-#include "Utf.h"
+#include "core/NumberRules.h"
+#include "calc/QuickCalc.h"
+#include "sheetfile/SheetFile.h"
+#include "core/Utf.h"
 
 namespace zabuki::cli {
 

@@ -1,4 +1,4 @@
-#include "Console.h"
+#include "cli/Console.h"
 
 #include <exception>
 #include <stdexcept>
@@ -19,7 +19,7 @@
 
 #include <cstdio>
 
-#include "Utf.h"
+#include "core/Utf.h"
 #endif
 
 namespace zabuki::cli {

@@ -1,4 +1,4 @@
-#include "CsvCommands.h"
+#include "cli/CsvCommands.h"
 
 #include <filesystem>
 #include <iostream>
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "CliCommands.h"
-#include "FileAccess.h"
-#include "NumberRules.h"
-#include "SheetCsv.h"
-#include "SheetFile.h"
-#include "Utf.h"
+#include "cli/CliCommands.h"
+#include "sheetfile/FileAccess.h"
+#include "core/NumberRules.h"
+#include "cli/SheetCsv.h"
+#include "sheetfile/SheetFile.h"
+#include "core/Utf.h"
 
 #ifdef _WIN32
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "PdfCommand.h"
+#include "cli/PdfCommand.h"
 
 #include <QGuiApplication>
 #include <QString>
@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "CliCommands.h"
-#include "SheetFile.h"
-#include "SheetPrinting.h"
-#include "SheetState.h"
-#include "Utf.h"
+#include "cli/CliCommands.h"
+#include "sheetfile/SheetFile.h"
+#include "print/qt/SheetPrinting.h"
+#include "core/SheetState.h"
+#include "core/Utf.h"
 
 namespace zabuki::cli {
 

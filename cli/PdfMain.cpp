@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "CliCommands.h"
-#include "PdfCommand.h"
+#include "cli/CliCommands.h"
+#include "cli/PdfCommand.h"
 
 int main(int argc, char** argv) {
   zabuki::cli::RegisterPdfCommand();

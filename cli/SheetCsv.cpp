@@ -1,12 +1,12 @@
-#include "SheetCsv.h"
+#include "cli/SheetCsv.h"
 
 #include <optional>
 
-#include "CodePage.h"
-#include "Csv.h"
-#include "NumberRules.h"
-#include "SheetFileReasons.h"
-#include "Utf.h"
+#include "core/CodePage.h"
+#include "cli/Csv.h"
+#include "core/NumberRules.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "core/Utf.h"
 
 namespace zabuki::sheetcsv {
 namespace {

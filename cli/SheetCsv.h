@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RowTable.h"
+#include "core/RowTable.h"
 
 namespace zabuki::sheetcsv {
 

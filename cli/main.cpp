@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "CliCommands.h"
-#include "Console.h"
-#include "CsvCommands.h"
+#include "cli/CliCommands.h"
+#include "cli/Console.h"
+#include "cli/CsvCommands.h"
 #ifdef ZABUKI_PDF_PROGRAM
-#include "Beside.h"
-#include "PdfCommand.h"
+#include "cli/Beside.h"
+#include "cli/PdfCommand.h"
 #endif
 
 int main(int argc, char** argv) {

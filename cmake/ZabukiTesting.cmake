@@ -24,6 +24,7 @@ function(zabuki_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zabuki_settings zabuki_test_support ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE ZABUKI_TEST_DATA="${ZABUKI_TEST_DATA}")
+  zabuki_include_root(${name})
 
   set(env "ZABUKI_TEST_DATA=${ZABUKI_TEST_DATA}")
   if(ARG_QT OR ARG_QTEST)

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cerrno>
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 namespace zabuki::cp932 {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 namespace zabuki::cp932 {
 

@@ -1,12 +1,12 @@
-#include "NumberRules.h"
+#include "core/NumberRules.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "CodePage.h"
-#include "Utf.h"
+#include "core/CodePage.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 

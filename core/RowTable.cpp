@@ -1,8 +1,8 @@
-#include "RowTable.h"
+#include "core/RowTable.h"
 
 #include <utility>
 
-#include "NumberRules.h"
+#include "core/NumberRules.h"
 
 namespace zabuki {
 

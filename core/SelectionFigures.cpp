@@ -1,10 +1,10 @@
-#include "SelectionFigures.h"
+#include "core/SelectionFigures.h"
 
 #include <string>
 
-#include "NumberRules.h"
-#include "Texts.h"
-#include "Utf.h"
+#include "core/NumberRules.h"
+#include "core/Texts.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 

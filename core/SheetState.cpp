@@ -1,4 +1,4 @@
-#include "SheetState.h"
+#include "core/SheetState.h"
 
 namespace zabuki {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "RowTable.h"
+#include "core/RowTable.h"
 
 namespace zabuki {
 

@@ -1,4 +1,4 @@
-#include "Sort.h"
+#include "core/Sort.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "NumberRules.h"
+#include "core/NumberRules.h"
 
 namespace zabuki {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "SheetState.h"
+#include "core/SheetState.h"
 
 namespace zabuki {
 

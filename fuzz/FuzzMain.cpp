@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "Properties.h"
+#include "fuzz/properties/Properties.h"
 
 namespace {
 

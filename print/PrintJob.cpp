@@ -1,4 +1,4 @@
-#include "PrintJob.h"
+#include "print/PrintJob.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <utility>
 
-#include "NumberRules.h"
-#include "Texts.h"
-#include "Utf.h"
+#include "core/NumberRules.h"
+#include "core/Texts.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "PrinterDevice.h"
-#include "RowTable.h"
+#include "print/PrinterDevice.h"
+#include "core/RowTable.h"
 
 namespace zabuki {
 

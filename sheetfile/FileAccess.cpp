@@ -1,4 +1,4 @@
-#include "FileAccess.h"
+#include "sheetfile/FileAccess.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SheetFileReasons.h"
+#include "sheetfile/SheetFileReasons.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

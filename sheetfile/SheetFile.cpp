@@ -1,17 +1,17 @@
-#include "SheetFile.h"
+#include "sheetfile/SheetFile.h"
 
 #include <algorithm>
 #include <new>
 #include <optional>
 #include <utility>
 
-#include "CodePage.h"
-#include "FileAccess.h"
-#include "NumberRules.h"
-#include "SheetFileParser.h"
-#include "SheetFileReasons.h"
-#include "Texts.h"
-#include "Utf.h"
+#include "core/CodePage.h"
+#include "sheetfile/FileAccess.h"
+#include "core/NumberRules.h"
+#include "sheetfile/SheetFileParser.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "core/Texts.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

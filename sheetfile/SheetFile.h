@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RowTable.h"
-#include "SheetState.h"
+#include "core/RowTable.h"
+#include "core/SheetState.h"
 
 namespace zabuki {
 

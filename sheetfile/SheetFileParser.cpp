@@ -1,12 +1,12 @@
-#include "SheetFileParser.h"
+#include "sheetfile/SheetFileParser.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "CodePage.h"
-#include "NumberRules.h"
-#include "SheetFileReasons.h"
-#include "Texts.h"
+#include "core/CodePage.h"
+#include "core/NumberRules.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "core/Texts.h"
 
 namespace zabuki {
 namespace {

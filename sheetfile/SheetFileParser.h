@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "SheetFile.h"
+#include "sheetfile/SheetFile.h"
 
 namespace zabuki {
 

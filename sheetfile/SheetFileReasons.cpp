@@ -1,9 +1,9 @@
-#include "SheetFileReasons.h"
+#include "sheetfile/SheetFileReasons.h"
 
 #include <string>
 #include <system_error>
 
-#include "Utf.h"
+#include "core/Utf.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

@@ -1,4 +1,4 @@
-#include "ApplicationSetup.h"
+#include "ui/ApplicationSetup.h"
 
 #include <QApplication>
 #include <QFont>
@@ -10,10 +10,10 @@
 #include <QTranslator>
 
 #include "ApplicationIconSvg.h"
-#include "FlatStyle.h"
-#include "PrintJob.h"
-#include "QtText.h"
-#include "Texts.h"
+#include "ui/FlatStyle.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtText.h"
+#include "core/Texts.h"
 
 namespace zabuki::ui {
 namespace {

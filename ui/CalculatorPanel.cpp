@@ -1,10 +1,10 @@
-#include "CalculatorPanel.h"
+#include "ui/CalculatorPanel.h"
 
 #include <QLineEdit>
 
-#include "Platform.h"
-#include "QtText.h"
-#include "QuickCalc.h"
+#include "ui/Platform.h"
+#include "print/qt/QtText.h"
+#include "calc/QuickCalc.h"
 
 namespace zabuki::ui::calculator {
 namespace {

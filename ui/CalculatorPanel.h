@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "WindowParts.h"
+#include "ui/WindowParts.h"
 
 namespace zabuki::ui::calculator {
 

@@ -1,11 +1,11 @@
-#include "ConfirmDialog.h"
+#include "ui/ConfirmDialog.h"
 
 #include <QPushButton>
 
-#include "ControlFactory.h"
-#include "QtText.h"
-#include "Texts.h"
-#include "WindowPlacement.h"
+#include "ui/ControlFactory.h"
+#include "print/qt/QtText.h"
+#include "core/Texts.h"
+#include "ui/WindowPlacement.h"
 
 namespace zabuki::ui {
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "ControlDef.h"
+#include "ui/ControlDef.h"
 
 namespace zabuki::ui {
 

@@ -1,4 +1,4 @@
-#include "ControlDef.h"
+#include "ui/ControlDef.h"
 
 namespace zabuki::ui {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Twips.h"
+#include "ui/Twips.h"
 
 namespace zabuki::ui {
 

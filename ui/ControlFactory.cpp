@@ -1,4 +1,4 @@
-#include "ControlFactory.h"
+#include "ui/ControlFactory.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "CaptionFrame.h"
-#include "KeyRuledField.h"
-#include "QtText.h"
-#include "SheetFile.h"
+#include "ui/CaptionFrame.h"
+#include "ui/KeyRuledField.h"
+#include "print/qt/QtText.h"
+#include "sheetfile/SheetFile.h"
 
 namespace zabuki::ui {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ControlDef.h"
+#include "ui/ControlDef.h"
 
 class QWidget;
 

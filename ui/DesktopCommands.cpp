@@ -1,11 +1,11 @@
-#include "DesktopCommands.h"
+#include "ui/DesktopCommands.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
-#include "Platform.h"
-#include "QtText.h"
+#include "ui/Platform.h"
+#include "print/qt/QtText.h"
 
 namespace zabuki::ui::desktop {
 

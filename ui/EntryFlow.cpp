@@ -1,14 +1,14 @@
-#include "EntryFlow.h"
+#include "ui/EntryFlow.h"
 
 #include <QLineEdit>
 
-#include "GridView.h"
-#include "KeyRules.h"
-#include "NumberRules.h"
-#include "Platform.h"
-#include "QtText.h"
-#include "SheetState.h"
-#include "Texts.h"
+#include "ui/GridView.h"
+#include "ui/KeyRules.h"
+#include "core/NumberRules.h"
+#include "ui/Platform.h"
+#include "print/qt/QtText.h"
+#include "core/SheetState.h"
+#include "core/Texts.h"
 
 namespace zabuki::ui::entry {
 namespace {

@@ -3,8 +3,8 @@
 // insert and delete buttons. The grid's current row decides what a commit does: a data row is
 // changed, the header row or the new row gets a row appended.
 
-#include "RowTable.h"
-#include "WindowParts.h"
+#include "core/RowTable.h"
+#include "ui/WindowParts.h"
 
 namespace zabuki::ui::entry {
 

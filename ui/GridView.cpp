@@ -1,4 +1,4 @@
-#include "GridView.h"
+#include "ui/GridView.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "LayoutRules.h"
-#include "NumberRules.h"
-#include "QtText.h"
-#include "RowNumberDelegate.h"
-#include "Texts.h"
+#include "ui/LayoutRules.h"
+#include "core/NumberRules.h"
+#include "print/qt/QtText.h"
+#include "ui/RowNumberDelegate.h"
+#include "core/Texts.h"
 
 namespace zabuki::ui {
 

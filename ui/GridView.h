@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "RowTable.h"
-#include "Twips.h"
+#include "core/RowTable.h"
+#include "ui/Twips.h"
 
 class QTableWidget;
 class QModelIndex;

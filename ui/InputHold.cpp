@@ -1,4 +1,4 @@
-#include "InputHold.h"
+#include "ui/InputHold.h"
 
 #include <QCoreApplication>
 #include <QEvent>

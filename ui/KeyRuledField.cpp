@@ -1,4 +1,4 @@
-#include "KeyRuledField.h"
+#include "ui/KeyRuledField.h"
 
 #include <QContextMenuEvent>
 #include <QDragLeaveEvent>

@@ -1,9 +1,9 @@
-#include "KeyRules.h"
+#include "ui/KeyRules.h"
 
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "QuickCalc.h"
+#include "calc/QuickCalc.h"
 
 namespace zabuki::ui {
 

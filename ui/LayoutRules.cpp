@@ -1,6 +1,6 @@
-#include "LayoutRules.h"
+#include "ui/LayoutRules.h"
 
-#include "NumberRules.h"
+#include "core/NumberRules.h"
 
 namespace zabuki::ui {
 

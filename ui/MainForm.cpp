@@ -1,4 +1,4 @@
-#include "MainForm.h"
+#include "ui/MainForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,26 +10,26 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
-#include "CalculatorPanel.h"
-#include "ConfirmDialog.h"
-#include "ControlFactory.h"
-#include "DesktopCommands.h"
-#include "EntryFlow.h"
-#include "GridView.h"
-#include "KeyRuledField.h"
-#include "KeyRules.h"
-#include "LayoutRules.h"
-#include "MainFormDesign.h"
-#include "Platform.h"
-#include "PrintCommand.h"
-#include "QtText.h"
-#include "RowsCopy.h"
-#include "SelectionStats.h"
-#include "SheetCommands.h"
-#include "SheetDrop.h"
-#include "Shortcuts.h"
-#include "SortCommand.h"
-#include "WindowPlacement.h"
+#include "ui/CalculatorPanel.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/ControlFactory.h"
+#include "ui/DesktopCommands.h"
+#include "ui/EntryFlow.h"
+#include "ui/GridView.h"
+#include "ui/KeyRuledField.h"
+#include "ui/KeyRules.h"
+#include "ui/LayoutRules.h"
+#include "ui/MainFormDesign.h"
+#include "ui/Platform.h"
+#include "ui/PrintCommand.h"
+#include "print/qt/QtText.h"
+#include "ui/RowsCopy.h"
+#include "ui/SelectionStats.h"
+#include "ui/SheetCommands.h"
+#include "ui/SheetDrop.h"
+#include "ui/Shortcuts.h"
+#include "ui/SortCommand.h"
+#include "ui/WindowPlacement.h"
 
 namespace zabuki::ui {
 

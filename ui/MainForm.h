@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "SheetState.h"
-#include "Twips.h"
-#include "WindowParts.h"
+#include "core/SheetState.h"
+#include "ui/Twips.h"
+#include "ui/WindowParts.h"
 
 class QDialog;
 

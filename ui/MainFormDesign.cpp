@@ -1,4 +1,4 @@
-#include "MainFormDesign.h"
+#include "ui/MainFormDesign.h"
 
 namespace zabuki::ui {
 namespace {

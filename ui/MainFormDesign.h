@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ControlDef.h"
+#include "ui/ControlDef.h"
 
 namespace zabuki::ui {
 

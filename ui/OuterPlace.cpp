@@ -1,4 +1,4 @@
-#include "OuterPlace.h"
+#include "ui/OuterPlace.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string_view>
 
-#include "RowTable.h"
-#include "SheetPrinting.h"
+#include "core/RowTable.h"
+#include "print/qt/SheetPrinting.h"
 
 class QWidget;
 

@@ -1,14 +1,14 @@
-#include "PrintCommand.h"
+#include "ui/PrintCommand.h"
 
 #include <QDir>
 #include <QLineEdit>
 
-#include "Platform.h"
-#include "PrintJob.h"
-#include "QtText.h"
-#include "SheetPrinting.h"
-#include "SheetState.h"
-#include "Texts.h"
+#include "ui/Platform.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtText.h"
+#include "print/qt/SheetPrinting.h"
+#include "core/SheetState.h"
+#include "core/Texts.h"
 
 namespace zabuki::ui::printing {
 namespace {

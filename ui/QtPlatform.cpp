@@ -1,4 +1,4 @@
-#include "QtPlatform.h"
+#include "ui/QtPlatform.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "QtText.h"
-#include "Texts.h"
+#include "print/qt/QtText.h"
+#include "core/Texts.h"
 
 namespace zabuki::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "RowNumberDelegate.h"
+#include "ui/RowNumberDelegate.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

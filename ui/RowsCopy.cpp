@@ -1,4 +1,4 @@
-#include "RowsCopy.h"
+#include "ui/RowsCopy.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "GridView.h"
+#include "ui/GridView.h"
 
 namespace zabuki::ui {
 namespace {

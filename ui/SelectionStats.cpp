@@ -1,12 +1,12 @@
-#include "SelectionStats.h"
+#include "ui/SelectionStats.h"
 
-#include "GridView.h"
-#include "Platform.h"
-#include "QtText.h"
-#include "RowTable.h"
-#include "SelectionFigures.h"
-#include "SheetState.h"
-#include "Texts.h"
+#include "ui/GridView.h"
+#include "ui/Platform.h"
+#include "print/qt/QtText.h"
+#include "core/RowTable.h"
+#include "core/SelectionFigures.h"
+#include "core/SheetState.h"
+#include "core/Texts.h"
 
 namespace zabuki::ui {
 

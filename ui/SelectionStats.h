@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowParts.h"
+#include "ui/WindowParts.h"
 
 namespace zabuki::ui {
 

@@ -1,4 +1,4 @@
-#include "SheetCommands.h"
+#include "ui/SheetCommands.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -7,14 +7,14 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "EntryFlow.h"
-#include "GridView.h"
-#include "Platform.h"
-#include "QtText.h"
-#include "SheetFile.h"
-#include "SheetState.h"
-#include "Texts.h"
-#include "WindowPlacement.h"
+#include "ui/EntryFlow.h"
+#include "ui/GridView.h"
+#include "ui/Platform.h"
+#include "print/qt/QtText.h"
+#include "sheetfile/SheetFile.h"
+#include "core/SheetState.h"
+#include "core/Texts.h"
+#include "ui/WindowPlacement.h"
 
 namespace zabuki::ui::sheet {
 namespace {

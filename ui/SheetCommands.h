@@ -6,7 +6,7 @@
 #include <QString>
 #include <string_view>
 
-#include "WindowParts.h"
+#include "ui/WindowParts.h"
 
 namespace zabuki::ui::sheet {
 

@@ -1,14 +1,14 @@
-#include "SheetDrop.h"
+#include "ui/SheetDrop.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QWidget>
 
-#include "Platform.h"
-#include "QtText.h"
-#include "SheetCommands.h"
-#include "Texts.h"
-#include "WindowParts.h"
+#include "ui/Platform.h"
+#include "print/qt/QtText.h"
+#include "ui/SheetCommands.h"
+#include "core/Texts.h"
+#include "ui/WindowParts.h"
 
 namespace zabuki::ui {
 namespace {

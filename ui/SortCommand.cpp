@@ -1,10 +1,10 @@
-#include "SortCommand.h"
+#include "ui/SortCommand.h"
 
-#include "EntryFlow.h"
-#include "GridView.h"
-#include "InputHold.h"
-#include "Platform.h"
-#include "Sort.h"
+#include "ui/EntryFlow.h"
+#include "ui/GridView.h"
+#include "ui/InputHold.h"
+#include "ui/Platform.h"
+#include "core/Sort.h"
 
 namespace zabuki::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SheetState.h"
-#include "WindowParts.h"
+#include "core/SheetState.h"
+#include "ui/WindowParts.h"
 
 namespace zabuki::ui {
 

@@ -4,8 +4,8 @@
 
 #include <QString>
 
-#include "LayoutRules.h"
-#include "Twips.h"
+#include "ui/LayoutRules.h"
+#include "ui/Twips.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "NumberRules.h"
-#include "OuterPlace.h"
-#include "ScreenFit.h"
+#include "core/NumberRules.h"
+#include "ui/OuterPlace.h"
+#include "ui/ScreenFit.h"
 
 namespace zabuki::ui {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The main window's outer place and size, in twips, as a sheet file stores them.
 
-#include "SheetFile.h"
-#include "SheetState.h"
-#include "Twips.h"
+#include "sheetfile/SheetFile.h"
+#include "core/SheetState.h"
+#include "ui/Twips.h"
 
 class QWidget;
 

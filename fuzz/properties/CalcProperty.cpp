@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "FuzzText.h"
-#include "NumberRules.h"
-#include "Properties.h"
-#include "QuickCalc.h"
+#include "fuzz/properties/FuzzText.h"
+#include "core/NumberRules.h"
+#include "fuzz/properties/Properties.h"
+#include "calc/QuickCalc.h"
 
 namespace zabuki::fuzz {
 namespace {

@@ -1,10 +1,10 @@
 #include <cstdio>
 
-#include "CodePage.h"
-#include "CodePageFacts.h"
-#include "FuzzText.h"
-#include "NumberRules.h"
-#include "Properties.h"
+#include "core/CodePage.h"
+#include "fuzz/properties/CodePageFacts.h"
+#include "fuzz/properties/FuzzText.h"
+#include "core/NumberRules.h"
+#include "fuzz/properties/Properties.h"
 
 namespace zabuki::fuzz {
 namespace {

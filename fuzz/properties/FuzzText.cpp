@@ -1,4 +1,4 @@
-#include "FuzzText.h"
+#include "fuzz/properties/FuzzText.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "FuzzText.h"
-#include "NumberRules.h"
-#include "Properties.h"
+#include "fuzz/properties/FuzzText.h"
+#include "core/NumberRules.h"
+#include "fuzz/properties/Properties.h"
 
 namespace zabuki::fuzz {
 namespace {

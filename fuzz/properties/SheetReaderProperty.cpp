@@ -2,11 +2,11 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "NumberRules.h"
-#include "Properties.h"
-#include "SheetFile.h"
-#include "SheetFileParser.h"
-#include "Utf.h"
+#include "core/NumberRules.h"
+#include "fuzz/properties/Properties.h"
+#include "sheetfile/SheetFile.h"
+#include "sheetfile/SheetFileParser.h"
+#include "core/Utf.h"
 
 namespace zabuki::fuzz {
 namespace {

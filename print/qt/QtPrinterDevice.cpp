@@ -1,4 +1,4 @@
-#include "QtPrinterDevice.h"
+#include "print/qt/QtPrinterDevice.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -9,9 +9,9 @@
 #include <cmath>
 
 
-#include "NumberRules.h"
-#include "PrintJob.h"
-#include "QtText.h"
+#include "core/NumberRules.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtText.h"
 
 namespace zabuki {
 

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "PrinterDevice.h"
+#include "print/PrinterDevice.h"
 
 namespace zabuki {
 

@@ -1,4 +1,4 @@
-#include "QtSystemPrinterDevice.h"
+#include "print/qt/QtSystemPrinterDevice.h"
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 
 #include <QPrinter>
 
-#include "QtPrinterDevice.h"
+#include "print/qt/QtPrinterDevice.h"
 
 namespace zabuki {
 

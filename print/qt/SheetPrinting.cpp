@@ -1,10 +1,10 @@
-#include "SheetPrinting.h"
+#include "print/qt/SheetPrinting.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "QtSystemPrinterDevice.h"
-#include "QtText.h"
+#include "print/qt/QtSystemPrinterDevice.h"
+#include "print/qt/QtText.h"
 
 namespace zabuki {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "PrintJob.h"
-#include "RowTable.h"
+#include "print/PrintJob.h"
+#include "core/RowTable.h"
 
 namespace zabuki {
 

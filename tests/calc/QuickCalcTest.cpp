@@ -1,11 +1,11 @@
-#include "QuickCalc.h"
+#include "calc/QuickCalc.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "Utf.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

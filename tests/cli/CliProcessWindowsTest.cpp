@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "SheetFile.h"
-#include "Utf.h"
+#include "sheetfile/SheetFile.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

@@ -12,9 +12,9 @@
 #include <sys/wait.h>
 #endif
 
-#include "CliCommands.h"
-#include "Console.h"
-#include "SheetFile.h"
+#include "cli/CliCommands.h"
+#include "cli/Console.h"
+#include "sheetfile/SheetFile.h"
 
 namespace zabuki {
 namespace {

@@ -14,10 +14,10 @@
 #include <sys/wait.h>
 #endif
 
-#include "CodePage.h"
-#include "NumberRules.h"
-#include "SheetFile.h"
-#include "Utf.h"
+#include "core/CodePage.h"
+#include "core/NumberRules.h"
+#include "sheetfile/SheetFile.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

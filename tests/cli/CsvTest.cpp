@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
-#include "Csv.h"
-#include "RowTable.h"
-#include "SheetCsv.h"
-#include "Utf.h"
+#include "core/CodePage.h"
+#include "cli/Csv.h"
+#include "core/RowTable.h"
+#include "cli/SheetCsv.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

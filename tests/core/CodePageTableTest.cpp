@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
+#include "core/CodePage.h"
 
 namespace zabuki {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CodePage.h"
-#include "SheetBytes.h"
+#include "core/CodePage.h"
+#include "tests/support/SheetBytes.h"
 
 namespace zabuki {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-#include "NumberRules.h"
+#include "core/NumberRules.h"
 
 namespace zabuki {
 namespace {

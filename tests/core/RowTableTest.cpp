@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "RowTable.h"
-#include "SheetState.h"
+#include "core/RowTable.h"
+#include "core/SheetState.h"
 
 namespace zabuki {
 namespace {

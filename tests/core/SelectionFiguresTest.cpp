@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SelectionFigures.h"
+#include "core/SelectionFigures.h"
 
 namespace zabuki {
 namespace {

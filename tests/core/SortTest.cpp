@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "NumberRules.h"
-#include "Sort.h"
+#include "core/NumberRules.h"
+#include "core/Sort.h"
 
 namespace zabuki {
 namespace {

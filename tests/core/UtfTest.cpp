@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "Utf.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

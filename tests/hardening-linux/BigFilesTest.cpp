@@ -7,11 +7,11 @@
 #include <fstream>
 #include <random>
 
-#include "ChildProcess.h"
-#include "HardeningSupport.h"
-#include "SheetFileReasons.h"
-#include "Texts.h"
-#include "Utf.h"
+#include "tests/hardening-linux/ChildProcess.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "core/Texts.h"
+#include "core/Utf.h"
 
 namespace zabuki::hardening {
 namespace {

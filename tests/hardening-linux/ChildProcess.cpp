@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "tests/hardening-linux/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -13,11 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ChildProcess.h"
-#include "HardeningSupport.h"
-#include "SheetFile.h"
-#include "SheetFileReasons.h"
-#include "Utf.h"
+#include "tests/hardening-linux/ChildProcess.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "sheetfile/SheetFile.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "core/Utf.h"
 
 namespace zabuki::hardening {
 namespace {

@@ -13,10 +13,10 @@
 #include <iconv.h>
 #include <sys/stat.h>
 
-#include "HardeningSupport.h"
-#include "SheetFile.h"
-#include "SheetFileReasons.h"
-#include "Utf.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "sheetfile/SheetFile.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "core/Utf.h"
 
 namespace {
 

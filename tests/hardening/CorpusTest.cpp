@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "HardeningSupport.h"
-#include "Properties.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "fuzz/properties/Properties.h"
 
 namespace zabuki::fuzz {
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }

@@ -1,4 +1,4 @@
-#include "HardeningSupport.h"
+#include "tests/hardening/HardeningSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <random>
 #include <system_error>
 
-#include "CodePage.h"
-#include "Utf.h"
+#include "core/CodePage.h"
+#include "core/Utf.h"
 
 namespace zabuki::hardening {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "SheetFile.h"
-#include "SheetState.h"
+#include "sheetfile/SheetFile.h"
+#include "core/SheetState.h"
 
 namespace zabuki::hardening {
 

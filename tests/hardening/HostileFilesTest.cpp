@@ -6,11 +6,11 @@
 
 #include <cfloat>
 
-#include "HardeningSupport.h"
-#include "NumberRules.h"
-#include "SheetFileReasons.h"
-#include "Texts.h"
-#include "Utf.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "core/NumberRules.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "core/Texts.h"
+#include "core/Utf.h"
 
 namespace zabuki::hardening {
 namespace {

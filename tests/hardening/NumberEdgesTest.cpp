@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "NumberRules.h"
-#include "QuickCalc.h"
-#include "RowTable.h"
-#include "SelectionFigures.h"
-#include "SheetFile.h"
-#include "Utf.h"
+#include "core/NumberRules.h"
+#include "calc/QuickCalc.h"
+#include "core/RowTable.h"
+#include "core/SelectionFigures.h"
+#include "sheetfile/SheetFile.h"
+#include "core/Utf.h"
 
 namespace zabuki::hardening {
 namespace {

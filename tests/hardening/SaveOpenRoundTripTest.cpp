@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "CodePage.h"
-#include "CodePageFacts.h"
-#include "HardeningSupport.h"
-#include "NumberRules.h"
-#include "SheetFile.h"
-#include "Utf.h"
+#include "core/CodePage.h"
+#include "fuzz/properties/CodePageFacts.h"
+#include "tests/hardening/HardeningSupport.h"
+#include "core/NumberRules.h"
+#include "sheetfile/SheetFile.h"
+#include "core/Utf.h"
 
 namespace zabuki::hardening {
 namespace {

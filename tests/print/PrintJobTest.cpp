@@ -1,4 +1,4 @@
-#include "PrintJob.h"
+#include "print/PrintJob.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordingPrinter.h"
-#include "Utf.h"
+#include "tests/print/RecordingPrinter.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

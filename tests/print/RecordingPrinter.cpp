@@ -1,9 +1,9 @@
-#include "RecordingPrinter.h"
+#include "tests/print/RecordingPrinter.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "Utf.h"
+#include "core/Utf.h"
 
 namespace zabuki::test {
 

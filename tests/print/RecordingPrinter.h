@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "PrinterDevice.h"
+#include "print/PrinterDevice.h"
 
 namespace zabuki::test {
 

@@ -15,13 +15,13 @@
 
 #include <memory>
 
-#include "PdfTools.h"
-#include "PrintJob.h"
-#include "PrivateCups.h"
-#include "QtPrinterDevice.h"
-#include "QtText.h"
-#include "SheetPrinting.h"
-#include "Utf.h"
+#include "tests/printqt/PdfTools.h"
+#include "print/PrintJob.h"
+#include "tests/printqt/PrivateCups.h"
+#include "print/qt/QtPrinterDevice.h"
+#include "print/qt/QtText.h"
+#include "print/qt/SheetPrinting.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

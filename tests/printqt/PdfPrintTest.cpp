@@ -13,13 +13,13 @@
 #include <functional>
 #include <string>
 
-#include "PdfTools.h"
-#include "PrintJob.h"
-#include "QtPrinterDevice.h"
-#include "QtText.h"
-#include "SheetFile.h"
-#include "SheetPrinting.h"
-#include "Utf.h"
+#include "tests/printqt/PdfTools.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtPrinterDevice.h"
+#include "print/qt/QtText.h"
+#include "sheetfile/SheetFile.h"
+#include "print/qt/SheetPrinting.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

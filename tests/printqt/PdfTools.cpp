@@ -1,4 +1,4 @@
-#include "PdfTools.h"
+#include "tests/printqt/PdfTools.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <utility>
 
-#include "PrintJob.h"
-#include "QtText.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtText.h"
 
 namespace zabuki::test {
 

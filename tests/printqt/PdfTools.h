@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "QtPrinterDevice.h"
-#include "RowTable.h"
+#include "print/qt/QtPrinterDevice.h"
+#include "core/RowTable.h"
 
 namespace zabuki::test {
 

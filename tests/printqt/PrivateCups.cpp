@@ -1,4 +1,4 @@
-#include "PrivateCups.h"
+#include "tests/printqt/PrivateCups.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "QtPrinterDevice.h"
+#include "print/qt/QtPrinterDevice.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -12,11 +12,11 @@
 
 #include <string>
 
-#include "NumberRules.h"
-#include "PdfTools.h"
-#include "PrintJob.h"
-#include "QtText.h"
-#include "Utf.h"
+#include "core/NumberRules.h"
+#include "tests/printqt/PdfTools.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtText.h"
+#include "core/Utf.h"
 
 namespace zabuki {
 namespace {

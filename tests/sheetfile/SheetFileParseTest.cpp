@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "NumberRules.h"
-#include "SheetFile.h"
-#include "SheetFileParser.h"
-#include "SheetFileTestSupport.h"
-#include "Texts.h"
+#include "core/NumberRules.h"
+#include "sheetfile/SheetFile.h"
+#include "sheetfile/SheetFileParser.h"
+#include "tests/sheetfile/SheetFileTestSupport.h"
+#include "core/Texts.h"
 
 namespace zabuki {
 namespace {

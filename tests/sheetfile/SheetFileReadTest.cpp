@@ -17,9 +17,9 @@
 #include <unistd.h>
 #endif
 
-#include "SheetFile.h"
-#include "SheetFileTestSupport.h"
-#include "Texts.h"
+#include "sheetfile/SheetFile.h"
+#include "tests/sheetfile/SheetFileTestSupport.h"
+#include "core/Texts.h"
 
 namespace zabuki {
 namespace {

@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "CodePage.h"
-#include "SheetBytes.h"
-#include "SheetFileReasons.h"
-#include "Utf.h"
+#include "core/CodePage.h"
+#include "tests/support/SheetBytes.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "core/Utf.h"
 
 namespace zabuki::testing {
 

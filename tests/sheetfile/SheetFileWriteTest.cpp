@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "CodePage.h"
-#include "NumberRules.h"
-#include "SheetFile.h"
-#include "SheetFileTestSupport.h"
+#include "core/CodePage.h"
+#include "core/NumberRules.h"
+#include "sheetfile/SheetFile.h"
+#include "tests/sheetfile/SheetFileTestSupport.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

@@ -1,4 +1,4 @@
-#include "TestPlatform.h"
+#include "tests/ui/TestPlatform.h"
 
 namespace zabuki::ui {
 

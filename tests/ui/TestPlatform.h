@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform.h"
+#include "ui/Platform.h"
 
 namespace zabuki::ui {
 

@@ -1,4 +1,4 @@
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <QTest>
 
-#include "NumberRules.h"
-#include "QtText.h"
+#include "core/NumberRules.h"
+#include "print/qt/QtText.h"
 
 namespace zabuki::ui::testing {
 

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "MainForm.h"
-#include "RowTable.h"
-#include "SheetFile.h"
-#include "TestPlatform.h"
+#include "ui/MainForm.h"
+#include "core/RowTable.h"
+#include "sheetfile/SheetFile.h"
+#include "tests/ui/TestPlatform.h"
 
 class QDialog;
 class QLineEdit;

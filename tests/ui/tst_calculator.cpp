@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ApplicationSetup.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::kWarningMessage;

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "CommandLine.h"
+#include "ui/CommandLine.h"
 
 using namespace Qt::StringLiterals;
 

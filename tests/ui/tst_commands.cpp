@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ApplicationSetup.h"
-#include "SheetBytes.h"
-#include "SheetState.h"
-#include "Twips.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "tests/support/SheetBytes.h"
+#include "core/SheetState.h"
+#include "ui/Twips.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::SortDirection;

@@ -8,8 +8,8 @@
 #include <QSettings>
 #include <QTest>
 
-#include "ApplicationSetup.h"
-#include "MainFormDesign.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/MainFormDesign.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <memory>
 
-#include "ApplicationSetup.h"
-#include "InputHold.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/InputHold.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::InputHold;

@@ -14,8 +14,8 @@
 #include <QMimeData>
 #include <QTest>
 
-#include "ApplicationSetup.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::Window;

@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QTest>
 
-#include "ApplicationSetup.h"
-#include "GridView.h"
-#include "Twips.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/GridView.h"
+#include "ui/Twips.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::Twips;

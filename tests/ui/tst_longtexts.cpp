@@ -11,9 +11,9 @@
 
 #include <sys/stat.h>
 
-#include "SheetFile.h"
-#include "SheetFileReasons.h"
-#include "WindowFixture.h"
+#include "sheetfile/SheetFile.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::kMaxLineBytes;

@@ -12,8 +12,8 @@
 #include <map>
 #include <vector>
 
-#include "ApplicationSetup.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::SampleRow;

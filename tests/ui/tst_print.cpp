@@ -13,14 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ApplicationSetup.h"
-#include "PrintJob.h"
-#include "PrinterDevice.h"
-#include "RecordingPrinter.h"
-#include "QtText.h"
-#include "SheetPrinting.h"
-#include "Twips.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "print/PrintJob.h"
+#include "print/PrinterDevice.h"
+#include "tests/print/RecordingPrinter.h"
+#include "print/qt/QtText.h"
+#include "print/qt/SheetPrinting.h"
+#include "ui/Twips.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::FileKind;

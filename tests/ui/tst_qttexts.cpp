@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "ApplicationSetup.h"
-#include "QtPlatform.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/QtPlatform.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::FileKind;

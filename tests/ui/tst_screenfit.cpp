@@ -8,11 +8,11 @@
 #include <QTest>
 #include <vector>
 
-#include "ApplicationSetup.h"
-#include "ScreenFit.h"
-#include "SheetBytes.h"
-#include "Twips.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/ScreenFit.h"
+#include "tests/support/SheetBytes.h"
+#include "ui/Twips.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::KeptOnScreen;

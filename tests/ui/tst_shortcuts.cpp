@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ApplicationSetup.h"
-#include "InputHold.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/InputHold.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::InputHold;

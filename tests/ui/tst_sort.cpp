@@ -10,12 +10,12 @@
 #include <QTimer>
 #include <vector>
 
-#include "ApplicationSetup.h"
-#include "NumberRules.h"
-#include "QtText.h"
-#include "SheetFile.h"
-#include "SheetState.h"
-#include "WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "core/NumberRules.h"
+#include "print/qt/QtText.h"
+#include "sheetfile/SheetFile.h"
+#include "core/SheetState.h"
+#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::SortDirection;
