@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/NumberRules.h"
-#include "sheetfile/SheetFile.h"
 #include "core/Sort.h"
+#include "sheetfile/SheetFile.h"
 
 namespace {
 

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/ApplicationSetup.h"
-#include "ui/GridView.h"
 #include "bench/Interleaved.h"
-#include "ui/MainForm.h"
-#include "ui/Platform.h"
+#include "core/Sort.h"
 #include "print/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
-#include "core/Sort.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/GridView.h"
+#include "ui/MainForm.h"
+#include "ui/Platform.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/CodePage.h"
 #include "bench/Interleaved.h"
+#include "core/CodePage.h"
 #include "sheetfile/SheetFile.h"
 
 namespace {
@@ -51,8 +51,7 @@ void WriteAccepted(const std::string& path) {
   out << SignatureLine() << " 1 \r\n 2 \r\n 3 \r\n 4 \r\nmemo\r\n";
   for (int i = 0; i < 5; ++i) out << "RESERVED\r\n";
   const std::string line(kMaxLineBytes, 'a');
-  for (int k = 0; k < 25; ++k)
-    out << line << "\r\n" << line << "\r\n 1 \r\n\r\n\r\n\r\n\r\n\r\n";
+  for (int k = 0; k < 25; ++k) out << line << "\r\n" << line << "\r\n 1 \r\n\r\n\r\n\r\n\r\n\r\n";
 }
 
 // The floor: read in pieces, stop at the first byte of line 2 on that no code page 932 line
@@ -152,7 +151,8 @@ int main(int argc, char** argv) {
   std::printf("An accepted file of %.1f MB (50 lines of %zu bytes)\n", fileKilobytes / 1024,
               kMaxLineBytes);
   met = bench::ReportRatio("accepted read peak memory / file size",
-                           static_cast<double>(acceptedGrowth), fileKilobytes, 2.1) && met;
+                           static_cast<double>(acceptedGrowth), fileKilobytes, 2.1) &&
+        met;
   std::remove(refused.c_str());
   std::remove(accepted.c_str());
   return met ? 0 : 1;

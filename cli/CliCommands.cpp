@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "core/NumberRules.h"
 #include "calc/QuickCalc.h"
-#include "sheetfile/SheetFile.h"
+#include "core/NumberRules.h"
 #include "core/Utf.h"
+#include "sheetfile/SheetFile.h"
 
 namespace zabuki::cli {
 

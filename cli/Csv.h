@@ -17,10 +17,10 @@ struct Record {
 
 enum class Fault {
   None,
-  QuoteInUnquotedField,  // a '"' inside a field that does not start with one
-  TextAfterClosingQuote, // a closing quote followed by something other than ',' or a line end
-  UnclosedQuote,         // the file ends inside a quoted field
-  LoneCarriageReturn,    // a CR outside quotes that is not followed by LF
+  QuoteInUnquotedField,   // a '"' inside a field that does not start with one
+  TextAfterClosingQuote,  // a closing quote followed by something other than ',' or a line end
+  UnclosedQuote,          // the file ends inside a quoted field
+  LoneCarriageReturn,     // a CR outside quotes that is not followed by LF
 };
 
 struct ParseResult {

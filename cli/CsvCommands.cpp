@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
-#include "sheetfile/FileAccess.h"
-#include "core/NumberRules.h"
 #include "cli/SheetCsv.h"
-#include "sheetfile/SheetFile.h"
+#include "core/NumberRules.h"
 #include "core/Utf.h"
+#include "sheetfile/FileAccess.h"
+#include "sheetfile/SheetFile.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -84,8 +84,8 @@ std::optional<WindowGeometry> ParseGeometry(const std::string& text) {
   std::size_t from = 0;
   for (;;) {
     const std::size_t comma = text.find(',', from);
-    const std::optional<float> measure =
-        CoerceNumber(FromUtf8(text.substr(from, comma == std::string::npos ? comma : comma - from)));
+    const std::optional<float> measure = CoerceNumber(
+        FromUtf8(text.substr(from, comma == std::string::npos ? comma : comma - from)));
     if (!measure) return std::nullopt;
     measures.push_back(*measure);
     if (comma == std::string::npos) break;
@@ -139,11 +139,11 @@ int FromCsv(const std::vector<std::string>& args, std::ostream&, std::ostream& e
   const std::string& target = a.files[1];
   if (SameFile(in, target, err)) return 1;
   std::string bytes;
-  if (auto failure = fileaccess::ReadInPieces(std::filesystem::u8path(in),
-                                              [&bytes](std::string_view piece) {
-                                                bytes += piece;
-                                                return true;
-                                              })) {
+  if (auto failure =
+          fileaccess::ReadInPieces(std::filesystem::u8path(in), [&bytes](std::string_view piece) {
+            bytes += piece;
+            return true;
+          })) {
     err << FileReason(in, *failure);
     return 1;
   }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
-#include "sheetfile/SheetFile.h"
-#include "print/qt/SheetPrinting.h"
 #include "core/SheetState.h"
 #include "core/Utf.h"
+#include "print/qt/SheetPrinting.h"
+#include "sheetfile/SheetFile.h"
 
 namespace zabuki::cli {
 

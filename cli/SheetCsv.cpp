@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "core/CodePage.h"
 #include "cli/Csv.h"
+#include "core/CodePage.h"
 #include "core/NumberRules.h"
-#include "sheetfile/SheetFileReasons.h"
 #include "core/Utf.h"
+#include "sheetfile/SheetFileReasons.h"
 
 namespace zabuki::sheetcsv {
 namespace {
@@ -87,7 +87,8 @@ std::u16string MemoFault(std::u16string_view memo, int line, std::u16string_view
     return reasons::HoldsLineBreak(name);
   }
   std::size_t failedAt = 0;
-  if (!cp932::Encode(memo, &failedAt)) return reasons::CannotEncode(name, CodePointAt(memo, failedAt));
+  if (!cp932::Encode(memo, &failedAt))
+    return reasons::CannotEncode(name, CodePointAt(memo, failedAt));
   return {};
 }
 
@@ -96,8 +97,7 @@ std::u16string MemoFault(std::u16string_view memo, int line, std::u16string_view
 std::string Format(const RowTable& rows, Encoding encoding, bool bom) {
   auto encode = [encoding](std::u16string_view text) {
     // Every text of a sheet came from or goes to code page 932, so it always converts.
-    return encoding == Encoding::Cp932 ? cp932::Encode(text).value_or(std::string())
-                                       : ToUtf8(text);
+    return encoding == Encoding::Cp932 ? cp932::Encode(text).value_or(std::string()) : ToUtf8(text);
   };
   std::string out = bom && encoding == Encoding::Utf8 ? std::string(kBom) : std::string();
   out += csv::Line({encode(kColumns[0]), encode(kColumns[1]), encode(kColumns[2])});
@@ -118,7 +118,8 @@ ImportResult Import(std::string_view bytes, Encoding encoding) {
   ImportResult result;
   const bool bom = bytes.starts_with(kBom);
   if (bom && encoding == Encoding::Cp932) {
-    return refuse(u"ファイルがUTF-8のBOMで始まっています。UTF-8のファイルには --cp932 を付けないで下さい。");
+    return refuse(
+        u"ファイルがUTF-8のBOMで始まっています。UTF-8のファイルには --cp932 を付けないで下さい。");
   }
   if (bom) bytes.remove_prefix(kBom.size());
   const csv::ParseResult parsed = csv::Parse(bytes);

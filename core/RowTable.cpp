@@ -8,10 +8,14 @@ namespace zabuki {
 
 std::u16string_view RefusalText(Refusal refusal) {
   switch (refusal) {
-    case Refusal::None: return {};
-    case Refusal::Full: return u"これ以上行を追加できません。";
-    case Refusal::NoRowToInsertAt: return u"そこには行を挿入できません";
-    case Refusal::NoRowToDelete: return u"その行は削除できません";
+    case Refusal::None:
+      return {};
+    case Refusal::Full:
+      return u"これ以上行を追加できません。";
+    case Refusal::NoRowToInsertAt:
+      return u"そこには行を挿入できません";
+    case Refusal::NoRowToDelete:
+      return u"その行は削除できません";
   }
   return {};
 }

@@ -22,9 +22,9 @@ enum class RowField { Memo1, Memo2, Value };
 
 enum class Refusal {
   None,
-  Full,            // the edit limit of 300 rows is reached
-  NoRowToInsertAt, // insert at a position that is not a data row
-  NoRowToDelete,   // delete at a position that is not a data row
+  Full,             // the edit limit of 300 rows is reached
+  NoRowToInsertAt,  // insert at a position that is not a data row
+  NoRowToDelete,    // delete at a position that is not a data row
 };
 
 // The message box text the window shows for a refusal.

@@ -21,7 +21,8 @@ inline constexpr std::u16string_view kNewRowSelected = u"新規行を選択中";
 inline constexpr std::u16string_view kRangeSuffix = u"行を選択中";
 inline constexpr std::u16string_view kInvalidRangeTitle = u"選択された範囲が不正です。";
 inline constexpr std::u16string_view kInvalidRangeText = u"全体の合計と平均を表示します。";
-inline constexpr std::u16string_view kNotASheetFile = u"これは【ざぶきのすけ】のファイルではありません。";
+inline constexpr std::u16string_view kNotASheetFile =
+    u"これは【ざぶきのすけ】のファイルではありません。";
 inline constexpr std::u16string_view kCannotOpenTitle = u"データを読込めません。";
 inline constexpr std::u16string_view kCannotStartTitle = u"【ざぶきのすけ】を起動できません。";
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "print/PrinterDevice.h"
 #include "core/RowTable.h"
+#include "print/PrinterDevice.h"
 
 namespace zabuki {
 

@@ -1,10 +1,10 @@
 #include "sheetfile/FileAccess.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -312,7 +312,8 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& req
   // Make the rename itself durable. The new file is in place either way; a folder that cannot
   // be synced is reported, since the save may not survive a power cut.
   Descriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.Valid() || ::fsync(dir.Get()) != 0) return reasons::NotDurable(reasons::SystemText(errno));
+  if (!dir.Valid() || ::fsync(dir.Get()) != 0)
+    return reasons::NotDurable(reasons::SystemText(errno));
   return std::nullopt;
 }
 

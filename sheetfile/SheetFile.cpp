@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "core/CodePage.h"
-#include "sheetfile/FileAccess.h"
 #include "core/NumberRules.h"
-#include "sheetfile/SheetFileParser.h"
-#include "sheetfile/SheetFileReasons.h"
 #include "core/Texts.h"
 #include "core/Utf.h"
+#include "sheetfile/FileAccess.h"
+#include "sheetfile/SheetFileParser.h"
+#include "sheetfile/SheetFileReasons.h"
 
 namespace zabuki {
 namespace {
@@ -67,7 +67,8 @@ public:
       return {};
     }
     if (!cp932::Available()) return {false, reasons::NoCodePage932Converter()};
-    const char32_t codePoint = failedAt < text_.size() ? ReadCodePoint(text_, failedAt).codePoint : 0;
+    const char32_t codePoint =
+        failedAt < text_.size() ? ReadCodePoint(text_, failedAt).codePoint : 0;
     for (const TextField& field : fields_)
       if (failedAt >= field.start && failedAt < field.end)
         return {false, reasons::CannotEncode(FieldName(field), codePoint)};
@@ -146,8 +147,7 @@ WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view 
 
   for (int k = 1; k <= rows.Count(); ++k) {
     const RowRecord& row = rows.Slot(k);
-    if (!file.TextLine(row.memo1, k, texts::kMemo1) ||
-        !file.TextLine(row.memo2, k, texts::kMemo2))
+    if (!file.TextLine(row.memo1, k, texts::kMemo1) || !file.TextLine(row.memo2, k, texts::kMemo2))
       return {false, file.Reason()};
     file.Line(FileNumberText(row.value));
     for (std::size_t i = 0; i < row.reserved.size(); ++i)

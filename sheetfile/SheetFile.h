@@ -18,7 +18,7 @@ namespace zabuki {
 // byte past either limit, and the writer refuses to write such a file, so whatever is saved
 // opens again. A line of the limit decodes to at most as many UTF-16 units, which is what an
 // entry field holds.
-inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;  // one line, without CR LF
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;   // one line, without CR LF
 inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;  // the whole file
 
 // What a sheet file holds, parsed whole before anything of the open sheet changes.

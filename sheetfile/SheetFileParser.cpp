@@ -5,8 +5,8 @@
 
 #include "core/CodePage.h"
 #include "core/NumberRules.h"
-#include "sheetfile/SheetFileReasons.h"
 #include "core/Texts.h"
+#include "sheetfile/SheetFileReasons.h"
 
 namespace zabuki {
 namespace {
@@ -192,19 +192,38 @@ void SheetFileParser::EndLine(bool byLineFeed) {
 void SheetFileParser::placeLine() {
   SheetFileContent& content = content_;
   switch (lineNumber_) {
-    case 2: content.geometry.top = text_; return;
-    case 3: content.geometry.left = text_; return;
-    case 4: content.geometry.height = text_; return;
-    case 5: content.geometry.width = text_; return;
-    case 6: content.sheetMemo = text_; return;
-    default: break;
+    case 2:
+      content.geometry.top = text_;
+      return;
+    case 3:
+      content.geometry.left = text_;
+      return;
+    case 4:
+      content.geometry.height = text_;
+      return;
+    case 5:
+      content.geometry.width = text_;
+      return;
+    case 6:
+      content.sheetMemo = text_;
+      return;
+    default:
+      break;
   }
   RowRecord& row = content.rows.back();
   switch (const int field = (lineNumber_ - kFirstRowLine) % kLinesPerRow) {
-    case 0: row.memo1 = text_; break;
-    case 1: row.memo2 = text_; break;
-    case 2: row.value = ValueParse(text_); break;
-    default: row.reserved[static_cast<std::size_t>(field - 3)] = text_; break;
+    case 0:
+      row.memo1 = text_;
+      break;
+    case 1:
+      row.memo2 = text_;
+      break;
+    case 2:
+      row.value = ValueParse(text_);
+      break;
+    default:
+      row.reserved[static_cast<std::size_t>(field - 3)] = text_;
+      break;
   }
 }
 

@@ -47,7 +47,7 @@ private:
   bool signatureOk_ = false;
   std::u16string fault_;  // why a file with the signature is refused; empty while none is seen
   ReadStatus faultStatus_ = ReadStatus::Damaged;
-  std::string lineOne_;   // the first bytes of line 1, enough for the signature
+  std::string lineOne_;  // the first bytes of line 1, enough for the signature
 
   // The kept line being read: its bytes so far (up to the limit), a lead byte whose second byte
   // is still to come, a CR just past the limit (allowed only before the LF), and its text.

@@ -137,8 +137,8 @@ std::u16string CannotKeepPermissions(std::u16string_view systemText) {
 }
 
 std::u16string NotDurable(std::u16string_view systemText) {
-  return WithSystemText(
-      u"ファイルは置き換えましたが、ディスクに書き込まれたことを確かめられません", systemText);
+  return WithSystemText(u"ファイルは置き換えましたが、ディスクに書き込まれたことを確かめられません",
+                        systemText);
 }
 
 std::u16string CannotCreateTemporary(std::u16string_view systemText) {

@@ -10,10 +10,10 @@
 #include <QTranslator>
 
 #include "ApplicationIconSvg.h"
-#include "ui/FlatStyle.h"
+#include "core/Texts.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtText.h"
-#include "core/Texts.h"
+#include "ui/FlatStyle.h"
 
 namespace zabuki::ui {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "ui/Platform.h"
-#include "print/qt/QtText.h"
 #include "calc/QuickCalc.h"
+#include "print/qt/QtText.h"
+#include "ui/Platform.h"
 
 namespace zabuki::ui::calculator {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "ui/ControlFactory.h"
-#include "print/qt/QtText.h"
 #include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "ui/ControlFactory.h"
 #include "ui/WindowPlacement.h"
 
 namespace zabuki::ui {

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "ui/CaptionFrame.h"
-#include "ui/KeyRuledField.h"
 #include "print/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
+#include "ui/CaptionFrame.h"
+#include "ui/KeyRuledField.h"
 
 namespace zabuki::ui {
 namespace {

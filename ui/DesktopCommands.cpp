@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "ui/Platform.h"
 #include "print/qt/QtText.h"
+#include "ui/Platform.h"
 
 namespace zabuki::ui::desktop {
 

@@ -2,13 +2,13 @@
 
 #include <QLineEdit>
 
-#include "ui/GridView.h"
-#include "ui/KeyRules.h"
 #include "core/NumberRules.h"
-#include "ui/Platform.h"
-#include "print/qt/QtText.h"
 #include "core/SheetState.h"
 #include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "ui/GridView.h"
+#include "ui/KeyRules.h"
+#include "ui/Platform.h"
 
 namespace zabuki::ui::entry {
 namespace {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/LayoutRules.h"
 #include "core/NumberRules.h"
-#include "print/qt/QtText.h"
-#include "ui/RowNumberDelegate.h"
 #include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "ui/LayoutRules.h"
+#include "ui/RowNumberDelegate.h"
 
 namespace zabuki::ui {
 

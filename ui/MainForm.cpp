@@ -10,6 +10,7 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
+#include "print/qt/QtText.h"
 #include "ui/CalculatorPanel.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/ControlFactory.h"
@@ -22,7 +23,6 @@
 #include "ui/MainFormDesign.h"
 #include "ui/Platform.h"
 #include "ui/PrintCommand.h"
-#include "print/qt/QtText.h"
 #include "ui/RowsCopy.h"
 #include "ui/SelectionStats.h"
 #include "ui/SheetCommands.h"

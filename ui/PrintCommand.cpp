@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QLineEdit>
 
-#include "ui/Platform.h"
+#include "core/SheetState.h"
+#include "core/Texts.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
-#include "core/SheetState.h"
-#include "core/Texts.h"
+#include "ui/Platform.h"
 
 namespace zabuki::ui::printing {
 namespace {
@@ -66,8 +66,8 @@ bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
 
   parts.platform.ShowMessage(dialog, Q(kNoPrinter) + u'\r' + Q(kPdfInstead), Q(texts::kAppTitle),
                              kWarningMessage);
-  const QString path = parts.platform.AskSaveFileName(dialog, ProposedPdfName(title),
-                                                      FileKind::Pdf, parts.sheetFolder);
+  const QString path = parts.platform.AskSaveFileName(dialog, ProposedPdfName(title), FileKind::Pdf,
+                                                      parts.sheetFolder);
   if (path.isEmpty()) return false;
   PrintResult pdf;
   {

@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "print/qt/QtText.h"
 #include "core/Texts.h"
+#include "print/qt/QtText.h"
 
 namespace zabuki::ui {
 namespace {

@@ -28,8 +28,8 @@ void RowNumberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
   const QRect room = item.rect.adjusted(kPadding, 0, -kPadding, 0);
   const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
-                                     : (item.state & QStyle::State_Active)  ? QPalette::Active
-                                                                            : QPalette::Inactive;
+                                     : (item.state & QStyle::State_Active) ? QPalette::Active
+                                                                           : QPalette::Inactive;
   const QPalette::ColorRole role =
       (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
   painter->save();

@@ -1,12 +1,12 @@
 #include "ui/SelectionStats.h"
 
-#include "ui/GridView.h"
-#include "ui/Platform.h"
-#include "print/qt/QtText.h"
 #include "core/RowTable.h"
 #include "core/SelectionFigures.h"
 #include "core/SheetState.h"
 #include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "ui/GridView.h"
+#include "ui/Platform.h"
 
 namespace zabuki::ui {
 

@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "core/SheetState.h"
+#include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "sheetfile/SheetFile.h"
 #include "ui/EntryFlow.h"
 #include "ui/GridView.h"
 #include "ui/Platform.h"
-#include "print/qt/QtText.h"
-#include "sheetfile/SheetFile.h"
-#include "core/SheetState.h"
-#include "core/Texts.h"
 #include "ui/WindowPlacement.h"
 
 namespace zabuki::ui::sheet {

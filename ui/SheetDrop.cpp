@@ -4,10 +4,10 @@
 #include <QMimeData>
 #include <QWidget>
 
-#include "ui/Platform.h"
-#include "print/qt/QtText.h"
-#include "ui/SheetCommands.h"
 #include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "ui/Platform.h"
+#include "ui/SheetCommands.h"
 #include "ui/WindowParts.h"
 
 namespace zabuki::ui {

@@ -13,11 +13,11 @@ void InstallShortcuts(QWidget* window) {
     QKeySequence keys;
     const char* button;
   } table[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_S), "Command5"},  // 保存
-      {QKeySequence(Qt::CTRL | Qt::Key_O), "Command6"},  // 読込み
-      {QKeySequence(Qt::CTRL | Qt::Key_P), "Command7"},  // 印刷
-      {QKeySequence(Qt::CTRL | Qt::Key_Q), "Command10"}, // 終了する
-      {QKeySequence(Qt::Key_F1), "Command8"},            // ヘルプ
+      {QKeySequence(Qt::CTRL | Qt::Key_S), "Command5"},   // 保存
+      {QKeySequence(Qt::CTRL | Qt::Key_O), "Command6"},   // 読込み
+      {QKeySequence(Qt::CTRL | Qt::Key_P), "Command7"},   // 印刷
+      {QKeySequence(Qt::CTRL | Qt::Key_Q), "Command10"},  // 終了する
+      {QKeySequence(Qt::Key_F1), "Command8"},             // ヘルプ
   };
   for (const auto& [keys, name] : table) {
     auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));

@@ -1,10 +1,10 @@
 #include "ui/SortCommand.h"
 
+#include "core/Sort.h"
 #include "ui/EntryFlow.h"
 #include "ui/GridView.h"
 #include "ui/InputHold.h"
 #include "ui/Platform.h"
-#include "core/Sort.h"
 
 namespace zabuki::ui {
 

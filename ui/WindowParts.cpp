@@ -34,7 +34,7 @@ void SetFittingText(QLabel* label, const QString& text, int width) {
   // The room left of the text: a framed label with no indent of its own indents its text by
   // half an "x" of its font.
   auto room = [label, width](const QFontMetrics& metrics) {
-    const int indent = label->indent() >= 0         ? label->indent()
+    const int indent = label->indent() >= 0      ? label->indent()
                        : label->frameWidth() > 0 ? metrics.horizontalAdvance(u'x') / 2
                                                  : 0;
     const int frame = label->width() - label->contentsRect().width();

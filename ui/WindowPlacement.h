@@ -1,8 +1,8 @@
 #pragma once
 // The main window's outer place and size, in twips, as a sheet file stores them.
 
-#include "sheetfile/SheetFile.h"
 #include "core/SheetState.h"
+#include "sheetfile/SheetFile.h"
 #include "ui/Twips.h"
 
 class QWidget;

@@ -1,9 +1,9 @@
 #include <cmath>
 
-#include "fuzz/properties/FuzzText.h"
-#include "core/NumberRules.h"
-#include "fuzz/properties/Properties.h"
 #include "calc/QuickCalc.h"
+#include "core/NumberRules.h"
+#include "fuzz/properties/FuzzText.h"
+#include "fuzz/properties/Properties.h"
 
 namespace zabuki::fuzz {
 namespace {

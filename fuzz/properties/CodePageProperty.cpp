@@ -1,9 +1,9 @@
 #include <cstdio>
 
 #include "core/CodePage.h"
+#include "core/NumberRules.h"
 #include "fuzz/properties/CodePageFacts.h"
 #include "fuzz/properties/FuzzText.h"
-#include "core/NumberRules.h"
 #include "fuzz/properties/Properties.h"
 
 namespace zabuki::fuzz {

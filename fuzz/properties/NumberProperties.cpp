@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/properties/FuzzText.h"
 #include "core/NumberRules.h"
+#include "fuzz/properties/FuzzText.h"
 #include "fuzz/properties/Properties.h"
 
 namespace zabuki::fuzz {

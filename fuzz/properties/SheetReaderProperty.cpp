@@ -3,10 +3,10 @@
 #include <initializer_list>
 
 #include "core/NumberRules.h"
+#include "core/Utf.h"
 #include "fuzz/properties/Properties.h"
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileParser.h"
-#include "core/Utf.h"
 
 namespace zabuki::fuzz {
 namespace {

@@ -5,10 +5,10 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "core/Texts.h"
 #include "print/qt/QtPrinterDevice.h"
 #include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
-#include "core/Texts.h"
 
 namespace zabuki {
 

@@ -8,7 +8,6 @@
 #include <QStringView>
 #include <cmath>
 
-
 #include "core/NumberRules.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtText.h"
@@ -167,8 +166,7 @@ void QtPrinterDevice::Print(std::u16string_view text) {
   for (const Piece& piece : Pieces(text)) {
     if (!piece.fitted) {
       painter_.drawText(baseline, piece.text);
-    } else if (const double drawn =
-                   QFontMetricsF(font_, &device_).horizontalAdvance(piece.text);
+    } else if (const double drawn = QFontMetricsF(font_, &device_).horizontalAdvance(piece.text);
                drawn > 0) {
       painter_.save();
       painter_.translate(baseline);

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "print/PrintJob.h"
 #include "core/RowTable.h"
+#include "print/PrintJob.h"
 
 namespace zabuki {
 

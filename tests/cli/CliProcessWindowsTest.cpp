@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sheetfile/SheetFile.h"
 #include "core/Utf.h"
+#include "sheetfile/SheetFile.h"
 
 namespace zabuki {
 namespace {

@@ -16,8 +16,8 @@
 
 #include "core/CodePage.h"
 #include "core/NumberRules.h"
-#include "sheetfile/SheetFile.h"
 #include "core/Utf.h"
+#include "sheetfile/SheetFile.h"
 
 namespace zabuki {
 namespace {
@@ -98,12 +98,16 @@ TEST_F(CsvCliTest, CsvWritesTheRowsToStdoutOrAFile) {
   EXPECT_EQ(Run({"csv", "--bom", sheet, out}).code, 0);
   EXPECT_EQ(Bytes(out), "\xEF\xBB\xBF" + expected);
   EXPECT_EQ(Run({"csv", sheet, out, "--cp932"}).code, 0);
-  EXPECT_EQ(Bytes(out).substr(0, 8), "\xD2\xD3" "1,\xD2\xD3" "2,");  // ﾒﾓ1,ﾒﾓ2, in code page 932
+  EXPECT_EQ(Bytes(out).substr(0, 8),
+            "\xD2\xD3"
+            "1,\xD2\xD3"
+            "2,");  // ﾒﾓ1,ﾒﾓ2, in code page 932
   EXPECT_EQ(Bytes(out).find("\xEF\xBB\xBF"), std::string::npos);
 
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"csv"}, {"csv", "--bom", "--cp932", sheet}, {"csv", "--tabs", sheet},
-           {"csv", sheet, out, "third"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{"csv"},
+                                                                {"csv", "--bom", "--cp932", sheet},
+                                                                {"csv", "--tabs", sheet},
+                                                                {"csv", sheet, out, "third"}}) {
     const Outcome wrong = Run(args);
     EXPECT_EQ(wrong.code, 2);
     EXPECT_NE(wrong.err.find("usage: zabuki-cli csv"), std::string::npos) << wrong.err;
@@ -111,7 +115,8 @@ TEST_F(CsvCliTest, CsvWritesTheRowsToStdoutOrAFile) {
 }
 
 TEST_F(CsvCliTest, FromCsvWritesASheetFileCentredOrAtTheGivenGeometry) {
-  const std::string in = Raw("in.csv", "ﾒﾓ1,ﾒﾓ2,数値\r\n食費,\"昼, 夜\",800\r\n,,12.5\r\n").string();
+  const std::string in =
+      Raw("in.csv", "ﾒﾓ1,ﾒﾓ2,数値\r\n食費,\"昼, 夜\",800\r\n,,12.5\r\n").string();
   const std::string out = Path("out.123").string();
   const Outcome made = Run({"from-csv", in, out});
   EXPECT_EQ(made.code, 0) << made.err;
@@ -173,7 +178,8 @@ TEST_F(CsvCliTest, RefusedCsvNamesFileAndLineAndLeavesNoOutput) {
     EXPECT_EQ(Bytes(kept), keptBytes) << c.name;
   }
   std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(dir_)) left.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir_))
+    left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"breaks.csv", "emoji.csv", "kept.123", "many.csv",
                                             "quote.csv", "stderr.txt", "stdout.txt"}));
@@ -197,13 +203,12 @@ TEST_F(CsvCliTest, RefusedCsvNamesFileAndLineAndLeavesNoOutput) {
 }
 
 TEST_F(CsvCliTest, RoundTripShowsTheSameSheet) {
-  const std::string sheet =
-      Sheet("orig.123", {{u"交通費", u"ﾀｸｼｰ, 深夜", 1380},
-                         {u" spaced ", u"say \"hi\"", -2.5},
-                         {u"", u"", 0},
-                         {u"＝全角", u"1,234", 1e15},
-                         {u"tiny", u"", 0.000012345678901234}})
-          .string();
+  const std::string sheet = Sheet("orig.123", {{u"交通費", u"ﾀｸｼｰ, 深夜", 1380},
+                                               {u" spaced ", u"say \"hi\"", -2.5},
+                                               {u"", u"", 0},
+                                               {u"＝全角", u"1,234", 1e15},
+                                               {u"tiny", u"", 0.000012345678901234}})
+                                .string();
   const Outcome original = Run({"show", sheet});
   ASSERT_EQ(original.code, 0) << original.err;
   struct Way {
@@ -249,8 +254,9 @@ TEST_F(CsvCliTest, EveryReadErrorNamesTheFile) {
     EXPECT_EQ(notSheet.code, 1) << command;
     EXPECT_EQ(notSheet.err, foreign + ": これは【ざぶきのすけ】のファイルではありません。\n");
     const Outcome ended = Run(args(cut));
-    EXPECT_EQ(ended.err, cut + ": ファイルが途中で終わっています。先頭の11行がそろっていません"
-                               "（ファイルの3行目がありません）。\n");
+    EXPECT_EQ(ended.err, cut +
+                             ": ファイルが途中で終わっています。先頭の11行がそろっていません"
+                             "（ファイルの3行目がありません）。\n");
     const Outcome absent = Run(args(missing));
     EXPECT_EQ(absent.code, 1);
     EXPECT_TRUE(absent.err.starts_with(missing + ": ")) << absent.err;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/CodePage.h"
 #include "cli/Csv.h"
-#include "core/RowTable.h"
 #include "cli/SheetCsv.h"
+#include "core/CodePage.h"
+#include "core/RowTable.h"
 #include "core/Utf.h"
 
 namespace zabuki {
@@ -148,7 +148,8 @@ TEST(SheetCsv, RefusesWhatASheetFileCannotHoldNamingTheLine) {
        u"ファイルの2行目のﾒﾓ2に保存できない文字「😀」（U+1F600）があります。"
        u"Shift_JIS（コードページ932）にない文字です。"},
       {"a,b,1\nc,d,12abc\n", Utf8, u"ファイルの2行目の数値「12abc」は数値として読めません。"},
-      {"a,b,1\nc,d\n", Utf8, u"ファイルの2行目の欄が2個あります。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"},
+      {"a,b,1\nc,d\n", Utf8,
+       u"ファイルの2行目の欄が2個あります。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"},
       {"a,b,1\n\nc,d,2\n", Utf8,
        u"ファイルの2行目の欄が1個あります。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"},
       {"a,b,1\n\xff,d,2\n", Utf8,
@@ -156,7 +157,9 @@ TEST(SheetCsv, RefusesWhatASheetFileCannotHoldNamingTheLine) {
        u"--cp932 を付けて下さい。"},
       {"a,b,1\n\x81,d,2\n", Cp932,
        u"ファイルの2行目にShift_JIS（コードページ932）として読めないバイトがあります。"},
-      {"\xEF\xBB\xBF" "a,b,1\n", Cp932,
+      {"\xEF\xBB\xBF"
+       "a,b,1\n",
+       Cp932,
        u"ファイルがUTF-8のBOMで始まっています。UTF-8のファイルには --cp932 を付けないで下さい。"},
       {"a,b,1\nc,d\"e,2\n", Utf8,
        u"ファイルの2行目で、引用符（\"）で始まらない欄の中に引用符があります。"},

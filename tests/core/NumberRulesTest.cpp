@@ -18,17 +18,37 @@ struct ParseCase {
 
 TEST(ValueParse, ReadsTheLeadingNumber) {
   const ParseCase cases[] = {
-      {u"12abc", 12},       {u"abc", 0},          {u"", 0},
-      {u"-", 0},            {u".", 0},            {u"-.", 0},
-      {u" 1 2 3 ", 123},    {u"1.2.3", 1.2},      {u"-.5", -0.5},
-      {u" 123.5 ", 123.5},  {u"1.5E+20", 1.5e20}, {u"2e3", 2000},
-      {u"1,000", 1},        {u"+7", 7},           {u"\t-\n4", -4},
-      {u"1e", 1},           {u"1e+", 1},          {u"3E-2x", 0.03},
-      {u"5.", 5},           {u"5.e2", 500},       {u" 5 ", 5},
-      {u"-2.5 ", -2.5},     {u"007", 7},          {u"１２", 0},
-      {u"&H10", 0},         {u"1E-05", 1e-5},     {u"e5", 0},
+      {u"12abc", 12},
+      {u"abc", 0},
+      {u"", 0},
+      {u"-", 0},
+      {u".", 0},
+      {u"-.", 0},
+      {u" 1 2 3 ", 123},
+      {u"1.2.3", 1.2},
+      {u"-.5", -0.5},
+      {u" 123.5 ", 123.5},
+      {u"1.5E+20", 1.5e20},
+      {u"2e3", 2000},
+      {u"1,000", 1},
+      {u"+7", 7},
+      {u"\t-\n4", -4},
+      {u"1e", 1},
+      {u"1e+", 1},
+      {u"3E-2x", 0.03},
+      {u"5.", 5},
+      {u"5.e2", 500},
+      {u" 5 ", 5},
+      {u"-2.5 ", -2.5},
+      {u"007", 7},
+      {u"１２", 0},
+      {u"&H10", 0},
+      {u"1E-05", 1e-5},
+      {u"e5", 0},
       // A carriage return is no blank: it ends the number like any other character.
-      {u"\r5", 0},          {u"12\r3", 12},       {u"5\r\n", 5},
+      {u"\r5", 0},
+      {u"12\r3", 12},
+      {u"5\r\n", 5},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ValueParse(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
@@ -154,8 +174,8 @@ TEST(NumberText, AgreesWithTheCLibrarysRounding) {
 }
 
 TEST(NumberText, ValueParseReadsBackTheShownValue) {
-  const double values[] = {1.0 / 3,  -2.0 / 3, 1e15,   -1.5e20, 1e-5,   0.1 + 0.2,
-                           123.456, 1e-300,   1e300,  -7e-5,   5e-324, 1.7976931348623157e308};
+  const double values[] = {1.0 / 3, -2.0 / 3, 1e15,  -1.5e20, 1e-5,   0.1 + 0.2,
+                           123.456, 1e-300,   1e300, -7e-5,   5e-324, 1.7976931348623157e308};
   for (double v : values) {
     double shown = ShownValue(v);
     EXPECT_EQ(NumberText(shown), NumberText(v)) << v;
@@ -182,12 +202,26 @@ TEST(CoerceNumber, AcceptsOneWholeNumberOnly) {
     std::optional<float> expected;
   };
   const Case cases[] = {
-      {u" 1380 ", 1380.0f}, {u"-350 ", -350.0f}, {u"1,234", 1234.0f}, {u"2.5e2", 250.0f},
-      {u"+4", 4.0f},        {u".5", 0.5f},       {u"5.", 5.0f},        {u"\t7\t", 7.0f},
-      {u"", std::nullopt},  {u"  ", std::nullopt}, {u"12abc", std::nullopt},
-      {u"1 2", std::nullopt}, {u"-", std::nullopt}, {u".", std::nullopt},
-      {u"1e", std::nullopt}, {u"1e999", std::nullopt}, {u"nan", std::nullopt},
-      {u"1,,2", std::nullopt}, {u",5", std::nullopt}, {u"1e-999", 0.0f},
+      {u" 1380 ", 1380.0f},
+      {u"-350 ", -350.0f},
+      {u"1,234", 1234.0f},
+      {u"2.5e2", 250.0f},
+      {u"+4", 4.0f},
+      {u".5", 0.5f},
+      {u"5.", 5.0f},
+      {u"\t7\t", 7.0f},
+      {u"", std::nullopt},
+      {u"  ", std::nullopt},
+      {u"12abc", std::nullopt},
+      {u"1 2", std::nullopt},
+      {u"-", std::nullopt},
+      {u".", std::nullopt},
+      {u"1e", std::nullopt},
+      {u"1e999", std::nullopt},
+      {u"nan", std::nullopt},
+      {u"1,,2", std::nullopt},
+      {u",5", std::nullopt},
+      {u"1e-999", 0.0f},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CoerceNumber(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
@@ -201,15 +235,20 @@ TEST(AnsiWidth, CountsCodePageBytes) {
   EXPECT_EQ(AnsiWidth(u"123.5"), 5);
   EXPECT_EQ(AnsiWidth(u""), 0);
   EXPECT_EQ(AnsiWidth(u"～－"), 4);
-  EXPECT_EQ(AnsiWidth(u"😀"), 1);    // not in the code page: stored as one "?"
+  EXPECT_EQ(AnsiWidth(u"😀"), 1);     // not in the code page: stored as one "?"
   EXPECT_EQ(AnsiWidth(u"Ωд한"), 5);  // Greek and Cyrillic are held, Hangul is not
 }
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   const std::pair<double, std::int32_t> cases[] = {
-      {2.5, 2},   {3.5, 4},     {-2.5, -2},   {1.5, 2},       {0.5, 0},     {850.4, 850},
-      {850.5, 850}, {851.5, 852}, {1282.5, 1282}, {-0.4, 0},  {2.6, 3},     {-3.5, -4},
-      {1e12, 2147483647}, {-1e12, -2147483647 - 1}, {std::nan(""), 0},
+      {2.5, 2},           {3.5, 4},
+      {-2.5, -2},         {1.5, 2},
+      {0.5, 0},           {850.4, 850},
+      {850.5, 850},       {851.5, 852},
+      {1282.5, 1282},     {-0.4, 0},
+      {2.6, 3},           {-3.5, -4},
+      {1e12, 2147483647}, {-1e12, -2147483647 - 1},
+      {std::nan(""), 0},
   };
   for (auto [in, out] : cases) EXPECT_EQ(RoundHalfEven(in), out) << in;
 }

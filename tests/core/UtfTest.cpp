@@ -18,12 +18,12 @@ TEST(Utf, ReadsACodePointWhereverItStarts) {
       {u"a", 0, U'a', 1},
       {u"漢字", 1, U'字', 1},
       {u"x😀", 1, U'😀', 2},
-      {u"😀", 1, 0xDE00, 1},                        // the low half alone
-      {u"\xD83D", 0, 0xD83D, 1},                    // a high half at the end
-      {u"\xD83Dz", 0, 0xD83D, 1},                   // a high half before no low one
-      {u"\xD83D\xD83D\xDE00", 0, 0xD83D, 1},        // two high halves: only the second pairs
+      {u"😀", 1, 0xDE00, 1},                   // the low half alone
+      {u"\xD83D", 0, 0xD83D, 1},              // a high half at the end
+      {u"\xD83Dz", 0, 0xD83D, 1},             // a high half before no low one
+      {u"\xD83D\xD83D\xDE00", 0, 0xD83D, 1},  // two high halves: only the second pairs
       {u"\xD83D\xD83D\xDE00", 1, U'😀', 2},
-      {u"\xDBFF\xDFFF", 0, 0x10FFFF, 2},            // the last code point
+      {u"\xDBFF\xDFFF", 0, 0x10FFFF, 2},  // the last code point
   };
   for (const Case& c : cases) {
     const CodePointRead read = ReadCodePoint(c.text, c.at);
@@ -51,8 +51,11 @@ TEST(Utf, AppendsCodePointsBeyondTheBmpAsPairs) {
 TEST(Utf, ConvertsUtf8BothWaysAndReplacesWhatIsBroken) {
   EXPECT_EQ(FromUtf8("a【ざ】😀"), u"a【ざ】😀");
   EXPECT_EQ(ToUtf8(u"a【ざ】😀"), "a【ざ】😀");
-  EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\xFFFD" "b");   // no lead byte
-  EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\xFFFD");   // a surrogate spelled in UTF-8
+  EXPECT_EQ(FromUtf8("a\xFF"
+                     "b"),
+            u"a\xFFFD"
+            "b");                                    // no lead byte
+  EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\xFFFD");    // a surrogate spelled in UTF-8
   EXPECT_EQ(ToUtf8(u"x\xD800y"), "x\xEF\xBF\xBDy");  // a lone surrogate
 }
 

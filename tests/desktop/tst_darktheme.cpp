@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "ui/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::Window;
@@ -37,8 +37,9 @@ private slots:
   void initTestCase() {
     // The desktop's own palette, before the program sets its own.
     if (qGray(QApplication::palette().color(QPalette::Window).rgb()) > 128) {
-      QSKIP("the gtk3 platform theme gives no dark palette here "
-            "(qt6-gtk-platformtheme and gnome-themes-extra, scripts/setup.sh installs them)");
+      QSKIP(
+          "the gtk3 platform theme gives no dark palette here "
+          "(qt6-gtk-platformtheme and gnome-themes-extra, scripts/setup.sh installs them)");
     }
     zabuki::ui::PrepareApplication();
   }
@@ -62,8 +63,8 @@ private slots:
     auto* widget = w.Get<QWidget>(control.toLatin1().constData());
     const QRect inside(widget->mapToGlobal(QPoint(2, 2)), widget->size() - QSize(4, 4));
     QScreen* screen = w.form->screen();
-    const QImage picture = screen->grabWindow(0, inside.x(), inside.y(), inside.width(),
-                                              inside.height()).toImage();
+    const QImage picture =
+        screen->grabWindow(0, inside.x(), inside.y(), inside.width(), inside.height()).toImage();
     QVERIFY(!picture.isNull());
     const auto [darkest, lightest] = DarkestAndLightest(picture);
     // Black text on a light ground: a light theme's text would be nearly as light as the ground.

@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
-#include "ui/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::Window;

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/ui/WindowFixture.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/Twips.h"
-#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::WindowGeometry;

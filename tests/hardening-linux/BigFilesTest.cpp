@@ -7,11 +7,11 @@
 #include <fstream>
 #include <random>
 
-#include "tests/hardening-linux/ChildProcess.h"
-#include "tests/hardening/HardeningSupport.h"
-#include "sheetfile/SheetFileReasons.h"
 #include "core/Texts.h"
 #include "core/Utf.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "tests/hardening-linux/ChildProcess.h"
+#include "tests/hardening/HardeningSupport.h"
 
 namespace zabuki::hardening {
 namespace {

@@ -13,11 +13,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/hardening-linux/ChildProcess.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
-#include "core/Utf.h"
+#include "tests/hardening-linux/ChildProcess.h"
+#include "tests/hardening/HardeningSupport.h"
 
 namespace zabuki::hardening {
 namespace {
@@ -159,7 +159,7 @@ TEST_P(NonRegularPaths, AreNeverReplacedBySaving) {
     SheetState state;
     const ReadResult read = LoadSheetFile(state, path);
     return read.Ok() && state.sheetMemo == u"保存" ? std::string("saved")
-                                                    : "not saved: " + ToUtf8(read.reason);
+                                                   : "not saved: " + ToUtf8(read.reason);
   });
   ExpectDone(child, c.saveReason.empty() ? "saved" : ToUtf8(c.saveReason));
 }

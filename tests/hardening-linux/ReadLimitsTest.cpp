@@ -12,11 +12,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "tests/hardening-linux/ChildProcess.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
-#include "core/Utf.h"
+#include "tests/hardening-linux/ChildProcess.h"
+#include "tests/hardening/HardeningSupport.h"
 
 namespace zabuki::hardening {
 namespace {
@@ -74,9 +74,11 @@ std::vector<LimitCase> LimitCases() {
       {"AKanjiEndingAtTheLimit", Head() + RowLines(kLong.substr(2) + kanji), u""},
       {"ALeadByteAtTheLimit", Head() + RowLines(kLong.substr(1) + lead),
        reasons::NotCodePage932(12)},
-      {"BadBytesBeforeTheLimit", Head() + RowLines("\x81\x0b" + kLong), reasons::NotCodePage932(12)},
+      {"BadBytesBeforeTheLimit", Head() + RowLines("\x81\x0b" + kLong),
+       reasons::NotCodePage932(12)},
       {"SheetMemoOfTheLimit", memoAtLimit + RowLines("x"), u""},
-      {"SheetMemoOfOneByteMore", memoPastLimit + RowLines("x"), reasons::LineTooLong(6, kMaxLineBytes)},
+      {"SheetMemoOfOneByteMore", memoPastLimit + RowLines("x"),
+       reasons::LineTooLong(6, kMaxLineBytes)},
       {"AValueLineOfOneByteMore", Head() + RowLines("x", " 1" + kLong),
        reasons::LineTooLong(14, kMaxLineBytes)},
       {"AReservedTextOfOneByteMore", Head() + RowLines("x", " 1 ", kLong + "r"),
@@ -223,8 +225,8 @@ TEST_P(SparseGigabyteLine, IsRefusedInBoundedMemory) {
            std::to_string(state == SomeSheet()) + "\n" + ToUtf8(read.reason);
   });
   ASSERT_TRUE(child.exited) << "the reading child died, signal " << child.signal;
-  ASSERT_EQ(child.output, std::to_string(static_cast<int>(ReadStatus::Damaged)) + " 1\n" +
-                              ToUtf8(c.reason));
+  ASSERT_EQ(child.output,
+            std::to_string(static_cast<int>(ReadStatus::Damaged)) + " 1\n" + ToUtf8(c.reason));
   const long grew = child.peakKilobytes - child.startKilobytes;
   EXPECT_LE(grew, kRefusedReadBoundKilobytes);
   std::printf("[ memory   ] %s: refused, peak grew by %ld KiB\n", c.name, grew);
@@ -242,7 +244,8 @@ TEST(ReadLimits, AFailedAllocationIsReportedAndTheSheetStaysAsItWas) {
   {
     std::ofstream out(path, std::ios::binary);
     out << Head();
-    for (int k = 0; k < 25; ++k) out << kLong << "\r\n" << kLong << "\r\n 1 \r\n\r\n\r\n\r\n\r\n\r\n";
+    for (int k = 0; k < 25; ++k)
+      out << kLong << "\r\n" << kLong << "\r\n 1 \r\n\r\n\r\n\r\n\r\n\r\n";
   }
   const ChildResult child = InChild([&] {
     if (!LimitAddressSpace(48L << 20)) return std::string("no limit");

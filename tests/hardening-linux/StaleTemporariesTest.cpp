@@ -10,10 +10,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "core/Utf.h"
+#include "sheetfile/SheetFile.h"
 #include "tests/hardening-linux/ChildProcess.h"
 #include "tests/hardening/HardeningSupport.h"
-#include "sheetfile/SheetFile.h"
-#include "core/Utf.h"
 
 namespace zabuki::hardening {
 namespace {

@@ -6,22 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 #include <cerrno>
+#include <thread>
 
 #include <dlfcn.h>
 #include <iconv.h>
 #include <sys/stat.h>
 
-#include "tests/hardening/HardeningSupport.h"
+#include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
-#include "core/Utf.h"
+#include "tests/hardening/HardeningSupport.h"
 
 namespace {
 
-std::atomic<int> fchmodError{0};     // errno for the next fchmod calls, 0 to pass them on
-std::atomic<int> folderFsyncError{0};  // the same for fsync of a folder
+std::atomic<int> fchmodError{0};        // errno for the next fchmod calls, 0 to pass them on
+std::atomic<int> folderFsyncError{0};   // the same for fsync of a folder
 std::atomic<bool> noConverters{false};  // iconv_open finds no converter
 
 template <class F>
@@ -51,8 +51,8 @@ extern "C" iconv_t iconv_open(const char* to, const char* from) {
 
 extern "C" int fsync(int fd) {
   struct stat info {};
-  if (const int e = folderFsyncError.load(); e != 0 && ::fstat(fd, &info) == 0 &&
-                                             S_ISDIR(info.st_mode)) {
+  if (const int e = folderFsyncError.load();
+      e != 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     errno = e;
     return -1;
   }

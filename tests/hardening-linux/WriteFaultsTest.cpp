@@ -15,11 +15,11 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "tests/hardening-linux/ChildProcess.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
-#include "core/Utf.h"
+#include "tests/hardening-linux/ChildProcess.h"
+#include "tests/hardening/HardeningSupport.h"
 
 namespace zabuki::hardening {
 namespace {

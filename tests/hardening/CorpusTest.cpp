@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/hardening/HardeningSupport.h"
 #include "fuzz/properties/Properties.h"
+#include "tests/hardening/HardeningSupport.h"
 
 namespace zabuki::fuzz {
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "sheetfile/SheetFile.h"
 #include "core/SheetState.h"
+#include "sheetfile/SheetFile.h"
 
 namespace zabuki::hardening {
 

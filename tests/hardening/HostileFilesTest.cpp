@@ -6,11 +6,11 @@
 
 #include <cfloat>
 
-#include "tests/hardening/HardeningSupport.h"
 #include "core/NumberRules.h"
-#include "sheetfile/SheetFileReasons.h"
 #include "core/Texts.h"
 #include "core/Utf.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "tests/hardening/HardeningSupport.h"
 
 namespace zabuki::hardening {
 namespace {

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/NumberRules.h"
 #include "calc/QuickCalc.h"
+#include "core/NumberRules.h"
 #include "core/RowTable.h"
 #include "core/SelectionFigures.h"
-#include "sheetfile/SheetFile.h"
 #include "core/Utf.h"
+#include "sheetfile/SheetFile.h"
 
 namespace zabuki::hardening {
 namespace {

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "core/CodePage.h"
-#include "fuzz/properties/CodePageFacts.h"
-#include "tests/hardening/HardeningSupport.h"
 #include "core/NumberRules.h"
-#include "sheetfile/SheetFile.h"
 #include "core/Utf.h"
+#include "fuzz/properties/CodePageFacts.h"
+#include "sheetfile/SheetFile.h"
+#include "tests/hardening/HardeningSupport.h"
 
 namespace zabuki::hardening {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/print/RecordingPrinter.h"
 #include "core/Utf.h"
+#include "tests/print/RecordingPrinter.h"
 
 namespace zabuki {
 namespace {

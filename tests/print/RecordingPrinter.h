@@ -54,7 +54,7 @@ public:
   double lineHeight = 1.25;    // TextHeight("A"); not the cell width so that x and y cannot mix
   double paperHeight = 0;      // twips
   std::size_t failAtCall = 0;  // the call (counted from 1) after which Failure() reports; 0: never
-  bool failAtEndDoc = false;    // Failure() reports once EndDoc has been called
+  bool failAtEndDoc = false;   // Failure() reports once EndDoc has been called
   std::u16string failReason = u"プリンターの用紙がなくなりました。";
   std::function<void()> onEndDoc;  // runs inside EndDoc, to see the state the job leaves then
 

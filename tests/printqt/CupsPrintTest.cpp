@@ -15,13 +15,13 @@
 
 #include <memory>
 
-#include "tests/printqt/PdfTools.h"
+#include "core/Utf.h"
 #include "print/PrintJob.h"
-#include "tests/printqt/PrivateCups.h"
 #include "print/qt/QtPrinterDevice.h"
 #include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
-#include "core/Utf.h"
+#include "tests/printqt/PdfTools.h"
+#include "tests/printqt/PrivateCups.h"
 
 namespace zabuki {
 namespace {

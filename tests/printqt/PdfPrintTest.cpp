@@ -13,13 +13,13 @@
 #include <functional>
 #include <string>
 
-#include "tests/printqt/PdfTools.h"
+#include "core/Utf.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtPrinterDevice.h"
 #include "print/qt/QtText.h"
-#include "sheetfile/SheetFile.h"
 #include "print/qt/SheetPrinting.h"
-#include "core/Utf.h"
+#include "sheetfile/SheetFile.h"
+#include "tests/printqt/PdfTools.h"
 
 namespace zabuki {
 namespace {

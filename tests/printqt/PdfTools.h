@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "print/qt/QtPrinterDevice.h"
 #include "core/RowTable.h"
+#include "print/qt/QtPrinterDevice.h"
 
 namespace zabuki::test {
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "core/NumberRules.h"
-#include "tests/printqt/PdfTools.h"
+#include "core/Utf.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtText.h"
-#include "core/Utf.h"
+#include "tests/printqt/PdfTools.h"
 
 namespace zabuki {
 namespace {
@@ -63,11 +63,24 @@ TEST(QtPrinterDeviceTest, IpaMinchoStandsInWhereThePrintFaceIsMissing) {
 // regular and in bold, or the rules would cut through the texts.
 TEST(QtPrinterDeviceTest, EveryCharacterTakesAsManyCellsAsItsCodePageBytes) {
   const char* const texts[] = {
-      "A",           "0123456789", "-12.5",  "abc half", R"(\~|{}_)",          "ｱｲｳｴｵ",
-      "ﾍﾟｰｼﾞ",       "明朝",       "ＡＢＣ", "①【】",    "ひらがな～カタカナ", "2024年 家計簿～ﾒﾓ",
-      "合計=1032.5", "　",
+      "A",
+      "0123456789",
+      "-12.5",
+      "abc half",
+      R"(\~|{}_)",
+      "ｱｲｳｴｵ",
+      "ﾍﾟｰｼﾞ",
+      "明朝",
+      "ＡＢＣ",
+      "①【】",
+      "ひらがな～カタカナ",
+      "2024年 家計簿～ﾒﾓ",
+      "合計=1032.5",
+      "　",
       // Stored as the one-byte codes of "\\" and "~": one cell each, however the face draws them.
-      "¥1,000",      "‾‾",         "¥‾\\~",
+      "¥1,000",
+      "‾‾",
+      "¥‾\\~",
   };
   MemoryPdf pdf(Paper(QPageSize::A4));
   QtPrinterDevice device(pdf.writer);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/NumberRules.h"
+#include "core/Texts.h"
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileParser.h"
 #include "tests/sheetfile/SheetFileTestSupport.h"
-#include "core/Texts.h"
 
 namespace zabuki {
 namespace {
@@ -114,8 +114,8 @@ std::vector<ParseCase> AllParseCases() {
        {u"ファイルの19行目", u"CR"}},
 
       {"SignatureThenAnything",
-       std::string(test::kSignatureBytes) + "\xff\x82\x20\r junk" +
-           crlf + head.substr(head.find('\n') + 1) + row,
+       std::string(test::kSignatureBytes) + "\xff\x82\x20\r junk" + crlf +
+           head.substr(head.find('\n') + 1) + row,
        ReadStatus::Ok,
        {}},
       {"HeadLines7To11HoldAnything",

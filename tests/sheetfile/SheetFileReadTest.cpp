@@ -17,9 +17,9 @@
 #include <unistd.h>
 #endif
 
+#include "core/Texts.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/sheetfile/SheetFileTestSupport.h"
-#include "core/Texts.h"
 
 namespace zabuki {
 namespace {
@@ -147,8 +147,8 @@ std::uint64_t BytesReadSoFar() {
 
 // How many bytes a read of the prefix followed by `total` bytes of one endless line takes from
 // the file (a sparse one, so nothing is written).
-std::uint64_t BytesTakenFromFile(const fs::path& path, const std::string& prefix,
-                                 std::size_t total, ReadResult& result) {
+std::uint64_t BytesTakenFromFile(const fs::path& path, const std::string& prefix, std::size_t total,
+                                 ReadResult& result) {
   WriteBytes(path, prefix);
   fs::resize_file(path, prefix.size() + total);
   const std::uint64_t before = BytesReadSoFar();

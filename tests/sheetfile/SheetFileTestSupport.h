@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "core/CodePage.h"
-#include "tests/support/SheetBytes.h"
-#include "sheetfile/SheetFileReasons.h"
 #include "core/Utf.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "tests/support/SheetBytes.h"
 
 namespace zabuki::testing {
 

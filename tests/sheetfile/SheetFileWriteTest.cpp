@@ -99,9 +99,9 @@ TEST(FormatSheetFile, WritesTheWindowMeasuresInSinglePrecision) {
   for (const Case& c : cases) {
     const double twips = c.pixels * 1440 / c.dpi;
     std::string bytes;
-    ASSERT_TRUE(FormatSheetFile(WindowGeometry{0, static_cast<float>(twips), 0, 0}, u"", RowTable(),
-                                bytes)
-                    .ok);
+    ASSERT_TRUE(
+        FormatSheetFile(WindowGeometry{0, static_cast<float>(twips), 0, 0}, u"", RowTable(), bytes)
+            .ok);
     const std::string lines = Cp(u"【ざぶきのすけ】Ver.1.0") + "\r\n 0 \r\n" + c.line + "\r\n";
     EXPECT_EQ(bytes.substr(0, lines.size()), lines) << c.pixels << " px at " << c.dpi << " dpi";
   }
@@ -248,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct Fault {
   const char* name;
   void (*prepare)(const ScratchFolder&);
-  const char* target;  // inside the scratch folder
-  SystemError error;   // the fault whose text the reason carries
+  const char* target;          // inside the scratch folder
+  SystemError error;           // the fault whose text the reason carries
   std::u16string reason = {};  // what the reason holds instead, when it is not empty
 };
 

@@ -108,8 +108,8 @@ Window::~Window() {
 bool Window::WaitActive() const { return QTest::qWaitForWindowActive(form.get()); }
 
 void Window::FailMissing(const char* name, const char* className, const Where& where) {
-  Fail(QStringLiteral("the window has no %1 named %2").arg(QLatin1StringView(className),
-                                                           QLatin1StringView(name)),
+  Fail(QStringLiteral("the window has no %1 named %2")
+           .arg(QLatin1StringView(className), QLatin1StringView(name)),
        where);
 }
 

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/MainForm.h"
 #include "core/RowTable.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/TestPlatform.h"
+#include "ui/MainForm.h"
 
 class QDialog;
 class QLineEdit;

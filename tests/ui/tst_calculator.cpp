@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ui/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::kWarningMessage;
@@ -103,10 +103,10 @@ private slots:
     QTest::newRow("0/8") << none << u"0/8[=]"_s << u"0"_s << QString() << 0;
 
     // An operand beyond the double range fails like a result beyond it.
-    QTest::newRow("400 nines + 1") << none << kNines + u"+1[=]"_s << kNines + u"+1"_s << kTooBig
-                                   << 0;
-    QTest::newRow("400 nines * 10") << none << kNines + u"*10[=]"_s << kNines + u"*10"_s
-                                    << kTooBig << 0;
+    QTest::newRow("400 nines + 1")
+        << none << kNines + u"+1[=]"_s << kNines + u"+1"_s << kTooBig << 0;
+    QTest::newRow("400 nines * 10")
+        << none << kNines + u"*10[=]"_s << kNines + u"*10"_s << kTooBig << 0;
     QTest::newRow("1 / 310 digits") << none << u"1/1"_s + QString(309, u'0') + u"[=]"_s
                                     << u"1/1"_s + QString(309, u'0') << kTooBig << 0;
     QTest::newRow("the largest double + 0")
@@ -116,8 +116,8 @@ private slots:
     QTest::newRow("a total beyond the double range")
         << QStringList{kLargest, kLargest} << u"[合計]"_s << u"オーバーフロー"_s << QString() << 0;
     QTest::newRow("a total beyond the double range, times 2")
-        << QStringList{kLargest, kLargest} << u"[合計][*]2[=]"_s << u"オーバーフロー*2"_s
-        << kTooBig << 0;
+        << QStringList{kLargest, kLargest} << u"[合計][*]2[=]"_s << u"オーバーフロー*2"_s << kTooBig
+        << 0;
     QTest::newRow("2 times an average beyond the double range")
         << QStringList{kLargest, kLargest} << u"2[*][平均][=]"_s << u"2*オーバーフロー"_s << kTooBig
         << 0;

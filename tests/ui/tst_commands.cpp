@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/ApplicationSetup.h"
-#include "tests/support/SheetBytes.h"
 #include "core/SheetState.h"
-#include "ui/Twips.h"
+#include "tests/support/SheetBytes.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/Twips.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::SortDirection;

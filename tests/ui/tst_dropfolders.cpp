@@ -10,9 +10,9 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/ui/WindowFixture.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/InputHold.h"
-#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::InputHold;
@@ -105,14 +105,13 @@ private slots:
     w.TypeRows({{u"old"_s, u"row"_s, u"1"_s}});
     w.PickCell(1, 1);
     w.ShiftClickCell(2, 3);  // a range in the grid, which the rebuild must not report on
-    QWidget* onto = target == u"Main_form"_s
-                        ? static_cast<QWidget*>(w.form.get())
-                        : w.form->findChild<QWidget*>(target);
+    QWidget* onto = target == u"Main_form"_s ? static_cast<QWidget*>(w.form.get())
+                                             : w.form->findChild<QWidget*>(target);
     if (auto* grid = qobject_cast<QTableWidget*>(onto)) onto = grid->viewport();
     Qt::DropAction taken = Qt::IgnoreAction;
     // A file manager may offer a move; the file is only ever read.
-    QVERIFY(Drop(onto, Files({QUrl::fromLocalFile(sheet)}), Qt::MoveAction | Qt::CopyAction,
-                 &taken));
+    QVERIFY(
+        Drop(onto, Files({QUrl::fromLocalFile(sheet)}), Qt::MoveAction | Qt::CopyAction, &taken));
     QCOMPARE(taken, Qt::CopyAction);
     QTRY_COMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  家計 2024.123"_s);
     QCOMPARE(Take(w), Take(opened));
@@ -138,10 +137,9 @@ private slots:
     const QString sheet = dir.filePath(u"a.123"_s), foreign = dir.filePath(u"b.txt"_s);
     WriteSheet(sheet, {{u"x"_s, u"y"_s, 3}});
     WriteBytes(foreign, "hello\r\n");
-    const QList<QList<QUrl>> drops = {
-        {QUrl::fromLocalFile(foreign)},
-        {QUrl::fromLocalFile(sheet), QUrl::fromLocalFile(sheet)},
-        {QUrl(u"https://example.com/a.123"_s)}};
+    const QList<QList<QUrl>> drops = {{QUrl::fromLocalFile(foreign)},
+                                      {QUrl::fromLocalFile(sheet), QUrl::fromLocalFile(sheet)},
+                                      {QUrl(u"https://example.com/a.123"_s)}};
 
     Window w;
     QVERIFY(w.WaitActive());

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <limits>
 
-#include "ui/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::SampleRow;

@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QTest>
 
+#include "tests/ui/WindowFixture.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/GridView.h"
 #include "ui/Twips.h"
-#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::Twips;
@@ -320,7 +320,7 @@ private slots:
     for (const char* name : {"Label2", "Label3"}) {
       auto* label = w.Get<QLabel>(name);
       const QFontMetrics metrics(label->font());
-      const int indent = label->indent() >= 0 ? label->indent()
+      const int indent = label->indent() >= 0      ? label->indent()
                          : label->frameWidth() > 0 ? metrics.horizontalAdvance(u'x') / 2
                                                    : 0;
       QVERIFY2(metrics.horizontalAdvance(label->text()) + indent <= label->contentsRect().width(),

@@ -63,7 +63,8 @@ private slots:
   void aLongTextOpensAndSavesBackWhole_data() {
     QTest::addColumn<int>("memo");
     QTest::addColumn<int>("length");
-    for (const auto& [name, memo] : {std::pair{"memo 1", Memo::Memo1}, {"memo 2", Memo::Memo2},
+    for (const auto& [name, memo] : {std::pair{"memo 1", Memo::Memo1},
+                                     {"memo 2", Memo::Memo2},
                                      {"sheet memo", Memo::SheetMemo}})
       for (const int length : {32767, 32768, 40000})
         QTest::addRow("%s, %d characters", name, length) << static_cast<int>(memo) << length;

@@ -12,8 +12,8 @@
 #include <map>
 #include <vector>
 
-#include "ui/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::SampleRow;
@@ -143,8 +143,8 @@ private slots:
       };
       for (auto [text, background] : pairs) {
         for (auto group : {QPalette::Active, QPalette::Inactive}) {
-          const QString what = u"%1 role %2 on %3"_s.arg(widget->objectName()).arg(text).arg(
-              background);
+          const QString what =
+              u"%1 role %2 on %3"_s.arg(widget->objectName()).arg(text).arg(background);
           QVERIFY2(qGray(p.color(group, text).rgb()) < 80, qPrintable(what));
           QVERIFY2(qGray(p.color(group, background).rgb()) > 170, qPrintable(what));
         }
@@ -152,7 +152,8 @@ private slots:
       ++checked;
     }
     QCOMPARE(checked, 37);
-    QCOMPARE(w.Grid()->horizontalHeader()->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    QCOMPARE(w.Grid()->horizontalHeader()->palette().color(QPalette::ButtonText),
+             QColor(Qt::black));
   }
 
   // The design's colours where the style paints them: a check box fills with its Button role,
@@ -209,8 +210,10 @@ private slots:
         if (picture.pixelColor(x, y) != yellow) line = y;
       }
       QVERIFY2(line >= 0, name);
-      QVERIFY2(line < button.top() - 1, qPrintable(u"%1: the line at %2, the button from %3"_s.arg(
-                                            QString::fromLatin1(name)).arg(line).arg(button.top())));
+      QVERIFY2(line < button.top() - 1,
+               qPrintable(u"%1: the line at %2, the button from %3"_s.arg(QString::fromLatin1(name))
+                              .arg(line)
+                              .arg(button.top())));
     }
   }
 

@@ -13,14 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/ApplicationSetup.h"
 #include "print/PrintJob.h"
 #include "print/PrinterDevice.h"
-#include "tests/print/RecordingPrinter.h"
 #include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
-#include "ui/Twips.h"
+#include "tests/print/RecordingPrinter.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/Twips.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::FileKind;

@@ -99,8 +99,8 @@ private slots:
     QTest::addColumn<int>("icon");
     QTest::newRow("style 8") << u"印刷を終了しました。"_s << u"【ざぶきのすけ】Ver.1.0"_s << 8
                              << int(QMessageBox::NoIcon);
-    QTest::newRow("style 8, no title") << u"その行は削除できません"_s << QString() << 8
-                                       << int(QMessageBox::NoIcon);
+    QTest::newRow("style 8, no title")
+        << u"その行は削除できません"_s << QString() << 8 << int(QMessageBox::NoIcon);
     QTest::newRow("style 0") << u"全体の合計と平均を表示します。"_s
                              << u"選択された範囲が不正です。"_s << 0 << int(QMessageBox::NoIcon);
     QTest::newRow("style 16") << u"zabuki.wriファイルがありません。"_s

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <vector>
 
+#include "tests/support/SheetBytes.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/ScreenFit.h"
-#include "tests/support/SheetBytes.h"
 #include "ui/Twips.h"
-#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::KeptOnScreen;

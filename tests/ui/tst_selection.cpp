@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ui/ApplicationSetup.h"
 #include "core/SheetState.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::kPlainMessage;

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/ui/WindowFixture.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/InputHold.h"
-#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::InputHold;
@@ -36,9 +36,12 @@ QDialog* OpenDialog(const Window& w) {
 
 Effects Observe(Window& w) {
   QTest::qWait(20);  // a dialog opens from the event loop
-  Effects e{w.platform.fileDialogs, w.platform.beeps, int(w.platform.messages.size()),
+  Effects e{w.platform.fileDialogs,
+            w.platform.beeps,
+            int(w.platform.messages.size()),
             int(w.platform.openedDocuments.size()),
-            w.platform.messages.empty() ? QString() : w.platform.messages.front().text, {}};
+            w.platform.messages.empty() ? QString() : w.platform.messages.front().text,
+            {}};
   if (QDialog* dialog = OpenDialog(w)) {
     e.dialog = dialog->objectName();
     if (!Window::Answer(dialog, "Command2")) e.dialog += u" (did not close)"_s;
@@ -61,12 +64,12 @@ private slots:
     QTest::addColumn<int>("fileDialogs");
     QTest::newRow("Ctrl+S 保存") << QKeyCombination(Qt::CTRL, Qt::Key_S) << u"Command5"_s
                                  << QString() << 1;
-    QTest::newRow("Ctrl+O 読込み") << QKeyCombination(Qt::CTRL, Qt::Key_O) << u"Command6"_s
-                                   << QString() << 1;
+    QTest::newRow("Ctrl+O 読込み")
+        << QKeyCombination(Qt::CTRL, Qt::Key_O) << u"Command6"_s << QString() << 1;
     QTest::newRow("Ctrl+P 印刷") << QKeyCombination(Qt::CTRL, Qt::Key_P) << u"Command7"_s
                                  << u"F_insatsu"_s << 0;
-    QTest::newRow("Ctrl+Q 終了する") << QKeyCombination(Qt::CTRL, Qt::Key_Q) << u"Command10"_s
-                                     << u"F_owari"_s << 0;
+    QTest::newRow("Ctrl+Q 終了する")
+        << QKeyCombination(Qt::CTRL, Qt::Key_Q) << u"Command10"_s << u"F_owari"_s << 0;
     QTest::newRow("F1 ヘルプ") << QKeyCombination(Qt::Key_F1) << u"Command8"_s << QString() << 0;
   }
 

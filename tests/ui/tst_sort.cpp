@@ -10,12 +10,12 @@
 #include <QTimer>
 #include <vector>
 
-#include "ui/ApplicationSetup.h"
 #include "core/NumberRules.h"
+#include "core/SheetState.h"
 #include "print/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
-#include "core/SheetState.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::SortDirection;

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/ui/WindowFixture.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/DesktopCommands.h"
 #include "ui/QtPlatform.h"
-#include "tests/ui/WindowFixture.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::Window;

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <functional>
 
-#include "ui/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::GridMismatch;
