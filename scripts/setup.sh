@@ -24,7 +24,7 @@ TEST_PACKAGES=(
   xvfb xauth netpbm poppler-utils
   openbox x11-utils xdotool dbus dbus-x11 ibus ibus-anthy
   cups cups-client cups-bsd printer-driver-cups-pdf
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   qt6-gtk-platformtheme gnome-themes-extra
   desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
 )
