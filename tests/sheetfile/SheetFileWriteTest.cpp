@@ -411,7 +411,7 @@ TEST(WriteSheetFile, KeepsTheAttributesOfTheFileItReplaces) {
     ASSERT_TRUE(r.ok) << ToUtf8(r.reason);
     EXPECT_NE(ReadBytes(path), "old");
     EXPECT_EQ(GetFileAttributesW(path.c_str()) & kKept, attributes) << std::hex << attributes;
-    EXPECT_EQ(EntriesOf(dir.path()), std::set<std::string>{"old.123"});
+    EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"old.123"});
   }
 }
 #endif
