@@ -14,11 +14,6 @@
 #include "sheetfile/FileAccess.h"
 #include "sheetfile/SheetFile.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace zabuki::cli {
 namespace {
 
@@ -106,13 +101,8 @@ int Csv(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string text = sheetcsv::Format(
       state.rows, a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8, a.bom);
   if (a.files.size() == 1) {
-#ifdef _WIN32
-    // The CSV's own CR LF must reach the pipe as it is, not as CR CR LF of a text-mode stream.
-    if (&out == &std::cout) {
-      std::cout.flush();
-      _setmode(_fileno(stdout), _O_BINARY);
-    }
-#endif
+    // zabuki-cli puts its standard output in binary mode at start, so the CSV's CR LF reaches a
+    // Windows pipe as it is.
     out << text;
     return 0;
   }
