@@ -86,9 +86,11 @@ install_packages() {
   fi
 }
 
+# ZABUKI_JOBS bounds the build's jobs (default: one a core), for a machine shared by several
+# builds at once.
 configure_and_build() {
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
-  cmake --build "$BUILD_DIR" -j "$(nproc)"
+  cmake --build "$BUILD_DIR" -j "${ZABUKI_JOBS:-$(nproc)}"
 }
 
 # build_programs: only zabuki and zabuki-cli (and the help document). A new build folder is
