@@ -9,6 +9,7 @@
 #include "ui/GridView.h"
 #include "ui/KeyRules.h"
 #include "ui/Platform.h"
+#include "ui/SheetChange.h"
 
 namespace zabuki::ui::entry {
 namespace {
@@ -26,7 +27,7 @@ bool CommitMemo(const WindowParts& parts, RowField memo, const QString& text) {
   const int k = parts.grid.CurrentRow();
   if (rows.IsDataRow(k)) {
     rows.SetRowField(k, memo, U16(text));
-    parts.grid.MirrorSetField(rows, k, memo);
+    CommitChange(parts, {ChangeKind::SetField, k, memo, k});
     return true;
   }
   const EditResult appended = rows.AppendRow(memo, U16(text));
@@ -34,8 +35,7 @@ bool CommitMemo(const WindowParts& parts, RowField memo, const QString& text) {
     ShowRefusal(parts, appended.refusal);
     return false;
   }
-  parts.grid.MirrorAppend(rows, memo);
-  parts.grid.SetCurrentRow(appended.row);
+  CommitChange(parts, {ChangeKind::Append, appended.row, memo, k});
   return true;
 }
 
@@ -53,7 +53,7 @@ bool CommitNumber(const WindowParts& parts) {
   const int k = parts.grid.CurrentRow();
   if (rows.IsDataRow(k)) {
     rows.SetRowField(k, value);
-    parts.grid.MirrorSetField(rows, k, RowField::Value);
+    CommitChange(parts, {ChangeKind::SetField, k, RowField::Value, k});
     return true;
   }
   const EditResult appended = rows.AppendRow(value);
@@ -61,7 +61,7 @@ bool CommitNumber(const WindowParts& parts) {
     ShowRefusal(parts, appended.refusal);
     return false;
   }
-  parts.grid.MirrorAppend(rows, RowField::Value);
+  CommitChange(parts, {ChangeKind::Append, appended.row, RowField::Value, k});
   return true;
 }
 
@@ -90,10 +90,8 @@ bool NumberKey(const WindowParts& parts, char16_t ch) {
     case KeyAction::Commit:
       break;
   }
-  if (CommitNumber(parts)) {
-    Focus(c, FirstShownField(c.Memo1Shown(), c.Memo2Shown()));
-    SummaryRefresh(parts);
-  }
+  // The commit has run the summary refresh already.
+  if (CommitNumber(parts)) Focus(c, FirstShownField(c.Memo1Shown(), c.Memo2Shown()));
   return true;
 }
 
@@ -129,8 +127,7 @@ void InsertRow(const WindowParts& parts) {
     ShowRefusal(parts, result.refusal);
     return;
   }
-  parts.grid.MirrorInsert(parts.sheet.rows, k);
-  SummaryRefresh(parts);
+  CommitChange(parts, {ChangeKind::Insert, k, RowField::Value, k});
 }
 
 void DeleteRow(const WindowParts& parts) {
@@ -140,8 +137,7 @@ void DeleteRow(const WindowParts& parts) {
     ShowRefusal(parts, result.refusal);
     return;
   }
-  parts.grid.MirrorDelete(parts.sheet.rows, k);
-  SummaryRefresh(parts);
+  CommitChange(parts, {ChangeKind::Delete, k, RowField::Value, k});
 }
 
 void SummaryRefresh(const WindowParts& parts) {

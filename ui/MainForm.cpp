@@ -25,6 +25,7 @@
 #include "ui/PrintCommand.h"
 #include "ui/RowsCopy.h"
 #include "ui/SelectionStats.h"
+#include "ui/SheetChange.h"
 #include "ui/SheetCommands.h"
 #include "ui/SheetDrop.h"
 #include "ui/Shortcuts.h"
@@ -36,6 +37,7 @@ namespace zabuki::ui {
 MainForm::MainForm(Platform& platform, QWidget* parent)
     : QWidget(parent), platform_(platform), twips_(Twips::ForScreen(screen())) {
   setObjectName(QStringLiteral("Main_form"));
+  changes_ = new SheetChanges(this);
   SetBackground(this, kMainBackground);
   // Window frames differ between platforms, so the minimum is the design's client area.
   setMinimumSize(twips_.ToPxX(kDesignClientWidth), twips_.ToPxY(kDesignClientHeight));
@@ -114,8 +116,13 @@ void MainForm::WireControls() {
   }
   connect(controls_.check1, &QCheckBox::clicked, this, [this] { MemoSwitch(1); });
   connect(controls_.check2, &QCheckBox::clicked, this, [this] { MemoSwitch(2); });
-  connect(controls_.text4, &QLineEdit::textChanged, this,
-          [this](const QString& text) { sheet_.sheetMemo = U16(text); });
+  connect(controls_.text4, &QLineEdit::textChanged, this, [this](const QString& text) {
+    // A load or clear all has set the memo already and only shows it.
+    std::u16string memo = U16(text);
+    if (memo == sheet_.sheetMemo) return;
+    sheet_.sheetMemo = std::move(memo);
+    CommitChange(Parts(), {ChangeKind::SheetMemo, 0, RowField::Value, grid_->CurrentRow()});
+  });
   connect(grid_.get(), &GridView::CellPicked, this, [this] { entry::CellPick(Parts()); });
   connect(grid_.get(), &GridView::SelectionChanged, this, [this] { SelectionStats(Parts()); });
 

@@ -18,6 +18,7 @@ namespace zabuki::ui {
 
 struct ControlDef;
 struct DialogDesign;
+class SheetChanges;
 
 class MainForm : public QWidget {
   Q_OBJECT
@@ -37,6 +38,8 @@ public:
 
   const SheetState& Sheet() const { return sheet_; }
   const GridView& Grid() const { return *grid_; }
+  // Tells of every change of the sheet, after the window shows it.
+  SheetChanges& Changes() const { return *changes_; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,7 +48,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
-  WindowParts Parts() { return {sheet_, *grid_, controls_, platform_, twips_, sheetFolder_}; }
+  WindowParts Parts() {
+    return {sheet_, *grid_, controls_, platform_, twips_, sheetFolder_, *changes_};
+  }
   void BuildControls();
   int StatusRoom() const;  // from the design: Label6's left to the right edge of Command4
   void WireControls();
@@ -64,6 +69,7 @@ private:
   SheetState sheet_;
   MainControls controls_;
   std::unique_ptr<GridView> grid_;
+  SheetChanges* changes_ = nullptr;
   std::vector<std::pair<const ControlDef*, QWidget*>> placed_;
   QString programFolder_;
   QString sheetFolder_;

@@ -11,9 +11,9 @@
 #include "core/Texts.h"
 #include "print/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
-#include "ui/EntryFlow.h"
 #include "ui/GridView.h"
 #include "ui/Platform.h"
+#include "ui/SheetChange.h"
 #include "ui/WindowPlacement.h"
 
 namespace zabuki::ui::sheet {
@@ -35,11 +35,6 @@ void ShowReadFailure(const WindowParts& parts, const QString& path, const ReadRe
   }
 }
 
-void EmptyFieldsAndFigures(const MainControls& c) {
-  for (QLineEdit* field : {c.text1, c.text2, c.text3, c.text4, c.text5}) field->clear();
-  c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
-}
-
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 // Everything after the file has been read and accepted.
@@ -47,17 +42,12 @@ void TakeOver(const WindowParts& parts, const QString& path, SheetFileContent co
               std::u16string title, bool startup) {
   SheetState& sheet = parts.sheet;
   const MainControls& c = parts.controls;
+  const int before = parts.grid.CurrentRow();
   sheet.documentTitle = std::move(title);
   parts.sheetFolder = FolderOf(path);
-  sheet.busy = true;
-  parts.grid.Clear();
   ApplySheetFile(sheet, std::move(content));
-  c.window->setWindowTitle(Caption(sheet.documentTitle));
-  parts.grid.AddLoadedRows(sheet.rows);
-  c.text4->setText(Q(sheet.sheetMemo));
-  if (startup) c.text5->clear();
-  entry::SummaryRefresh(parts);
-  sheet.busy = false;
+  CommitChange(parts,
+               {startup ? ChangeKind::StartupLoad : ChangeKind::Open, 0, RowField::Value, before});
   // At start-up the window takes the file's place and size before it is first shown, so that it
   // appears there at once.
   ApplyOuterGeometry(c.window, parts.twips, sheet.geometry);
@@ -78,18 +68,16 @@ void SetUpNewSheet(const WindowParts& parts) {
   c.window->setWindowTitle(Caption({}));
   c.check1->setChecked(true);
   c.check2->setChecked(true);
-  EmptyFieldsAndFigures(c);
+  for (QLineEdit* field : {c.text1, c.text2, c.text3, c.text4, c.text5}) field->clear();
+  c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
   parts.sheet.sortDirections.fill(SortDirection::Down);
   parts.sheet.documentTitle.clear();
 }
 
 void ClearAll(const WindowParts& parts) {
-  SheetState& sheet = parts.sheet;
-  sheet.busy = true;
-  parts.grid.Clear();
-  ClearSheet(sheet);  // clears the busy flag at its end; nothing below touches the grid
-  parts.controls.window->setWindowTitle(Caption({}));
-  EmptyFieldsAndFigures(parts.controls);
+  const int before = parts.grid.CurrentRow();
+  ClearSheet(parts.sheet);
+  CommitChange(parts, {ChangeKind::ClearAll, 0, RowField::Value, before});
 }
 
 void Save(const WindowParts& parts) {
@@ -106,7 +94,7 @@ void Save(const WindowParts& parts) {
   }
   parts.sheet.documentTitle = U16(QFileInfo(path).fileName());
   parts.sheetFolder = FolderOf(path);
-  c.window->setWindowTitle(Caption(parts.sheet.documentTitle));
+  CommitChange(parts, {ChangeKind::Save, 0, RowField::Value, parts.grid.CurrentRow()});
 }
 
 void Open(const WindowParts& parts) {

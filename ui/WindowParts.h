@@ -20,6 +20,7 @@ namespace zabuki::ui {
 
 class GridView;
 class Platform;
+class SheetChanges;
 
 struct MainControls {
   QWidget* window = nullptr;
@@ -46,6 +47,8 @@ struct WindowParts {
   const Twips& twips;
   // The folder of the sheet file last opened or saved in this run; the file dialogs start there.
   QString& sheetFolder;
+  // Every change of the sheet goes through CommitChange, which tells these listeners.
+  SheetChanges& changes;
 };
 
 }  // namespace zabuki::ui

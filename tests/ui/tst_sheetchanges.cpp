@@ -1,0 +1,211 @@
+// Every command that changes the sheet tells the window's listeners once, after the grid and
+// the figures show the change; a refused or cancelled command tells nothing.
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "tests/ui/WindowFixture.h"
+#include "ui/ApplicationSetup.h"
+#include "ui/SheetChange.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::ui::ChangeKind;
+using zabuki::ui::SheetChange;
+using zabuki::ui::SheetChanges;
+using zabuki::ui::testing::GridMismatch;
+using zabuki::ui::testing::Window;
+using zabuki::ui::testing::WriteSheet;
+
+namespace {
+
+struct Heard {
+  ChangeKind kind;
+  int row, rowBefore;
+  QString mismatch;  // what the grid showed wrong when the listener heard of it
+  QString total;     // Label2 at that moment
+};
+
+QString KindName(ChangeKind kind) {
+  static const char* const names[] = {"Append",    "SetField", "Insert", "Delete",
+                                      "Sort",      "ClearAll", "Open",   "StartupLoad",
+                                      "SheetMemo", "Save",     "Restore"};
+  return QString::fromLatin1(names[static_cast<int>(kind)]);
+}
+
+struct Case {
+  const char* name;
+  std::function<void(Window&, const QString& folder)> run;
+  QList<ChangeKind> kinds;  // what the listener hears, in order
+  QList<int> rows;          // the row of each, -1 for any
+  QList<int> rowsBefore;    // the current row when each began, -1 for any
+};
+
+void Listen(Window& w, QList<Heard>& heard) {
+  QObject::connect(
+      &w.form->Changes(), &SheetChanges::Changed, w.form.get(),
+      [&w, &heard](const SheetChange& change) {
+        heard.push_back({change.kind, change.row, change.rowBefore,
+                         GridMismatch(*w.Grid(), w.form->Sheet().rows), w.LabelText("Label2")});
+      });
+}
+
+}  // namespace
+
+class SheetChangesTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { zabuki::ui::PrepareApplication(); }
+
+  void everyCommandTellsOnceAfterTheGridShowsIt() {
+    const Case cases[] = {
+        {"a memo appends a row",
+         [](Window& w, const QString&) { w.TypeAndEnter("Text1", u"x"_s); },
+         {ChangeKind::Append},
+         {3},
+         {3}},
+        {"a number appends a row",
+         [](Window& w, const QString&) { w.TypeAndEnter("Text3", u"4"_s); },
+         {ChangeKind::Append},
+         {3},
+         {3}},
+        {"a memo changes a picked row",
+         [](Window& w, const QString&) {
+           w.PickCell(1, 1);
+           w.TypeAndEnter("Text1", u"x"_s);
+         },
+         {ChangeKind::SetField},
+         {1},
+         {1}},
+        {"a number changes a picked row",
+         [](Window& w, const QString&) {
+           w.PickCell(2, 3);
+           w.Field("Text3")->clear();
+           w.TypeAndEnter("Text3", u"9"_s);
+         },
+         {ChangeKind::SetField},
+         {2},
+         {2}},
+        {"insert",
+         [](Window& w, const QString&) {
+           w.PickCell(2, 3);
+           w.Click("Command12");
+         },
+         {ChangeKind::Insert},
+         {2},
+         {2}},
+        {"delete",
+         [](Window& w, const QString&) {
+           w.PickCell(1, 3);
+           w.Click("Command13");
+         },
+         {ChangeKind::Delete},
+         {1},
+         {1}},
+        {"a refused delete on the new row",
+         [](Window& w, const QString&) { w.Click("Command13"); },
+         {},
+         {},
+         {}},
+        {"three sorts",
+         [](Window& w, const QString&) {
+           w.Click("Command1");
+           w.Click("Command2");
+           w.Click("Command3");
+         },
+         {ChangeKind::Sort, ChangeKind::Sort, ChangeKind::Sort},
+         {-1, -1, -1},
+         {3, 3, 3}},
+        {"clear all",
+         [](Window& w, const QString&) {
+           QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+           QVERIFY(dialog);
+           QVERIFY(Window::Answer(dialog, "Command1"));
+         },
+         {ChangeKind::ClearAll},
+         {-1},
+         {3}},
+        {"clear all called off",
+         [](Window& w, const QString&) {
+           QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+           QVERIFY(dialog);
+           QVERIFY(Window::Answer(dialog, "Command2"));
+         },
+         {},
+         {},
+         {}},
+        {"open",
+         [](Window& w, const QString& folder) {
+           const QString path = folder + u"/in.123"_s;
+           WriteSheet(path, {{u"p"_s, u"q"_s, 3}, {u"r"_s, u"s"_s, 4}, {u"t"_s, u"u"_s, 5}});
+           w.Open(path);
+         },
+         {ChangeKind::Open},
+         {-1},
+         {3}},
+        {"an open of a foreign file",
+         [](Window& w, const QString& folder) {
+           const QString path = folder + u"/foreign.123"_s;
+           zabuki::ui::testing::WriteBytes(path, "not a sheet\r\n");
+           w.Open(path);
+         },
+         {},
+         {},
+         {}},
+        {"save",
+         [](Window& w, const QString& folder) {
+           w.platform.QueueFileName(folder + u"/out.123"_s);
+           w.Click("Command5");
+         },
+         {ChangeKind::Save},
+         {-1},
+         {3}},
+        {"a cancelled save",
+         [](Window& w, const QString&) {
+           w.platform.QueueFileName({});
+           w.Click("Command5");
+         },
+         {},
+         {},
+         {}},
+        {"the sheet memo, a key at a time",
+         [](Window& w, const QString&) { w.Type("Text4", u"ab"_s); },
+         {ChangeKind::SheetMemo, ChangeKind::SheetMemo},
+         {-1, -1},
+         {-1, -1}},
+    };
+    for (const Case& c : cases) {
+      QTemporaryDir dir;
+      Window w;
+      w.TypeRows({{u"a"_s, u"b"_s, u"1"_s}, {u"c"_s, u"d"_s, u"2"_s}});
+      QList<Heard> heard;
+      Listen(w, heard);
+      c.run(w, dir.path());
+      if (QTest::currentTestFailed()) return;
+      const QString what = QString::fromUtf8(c.name);
+      QList<ChangeKind> kinds;
+      for (const Heard& h : heard) kinds << h.kind;
+      QStringList got, want;
+      for (ChangeKind k : kinds) got << KindName(k);
+      for (ChangeKind k : c.kinds) want << KindName(k);
+      QVERIFY2(kinds == c.kinds,
+               qPrintable(what + u": heard "_s + got.join(u' ') + u", not "_s + want.join(u' ')));
+      for (qsizetype i = 0; i < heard.size(); ++i) {
+        const Heard& h = heard[i];
+        QVERIFY2(h.mismatch.isEmpty(), qPrintable(what + u": "_s + h.mismatch));
+        if (c.rows[i] >= 0) QCOMPARE(h.row, c.rows[i]);
+        if (c.rowsBefore[i] >= 0) QCOMPARE(h.rowBefore, c.rowsBefore[i]);
+      }
+      // The figures are fresh when the listener hears of a change that moves them.
+      if (!heard.isEmpty() && heard.back().kind != ChangeKind::ClearAll) {
+        QCOMPARE(heard.back().total, w.LabelText("Label2"));
+      }
+    }
+  }
+};
+
+QTEST_MAIN(SheetChangesTest)
+#include "tst_sheetchanges.moc"
