@@ -1,0 +1,47 @@
+#include "core/UndoHistory.h"
+
+#include <utility>
+
+namespace zabuki {
+
+SheetSnapshot TakeSnapshot(const SheetState& sheet, int currentRow) {
+  return {sheet.rows,     sheet.sheetMemo,      sheet.documentTitle,
+          sheet.geometry, sheet.sortDirections, currentRow};
+}
+
+void PutBack(SheetState& sheet, const SheetSnapshot& snapshot) {
+  sheet.rows = snapshot.rows;
+  sheet.sheetMemo = snapshot.sheetMemo;
+  sheet.documentTitle = snapshot.documentTitle;
+  sheet.geometry = snapshot.geometry;
+  sheet.sortDirections = snapshot.sortDirections;
+}
+
+void UndoHistory::Record(SheetSnapshot before) {
+  redo_.clear();
+  undo_.push_back(std::move(before));
+  while (undo_.size() > depth_) undo_.pop_front();
+}
+
+std::optional<SheetSnapshot> UndoHistory::Undo(SheetSnapshot now) {
+  if (undo_.empty()) return std::nullopt;
+  SheetSnapshot back = std::move(undo_.back());
+  undo_.pop_back();
+  redo_.push_back(std::move(now));
+  return back;
+}
+
+std::optional<SheetSnapshot> UndoHistory::Redo(SheetSnapshot now) {
+  if (redo_.empty()) return std::nullopt;
+  SheetSnapshot again = std::move(redo_.back());
+  redo_.pop_back();
+  undo_.push_back(std::move(now));
+  return again;
+}
+
+void UndoHistory::Clear() {
+  undo_.clear();
+  redo_.clear();
+}
+
+}  // namespace zabuki

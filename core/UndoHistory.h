@@ -1,0 +1,60 @@
+#pragma once
+// The undo and redo history of the row commands: whole copies of the sheet as it was, newest
+// last. A copy of the 302-slot table is small next to what a user notices, so each step keeps
+// the sheet whole instead of the command that changed it.
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "core/RowTable.h"
+#include "core/SheetState.h"
+
+namespace zabuki {
+
+// What an undo puts back: everything of the sheet a row command can change, and the grid's
+// current row.
+struct SheetSnapshot {
+  RowTable rows;
+  std::u16string sheetMemo;
+  std::u16string documentTitle;
+  WindowGeometryText geometry;
+  std::array<SortDirection, 3> sortDirections{};
+  int currentRow = 0;
+  bool operator==(const SheetSnapshot&) const = default;
+};
+
+SheetSnapshot TakeSnapshot(const SheetState& sheet, int currentRow);
+// Puts the snapshot's parts into the sheet; the busy flag stays as it is.
+void PutBack(SheetState& sheet, const SheetSnapshot& snapshot);
+
+class UndoHistory {
+public:
+  static constexpr std::size_t kDepth = 100;
+
+  explicit UndoHistory(std::size_t depth = kDepth) : depth_(depth == 0 ? 1 : depth) {}
+
+  // A row command has run; before is the sheet as it was when it began. The redo steps are
+  // gone, and past the depth the oldest step is dropped.
+  void Record(SheetSnapshot before);
+
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  std::size_t UndoSteps() const { return undo_.size(); }
+  std::size_t RedoSteps() const { return redo_.size(); }
+
+  // now is the sheet as it is at this moment; it becomes the step back. Empty when there is
+  // nothing to undo (or redo), and then nothing changes.
+  std::optional<SheetSnapshot> Undo(SheetSnapshot now);
+  std::optional<SheetSnapshot> Redo(SheetSnapshot now);
+
+  void Clear();
+
+private:
+  std::size_t depth_;
+  std::deque<SheetSnapshot> undo_, redo_;
+};
+
+}  // namespace zabuki

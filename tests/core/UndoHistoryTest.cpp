@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/UndoHistory.h"
+
+namespace zabuki {
+namespace {
+
+// A sheet told apart by its memo; the current row counts the commands that made it.
+SheetSnapshot Named(char16_t name, int row) {
+  SheetSnapshot s;
+  s.sheetMemo = std::u16string(1, name);
+  s.currentRow = row;
+  return s;
+}
+
+struct Script {
+  const char* name;
+  std::u16string steps;  // a letter: a command leaves that sheet; U: undo; R: redo
+  std::u16string shown;  // the memo of each sheet after each step
+  std::size_t undoSteps, redoSteps;
+};
+
+class UndoScript : public ::testing::TestWithParam<Script> {};
+
+TEST_P(UndoScript, PutsBackTheSheetsInOrder) {
+  const Script& script = GetParam();
+  UndoHistory history;
+  SheetSnapshot now = Named(u'0', 0);
+  std::u16string shown;
+  int commands = 0;
+  for (char16_t step : script.steps) {
+    if (step == u'U' || step == u'R') {
+      const bool undo = step == u'U';
+      std::optional<SheetSnapshot> back = undo ? history.Undo(now) : history.Redo(now);
+      if (back) now = std::move(*back);
+    } else {
+      history.Record(now);
+      now = Named(step, ++commands);
+    }
+    shown += now.sheetMemo;
+  }
+  EXPECT_EQ(shown, script.shown);
+  EXPECT_EQ(history.UndoSteps(), script.undoSteps);
+  EXPECT_EQ(history.RedoSteps(), script.redoSteps);
+  EXPECT_EQ(history.CanUndo(), script.undoSteps > 0);
+  EXPECT_EQ(history.CanRedo(), script.redoSteps > 0);
+}
+
+const Script kScripts[] = {
+    {"nothing to undo", u"U", u"0", 0, 0},
+    {"nothing to redo", u"R", u"0", 0, 0},
+    {"one command back and forth", u"aURUR", u"a0a0a", 1, 0},
+    {"back to the start", u"abcUUU", u"abcba0", 0, 3},
+    {"past the start stays there", u"abUUU", u"aba00", 0, 2},
+    {"redo all of it", u"abcUUURRR", u"abcba0abc", 3, 0},
+    {"redo past the end stays", u"aURR", u"a0aa", 1, 0},
+    {"a new command drops the redo steps", u"abcUUdR", u"abcbadd", 2, 0},
+    {"undo after a new command", u"abUcU", u"abaca", 1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, UndoScript, ::testing::ValuesIn(kScripts), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return name;
+});
+
+TEST(UndoHistory, KeepsTheNewestStepsUpToItsDepth) {
+  for (const std::size_t depth : {std::size_t{1}, std::size_t{3}, UndoHistory::kDepth}) {
+    UndoHistory history(depth);
+    SheetSnapshot now = Named(u'a', 0);
+    const int commands = static_cast<int>(depth) + 50;
+    for (int i = 1; i <= commands; ++i) {
+      history.Record(now);
+      now = Named(u'a', i);
+    }
+    ASSERT_EQ(history.UndoSteps(), depth);
+    for (std::size_t i = 0; i < depth; ++i) {
+      std::optional<SheetSnapshot> back = history.Undo(now);
+      ASSERT_TRUE(back);
+      now = std::move(*back);
+    }
+    // The oldest sheet still there is the one depth commands back.
+    EXPECT_EQ(now.currentRow, commands - static_cast<int>(depth)) << "depth " << depth;
+    EXPECT_FALSE(history.Undo(now));
+    EXPECT_EQ(history.RedoSteps(), depth);
+  }
+}
+
+TEST(UndoHistory, ASnapshotPutsBackEverythingARowCommandChanges) {
+  SheetState sheet;
+  std::vector<RowRecord> rows(3);
+  rows[0] = {u"a", u"b", 1.5, {u"r1", u"", u"", u"", u"r5"}};
+  rows[2].reserved[2] = u"kept";
+  sheet.rows.ReplaceRows(rows);
+  sheet.rows.DeleteRow(3);  // a slot past the count that still holds a reserved text
+  sheet.sheetMemo = u"memo";
+  sheet.documentTitle = u"a.123";
+  sheet.geometry = {u"1", u"2", u"3", u"4"};
+  sheet.sortDirections = {SortDirection::Up, SortDirection::Unset, SortDirection::Down};
+  const SheetSnapshot snapshot = TakeSnapshot(sheet, 2);
+  EXPECT_EQ(snapshot.currentRow, 2);
+
+  SheetState other;
+  other.busy = true;
+  other.rows.AppendRow(7);
+  PutBack(other, snapshot);
+  EXPECT_TRUE(other.busy);  // the command that runs the undo owns the flag
+  other.busy = false;
+  EXPECT_EQ(other, sheet);
+}
+
+}  // namespace
+}  // namespace zabuki
