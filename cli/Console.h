@@ -16,7 +16,16 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // stdout and stderr stop turning LF into CR LF (a CSV's CR LF would become CR CR LF).
 void UseUtf8Output();
 
-// Runs fn and hands back its exit code; an exception becomes a message on err and exit code 1.
+// Runs fn and hands back its exit code; an exception becomes a message on err and exit code 1,
+// a failed allocation one in Japanese.
 int Guarded(const std::function<int()>& fn, std::ostream& err);
+
+// Runs fn over standard output and standard error, guarded as above. Every write to standard
+// output is checked up to its close: when one fails, the reason goes on standard error and the
+// exit code is 1 whatever fn returned.
+int RunOverStandardOutput(const std::function<int(std::ostream& out, std::ostream& err)>& fn);
+
+// The message for a write to standard output that failed with this errno value.
+std::string StandardOutputFailure(int error);
 
 }  // namespace zabuki::cli

@@ -1,4 +1,4 @@
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,10 +22,8 @@ int main(int argc, char** argv) {
         return zabuki::cli::RunBeside(ZABUKI_PDF_PROGRAM, arguments, err);
       });
 #endif
-  return zabuki::cli::Guarded(
-      [&] {
-        zabuki::cli::UseUtf8Output();
-        return zabuki::cli::Run(zabuki::cli::ProgramArguments(argc, argv), std::cout, std::cerr);
-      },
-      std::cerr);
+  zabuki::cli::UseUtf8Output();
+  return zabuki::cli::RunOverStandardOutput([&](std::ostream& out, std::ostream& err) {
+    return zabuki::cli::Run(zabuki::cli::ProgramArguments(argc, argv), out, err);
+  });
 }

@@ -136,7 +136,9 @@ TEST(CliGuard, TurnsAnyExceptionIntoAMessageAndExitCode1) {
       {"runtime_error", []() -> int { throw std::runtime_error("cannot read"); }, 1,
        "zabuki-cli: cannot read\n"},
       {"bad_alloc", []() -> int { throw std::bad_alloc(); }, 1,
-       std::string("zabuki-cli: ") + std::bad_alloc().what() + "\n"},
+       "zabuki-cli: メモリが足りないため、続けられません。\n"},
+      {"bad_array_new_length", []() -> int { throw std::bad_array_new_length(); }, 1,
+       "zabuki-cli: メモリが足りないため、続けられません。\n"},
       {"anything else", []() -> int { throw 42; }, 1, "zabuki-cli: an unexpected error\n"},
   };
   for (const auto& c : cases) {
