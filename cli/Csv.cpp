@@ -2,66 +2,127 @@
 
 namespace zabuki::csv {
 
-ParseResult Parse(std::string_view bytes) {
+bool Reader::Fail(Fault fault, int line) {
+  fault_ = fault;
+  faultLine_ = line;
+  stopped_ = true;
+  return false;
+}
+
+void Reader::EndField() {
+  record_.fields.push_back(std::move(field_));
+  field_.clear();
+}
+
+bool Reader::EndRecord() {
+  state_ = State::RecordStart;
+  Record ended = std::move(record_);
+  record_ = Record{};
+  if (!sink_(std::move(ended))) stopped_ = true;
+  return !stopped_;
+}
+
+Reader::Step Reader::EndAt(char c) {
+  if (c != separator_ && c != '\r' && c != '\n') return Step::NotAnEnd;
+  EndField();
+  if (c == separator_) {
+    state_ = State::FieldStart;
+  } else if (c == '\r') {
+    state_ = State::AfterCarriageReturn;
+  } else {
+    ++line_;
+    if (!EndRecord()) return Step::Stop;
+  }
+  return Step::Go;
+}
+
+bool Reader::Feed(std::string_view piece) {
+  if (stopped_) return false;
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const char c = piece[i];
+    if (state_ == State::RecordStart) {
+      record_.line = line_;
+      state_ = State::FieldStart;
+    }
+    switch (state_) {
+      case State::RecordStart:
+      case State::FieldStart:
+      case State::Unquoted:
+        if (c == '"') {
+          if (state_ == State::Unquoted) return Fail(Fault::QuoteInUnquotedField, line_);
+          quoteOpened_ = line_;
+          state_ = State::Quoted;
+        } else if (const Step step = EndAt(c); step == Step::Stop) {
+          return false;
+        } else if (step == Step::NotAnEnd) {
+          // Runs of plain bytes go in at once: the reader's cost is a scan of the bytes.
+          std::size_t end = i + 1;
+          while (end < piece.size() && piece[end] != separator_ && piece[end] != '"' &&
+                 piece[end] != '\r' && piece[end] != '\n')
+            ++end;
+          field_.append(piece.substr(i, end - i));
+          i = end - 1;
+          state_ = State::Unquoted;
+        }
+        break;
+      case State::Quoted:
+        if (c == '"') {
+          state_ = State::QuoteInQuoted;
+        } else {
+          if (c == '\n') ++line_;
+          field_ += c;
+        }
+        break;
+      case State::QuoteInQuoted:
+        if (c == '"') {
+          field_ += '"';
+          state_ = State::Quoted;
+        } else if (const Step step = EndAt(c); step == Step::Stop) {
+          return false;
+        } else if (step == Step::NotAnEnd) {
+          return Fail(Fault::TextAfterClosingQuote, line_);
+        }
+        break;
+      case State::AfterCarriageReturn:
+        if (c != '\n') return Fail(Fault::LoneCarriageReturn, line_);
+        ++line_;
+        if (!EndRecord()) return false;
+        break;
+    }
+  }
+  return true;
+}
+
+bool Reader::Finish() {
+  if (stopped_) return false;
+  switch (state_) {
+    case State::RecordStart:
+      return true;
+    case State::Quoted:
+      return Fail(Fault::UnclosedQuote, quoteOpened_);
+    case State::AfterCarriageReturn:
+      return Fail(Fault::LoneCarriageReturn, line_);
+    case State::FieldStart:
+    case State::Unquoted:
+    case State::QuoteInQuoted:
+      EndField();
+      return EndRecord();
+  }
+  return true;
+}
+
+ParseResult Parse(std::string_view bytes, char separator) {
   ParseResult result;
-  int line = 1;
-  std::size_t i = 0;
-  auto fail = [&](Fault fault, int at) {
+  Reader reader(
+      [&result](Record&& record) {
+        result.records.push_back(std::move(record));
+        return true;
+      },
+      separator);
+  if (!reader.Feed(bytes) || !reader.Finish()) {
     result.records.clear();
-    result.fault = fault;
-    result.faultLine = at;
-    return result;
-  };
-  while (i < bytes.size()) {
-    Record record;
-    record.line = line;
-    // One field per pass; the record ends at a line break or the end of the file.
-    for (;;) {
-      std::string field;
-      if (i < bytes.size() && bytes[i] == '"') {
-        const int opened = line;
-        ++i;
-        for (;;) {
-          if (i >= bytes.size()) return fail(Fault::UnclosedQuote, opened);
-          const char c = bytes[i++];
-          if (c == '"') {
-            if (i < bytes.size() && bytes[i] == '"') {
-              field += '"';
-              ++i;
-              continue;
-            }
-            break;
-          }
-          if (c == '\n') ++line;
-          field += c;
-        }
-        if (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\n' && bytes[i] != '\r') {
-          return fail(Fault::TextAfterClosingQuote, line);
-        }
-      } else {
-        while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\n' && bytes[i] != '\r') {
-          if (bytes[i] == '"') return fail(Fault::QuoteInUnquotedField, line);
-          field += bytes[i++];
-        }
-      }
-      record.fields.push_back(std::move(field));
-      if (i < bytes.size() && bytes[i] == ',') {
-        ++i;
-        continue;
-      }
-      break;
-    }
-    if (i < bytes.size() && bytes[i] == '\r') {
-      if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') {
-        return fail(Fault::LoneCarriageReturn, line);
-      }
-      ++i;
-    }
-    if (i < bytes.size() && bytes[i] == '\n') {
-      ++i;
-      ++line;
-    }
-    result.records.push_back(std::move(record));
+    result.fault = reader.fault();
+    result.faultLine = reader.faultLine();
   }
   return result;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Comma-separated values as RFC 4180 has them, on bytes: any text encoding whose multi-byte
-// characters never use the bytes of ',', '"', CR or LF (UTF-8 and code page 932 both qualify).
-// The reader is strict: a stray quote or an unclosed field is refused with its line, never
-// guessed at.
+// characters never use the bytes of the separator, '"', CR or LF (UTF-8 and code page 932 both
+// qualify). The reader is strict: a stray quote or an unclosed field is refused with its line,
+// never guessed at. It takes its bytes in pieces and hands on each record as it ends, so that a
+// caller can stop at a record it refuses without holding the rest.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,16 +25,63 @@ enum class Fault {
   LoneCarriageReturn,     // a CR outside quotes that is not followed by LF
 };
 
+// Records end at CR LF or LF; the last line break of the file is optional. An empty line is a
+// record of one empty field. Quoted fields keep their line breaks.
+class Reader {
+public:
+  // Takes each record as it ends; false stops the reading.
+  using Sink = std::function<bool(Record&& record)>;
+
+  explicit Reader(Sink sink, char separator = ',')
+      : sink_(std::move(sink)), separator_(separator) {}
+
+  // The next bytes. False once the reading has stopped: at a fault, or where the sink said so.
+  bool Feed(std::string_view piece);
+  // The end of the bytes: hands on the last record, or finds a quote left open.
+  bool Finish();
+
+  Fault fault() const { return fault_; }
+  int faultLine() const { return faultLine_; }  // for an unclosed quote: where the field began
+  char separator() const { return separator_; }
+
+private:
+  enum class State {
+    RecordStart,
+    FieldStart,
+    Unquoted,
+    Quoted,
+    QuoteInQuoted,
+    AfterCarriageReturn
+  };
+
+  // What a byte after a field does: ends the field (and perhaps the record), or not.
+  enum class Step { NotAnEnd, Go, Stop };
+  Step EndAt(char c);
+  bool Fail(Fault fault, int line);
+  void EndField();
+  bool EndRecord();
+
+  Sink sink_;
+  char separator_;
+  State state_ = State::RecordStart;
+  Record record_;
+  std::string field_;
+  int line_ = 1;
+  int quoteOpened_ = 0;
+  bool stopped_ = false;
+  Fault fault_ = Fault::None;
+  int faultLine_ = 0;
+};
+
 struct ParseResult {
   std::vector<Record> records;
   Fault fault = Fault::None;
-  int faultLine = 0;  // where the fault stands (for an unclosed quote: where the field began)
+  int faultLine = 0;
   bool Ok() const { return fault == Fault::None; }
 };
 
-// Records end at CR LF or LF; the last line break of the file is optional. An empty line is a
-// record of one empty field. Quoted fields keep their line breaks.
-ParseResult Parse(std::string_view bytes);
+// All records of the bytes, or none and the fault.
+ParseResult Parse(std::string_view bytes, char separator = ',');
 
 // The field as it stands in a record: quoted when it holds ',', '"', CR or LF, or begins or ends
 // with a blank (which some spreadsheets would otherwise trim).

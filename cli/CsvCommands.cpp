@@ -18,9 +18,15 @@ namespace zabuki::cli {
 namespace {
 
 constexpr const char* kCsvUsage =
-    "csv [--bom] [--cp932] FILE.123 [OUT.csv]  the rows as CSV (UTF-8; to stdout without OUT)";
+    "csv [--bom] [--cp932] [--raw] FILE.123 [OUT.csv]  the rows as CSV (UTF-8; to stdout "
+    "without OUT;\n"
+    "         a memo that a spreadsheet would take for a formula gets a ' in front, but not "
+    "under --raw)";
 constexpr const char* kFromCsvUsage =
-    "from-csv [--cp932] [--geometry T,L,H,W] IN.csv OUT.123  a sheet file from a CSV";
+    "from-csv [--cp932] [--header | --no-header] [--raw] [--geometry T,L,H,W] IN.csv OUT.123\n"
+    "         a sheet file from a CSV; its first line is skipped under --header, taken as a "
+    "row\n"
+    "         under --no-header, and without either skipped only when it is ﾒﾓ1,ﾒﾓ2,数値";
 
 // The window of a new sheet file: the design size (outer, in twips) centred on a 1280 x 1024
 // screen at 15 twips a pixel.
@@ -30,23 +36,34 @@ constexpr WindowGeometry kCentredGeometry{(kScreenHeight - kDesignOuterHeight) /
                                           (kScreenWidth - kDesignOuterWidth) / 2,
                                           kDesignOuterHeight, kDesignOuterWidth};
 
+enum Takes { kBom = 1, kGeometry = 2, kHeader = 4 };
+
 struct Arguments {
   std::vector<std::string> files;
-  bool bom = false, cp932 = false;
+  bool bom = false, cp932 = false, raw = false;
+  sheetcsv::Header header = sheetcsv::Header::Own;
+  bool headerGiven = false;
   std::optional<std::string> geometry;
   bool ok = true;
 };
 
-// Options may stand anywhere; withGeometry admits --geometry (followed by its value).
-Arguments Split(const std::vector<std::string>& args, bool withBom, bool withGeometry) {
+// Options may stand anywhere; takes says which besides --cp932 and --raw a command admits.
+Arguments Split(const std::vector<std::string>& args, int takes) {
   Arguments a;
   for (std::size_t k = 1; k < args.size(); ++k) {
     const std::string& arg = args[k];
     if (arg == "--cp932") {
       a.cp932 = true;
-    } else if (withBom && arg == "--bom") {
+    } else if (arg == "--raw") {
+      a.raw = true;
+    } else if ((takes & kBom) && arg == "--bom") {
       a.bom = true;
-    } else if (withGeometry && arg == "--geometry" && k + 1 < args.size()) {
+    } else if ((takes & kHeader) && (arg == "--header" || arg == "--no-header")) {
+      // Both at once cannot be meant.
+      if (a.headerGiven) a.ok = false;
+      a.headerGiven = true;
+      a.header = arg == "--header" ? sheetcsv::Header::Always : sheetcsv::Header::Never;
+    } else if ((takes & kGeometry) && arg == "--geometry" && k + 1 < args.size()) {
       a.geometry = args[++k];
     } else if (arg.starts_with("--")) {
       a.ok = false;
@@ -91,7 +108,7 @@ std::optional<WindowGeometry> ParseGeometry(const std::string& text) {
 }
 
 int Csv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Split(args, true, false);
+  const Arguments a = Split(args, kBom);
   if (!a.ok || a.files.empty() || a.files.size() > 2 || (a.bom && a.cp932)) {
     return Usage(err, kCsvUsage);
   }
@@ -99,7 +116,7 @@ int Csv(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   SheetState state;
   if (!LoadSheet(a.files[0], state, err)) return 1;
   const std::string text = sheetcsv::Format(
-      state.rows, a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8, a.bom);
+      state.rows, {a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8, a.bom, a.raw});
   if (a.files.size() == 1) {
     // zabuki-cli puts its standard output in binary mode at start, so the CSV's CR LF reaches a
     // Windows pipe as it is.
@@ -114,7 +131,7 @@ int Csv(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 }
 
 int FromCsv(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-  const Arguments a = Split(args, false, true);
+  const Arguments a = Split(args, kGeometry | kHeader);
   if (!a.ok || a.files.size() != 2) return Usage(err, kFromCsvUsage);
   WindowGeometry geometry = kCentredGeometry;
   if (a.geometry) {
@@ -128,27 +145,33 @@ int FromCsv(const std::vector<std::string>& args, std::ostream&, std::ostream& e
   const std::string& in = a.files[0];
   const std::string& target = a.files[1];
   if (SameFile(in, target, err)) return 1;
-  std::string bytes;
-  if (auto failure =
-          fileaccess::ReadInPieces(std::filesystem::u8path(in), [&bytes](std::string_view piece) {
-            bytes += piece;
-            return true;
-          })) {
+  // Read as it comes: a refused line or the size limit stops the reading there.
+  sheetcsv::Importer importer(
+      {a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8, a.header, a.raw});
+  if (auto failure = fileaccess::ReadInPieces(
+          std::filesystem::u8path(in),
+          [&importer](std::string_view piece) { return importer.Feed(piece); })) {
     err << FileReason(in, *failure);
     return 1;
   }
-  sheetcsv::ImportResult imported =
-      sheetcsv::Import(bytes, a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8);
+  sheetcsv::ImportResult imported = importer.Finish();
   if (!imported.Ok()) {
     err << FileReason(in, imported.reason);
     return 1;
   }
+  const std::u16string oneWay = sheetcsv::OneWayCharacters(imported.rows);
   RowTable rows;
   rows.ReplaceRows(std::move(imported.rows));
   const WriteResult written = WriteSheetFile(std::filesystem::u8path(target), geometry, {}, rows);
   if (!written.ok) {
     err << FileReason(target, written.reason);
     return 1;
+  }
+  if (!oneWay.empty()) {
+    err << FileReason(target,
+                      u"次の文字はShift_JISでは別の文字と同じバイトになるため、読込むと"
+                      u"右の文字になります：" +
+                          oneWay);
   }
   return 0;
 }

@@ -265,5 +265,120 @@ TEST_F(CsvCliTest, EveryReadErrorNamesTheFile) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+TEST_F(CsvCliTest, FromCsvOptionsSayWhatTheFirstLineIsAndNoteWhatChanges) {
+  const std::string in = Raw("h.csv", "品名,備考,2024\na,b,1\n").string();
+  const std::string ours = Raw("o.csv", "ﾒﾓ1,ﾒﾓ2,数値\na,b,1\n").string();
+  const std::string out = Path("out.123").string();
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string shown;  // show --rows-only of the new file
+  };
+  const Case cases[] = {
+      {{"from-csv", in, out}, 0, "1\t品名\t備考\t2024\n2\ta\tb\t1\n"},
+      {{"from-csv", "--header", in, out}, 0, "1\ta\tb\t1\n"},
+      {{"from-csv", in, out, "--no-header"}, 0, "1\t品名\t備考\t2024\n2\ta\tb\t1\n"},
+      {{"from-csv", ours, out}, 0, "1\ta\tb\t1\n"},
+      {{"from-csv", "--no-header", ours, out}, 1, ""},
+      {{"from-csv", "--header", "--no-header", in, out}, 2, ""},
+      {{"from-csv", "--header", "--header", in, out}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(out);
+    const Outcome made = Run(c.args);
+    EXPECT_EQ(made.code, c.code) << c.args[1] << made.err;
+    if (c.code == 2) {
+      EXPECT_NE(made.err.find("usage: zabuki-cli from-csv"), std::string::npos);
+    }
+    if (c.code != 0) {
+      EXPECT_FALSE(fs::exists(out)) << c.args[1];
+      continue;
+    }
+    EXPECT_EQ(made.err, "");
+    EXPECT_EQ(Run({"show", "--rows-only", out}).out, c.shown) << c.args[1];
+  }
+
+  // The characters a sheet file keeps as others are named once, and the file is written.
+  const std::string yen = Raw("yen.csv", "¥500,a〜b,1\n¥,−,2\n").string();
+  const Outcome noted = Run({"from-csv", yen, out});
+  EXPECT_EQ(noted.code, 0);
+  EXPECT_EQ(noted.err, out +
+                           ": 次の文字はShift_JISでは別の文字と同じバイトになるため、読込むと"
+                           "右の文字になります：¥ → \\、− → －、〜 → ～\n");
+  EXPECT_EQ(Run({"show", "--rows-only", out}).out, "1\t\\500\ta～b\t1\n2\t\\\t－\t2\n");
+}
+
+TEST_F(CsvCliTest, CsvGuardsFormulaMemosUnlessRawAndFromCsvUndoesItExactly) {
+  const std::string sheet =
+      Sheet("f.123",
+            {{u"=HYPERLINK(\"http://evil.example/\",\"click\")", u"@x", 1}, {u"'-2", u"plain", -2}})
+          .string();
+  const Outcome guarded = Run({"csv", sheet});
+  EXPECT_EQ(guarded.out,
+            "ﾒﾓ1,ﾒﾓ2,数値\r\n"
+            "\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"click\"\")\",'@x,1\r\n"
+            "''-2,plain,-2\r\n");
+  const Outcome raw = Run({"csv", "--raw", sheet});
+  EXPECT_EQ(raw.out,
+            "ﾒﾓ1,ﾒﾓ2,数値\r\n"
+            "\"=HYPERLINK(\"\"http://evil.example/\"\",\"\"click\"\")\",@x,1\r\n"
+            "'-2,plain,-2\r\n");
+  const std::string shown = Run({"show", sheet}).out;
+  for (const std::string& flag : {std::string(), std::string("--raw")}) {
+    std::vector<std::string> toCsv = {"csv", sheet, Path("f.csv").string()};
+    std::vector<std::string> fromCsv = {"from-csv", Path("f.csv").string(), Path("b.123").string()};
+    if (!flag.empty()) {
+      toCsv.push_back(flag);
+      fromCsv.push_back(flag);
+    }
+    ASSERT_EQ(Run(toCsv).code, 0);
+    ASSERT_EQ(Run(fromCsv).code, 0) << flag;
+    EXPECT_EQ(Run({"show", Path("b.123").string()}).out, shown) << flag;
+  }
+}
+
+#ifndef _WIN32
+#if defined(__SANITIZE_ADDRESS__)
+#define ZABUKI_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZABUKI_UNDER_ASAN 1
+#endif
+#endif
+
+TEST_F(CsvCliTest, FromCsvStopsAtTheSizeOrRowLimitWithinLittleMemory) {
+  // A sparse file of 1 GiB, and a million short lines.
+  const fs::path sparse = Raw("sparse.csv", "");
+  fs::resize_file(sparse, std::uintmax_t{1} << 30);
+  std::string lines;
+  for (int k = 1; k <= 1000000; ++k) lines += "r,," + std::to_string(k) + "\n";
+  const fs::path many = Raw("many.csv", lines);
+  const std::string out = Path("out.123").string();
+  struct Case {
+    fs::path in;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {sparse, "ファイルが大きすぎます（CSVのファイルは67108864バイトまでです）。"},
+      {many, "データが301件を超えています（ファイルの302行目から302件目が始まります）。"},
+  };
+  for (const Case& c : cases) {
+    const Outcome refused = Run({"from-csv", c.in.string(), out});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, c.in.string() + ": " + c.reason + "\n");
+#ifndef ZABUKI_UNDER_ASAN
+    // Within 200 MB of address space, which holding a file of 300 MB would take alone.
+    const std::string limited = "ulimit -v 200000; exec \"" + std::string(ZABUKI_CLI) +
+                                "\" from-csv \"" + c.in.string() + "\" \"" + out + "\" 2>\"" +
+                                Path("err.txt").string() + "\"";
+    const int status = std::system(limited.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(Bytes(Path("err.txt")), c.in.string() + ": " + c.reason + "\n");
+#endif
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace zabuki

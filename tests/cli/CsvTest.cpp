@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,12 +96,12 @@ TEST(SheetCsv, FormatsHeaderAndRowsInEitherEncoding) {
       "ﾒﾓ1,ﾒﾓ2,数値\r\n"
       "交通費,\"ﾀｸｼｰ, 深夜\",1380\r\n"
       ",\"\"\"q\"\"\",-2.5\r\n";
-  EXPECT_EQ(sheetcsv::Format(rows, sheetcsv::Encoding::Utf8, false), utf8);
-  EXPECT_EQ(sheetcsv::Format(rows, sheetcsv::Encoding::Utf8, true), "\xEF\xBB\xBF" + utf8);
+  EXPECT_EQ(sheetcsv::Format(rows, {}), utf8);
+  EXPECT_EQ(sheetcsv::Format(rows, {.bom = true}), "\xEF\xBB\xBF" + utf8);
   const auto cp932 = cp932::Encode(FromUtf8(utf8));
   ASSERT_TRUE(cp932);
-  EXPECT_EQ(sheetcsv::Format(rows, sheetcsv::Encoding::Cp932, false), *cp932);
-  EXPECT_EQ(sheetcsv::Format(RowTable{}, sheetcsv::Encoding::Utf8, false), "ﾒﾓ1,ﾒﾓ2,数値\r\n");
+  EXPECT_EQ(sheetcsv::Format(rows, {.encoding = sheetcsv::Encoding::Cp932}), *cp932);
+  EXPECT_EQ(sheetcsv::Format(RowTable{}, {}), "ﾒﾓ1,ﾒﾓ2,数値\r\n");
 }
 
 TEST(SheetCsv, ImportsWithOrWithoutHeaderAndBom) {
@@ -113,20 +114,21 @@ TEST(SheetCsv, ImportsWithOrWithoutHeaderAndBom) {
       {"ﾒﾓ1,ﾒﾓ2,数値\r\na,b,12\r\nc,,-0.5\r\n", two},
       {"\xEF\xBB\xBFﾒﾓ1,ﾒﾓ2,数値\r\na,b,12\r\nc,,-0.5", two},
       {"a,b,12\nc,, -0.5 \n", two},
-      {"memo,note,amount\na,b,12\nc,,-5E-1\n", two},
+      {"a,b,12\nc,,-5E-1\n", two},
       // an empty number is 0, as an empty number field commits 0
       {"x,y,\n", {{u"x", u"y", 0, {}}}},
       {"ﾒﾓ1,ﾒﾓ2,数値\r\n", {}},
       {"", {}},
   };
   for (const Case& c : cases) {
-    const sheetcsv::ImportResult imported = sheetcsv::Import(c.bytes, sheetcsv::Encoding::Utf8);
+    const sheetcsv::ImportResult imported = sheetcsv::Import(c.bytes, {});
     EXPECT_TRUE(imported.Ok()) << c.bytes << ToUtf8(imported.reason);
     EXPECT_EQ(imported.rows, c.rows) << c.bytes;
   }
   const auto sjis = cp932::Encode(u"表,ｶﾅ,7\r\n");
   ASSERT_TRUE(sjis);
-  const sheetcsv::ImportResult fromCp932 = sheetcsv::Import(*sjis, sheetcsv::Encoding::Cp932);
+  const sheetcsv::ImportResult fromCp932 =
+      sheetcsv::Import(*sjis, {.encoding = sheetcsv::Encoding::Cp932});
   EXPECT_TRUE(fromCp932.Ok());
   EXPECT_EQ(fromCp932.rows, (std::vector<RowRecord>{{u"表", u"ｶﾅ", 7, {}}}));
 }
@@ -148,6 +150,16 @@ TEST(SheetCsv, RefusesWhatASheetFileCannotHoldNamingTheLine) {
        u"ファイルの2行目のﾒﾓ2に保存できない文字「😀」（U+1F600）があります。"
        u"Shift_JIS（コードページ932）にない文字です。"},
       {"a,b,1\nc,d,12abc\n", Utf8, u"ファイルの2行目の数値「12abc」は数値として読めません。"},
+      // Nothing is taken for a header but our own: a first line that does not read is refused
+      // with the way to say it is one.
+      {"memo,note,amount\na,b,12\n", Utf8,
+       u"ファイルの1行目の数値「amount」は数値として読めません。1行目が見出しなら --header "
+       u"を付けて下さい。"},
+      {"a,b,\"1,000\"\r\nc,d,NaN\r\n", Utf8,
+       u"ファイルの2行目の数値「NaN」は数値として読めません。"},
+      {"名前,金額\na,b,1\n", Utf8,
+       u"ファイルの1行目の欄が2個あります。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。1行目が見出しなら "
+       u"--header を付けて下さい。"},
       {"a,b,1\nc,d\n", Utf8,
        u"ファイルの2行目の欄が2個あります。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"},
       {"a,b,1\n\nc,d,2\n", Utf8,
@@ -167,14 +179,290 @@ TEST(SheetCsv, RefusesWhatASheetFileCannotHoldNamingTheLine) {
        u"データが301件を超えています（ファイルの303行目から302件目が始まります）。"},
   };
   for (const Case& c : cases) {
-    const sheetcsv::ImportResult imported = sheetcsv::Import(c.bytes, c.encoding);
+    const sheetcsv::ImportResult imported = sheetcsv::Import(c.bytes, {.encoding = c.encoding});
     EXPECT_EQ(imported.reason, c.reason) << c.bytes << "\n" << ToUtf8(imported.reason);
     EXPECT_TRUE(imported.rows.empty());
   }
   // 301 rows are what a sheet file can bring in.
-  const sheetcsv::ImportResult full = sheetcsv::Import(rows301, Utf8);
+  const sheetcsv::ImportResult full = sheetcsv::Import(rows301, {});
   EXPECT_TRUE(full.Ok());
   EXPECT_EQ(full.rows.size(), 301u);
+}
+
+struct Outcome {
+  std::vector<RowRecord> rows;
+  std::u16string reason;
+};
+
+TEST(SheetCsv, TheFirstLineIsAHeaderOnlyWhenItIsOursOrSaidSo) {
+  using enum sheetcsv::Header;
+  struct Case {
+    std::string bytes;
+    sheetcsv::Header header;
+    Outcome outcome;
+  };
+  const RowRecord ab1 = {u"a", u"b", 1, {}};
+  const Case cases[] = {
+      {"ﾒﾓ1,ﾒﾓ2,数値\na,b,1\n", Own, {{ab1}, u""}},
+      {"\xEF\xBB\xBFﾒﾓ1,ﾒﾓ2,数値\na,b,1\n", Own, {{ab1}, u""}},
+      {"ﾒﾓ1,ﾒﾓ2,数値\na,b,1\n", Always, {{ab1}, u""}},
+      {"ﾒﾓ1,ﾒﾓ2,数値\na,b,1\n",
+       Never,
+       {{}, u"ファイルの1行目の数値「数値」は数値として読めません。"}},
+      // A first row whose number reads stays a row, whatever it looks like.
+      {"a,b,\"1,000\"\r\nc,d,2\r\n", Own, {{{u"a", u"b", 1000, {}}, {u"c", u"d", 2, {}}}, u""}},
+      {"品名,備考,2024\na,b,1\n", Own, {{{u"品名", u"備考", 2024, {}}, ab1}, u""}},
+      {"ﾒﾓ1,ﾒﾓ2,\na,b,1\n", Own, {{{u"ﾒﾓ1", u"ﾒﾓ2", 0, {}}, ab1}, u""}},
+      {"品名,備考,2024\na,b,1\n", Always, {{ab1}, u""}},
+      // Under --header the first line may be any line.
+      {"name,amount\na,b,1\n", Always, {{ab1}, u""}},
+      {"ﾒﾓ1,ﾒﾓ2,数値\n", Always, {{}, u""}},
+      {"", Always, {{}, u""}},
+      {"ﾒﾓ1 ,ﾒﾓ2,数値\na,b,1\n",
+       Own,
+       {{},
+        u"ファイルの1行目の数値「数値」は数値として読めません。1行目が見出しなら --header "
+        u"を付けて下さい。"}},
+      // Only the first line can be a header.
+      {"a,b,1\nﾒﾓ1,ﾒﾓ2,数値\n",
+       Own,
+       {{}, u"ファイルの2行目の数値「数値」は数値として読めません。"}},
+  };
+  for (const Case& c : cases) {
+    const sheetcsv::ImportResult imported = sheetcsv::Import(c.bytes, {.header = c.header});
+    EXPECT_EQ(imported.rows, c.outcome.rows) << c.bytes;
+    EXPECT_EQ(imported.reason, c.outcome.reason) << c.bytes << "\n" << ToUtf8(imported.reason);
+  }
+}
+
+TEST(SheetCsv, ReadsTheNumbersSpreadsheetsWriteAndNothingElse) {
+  struct Case {
+    std::u16string text;
+    std::optional<double> value;
+  };
+  const Case cases[] = {
+      {u"12,000", 12000},
+      {u"1,234,567.25", 1234567.25},
+      {u"-12,000", -12000},
+      {u"¥12,000", 12000},
+      {u"￥500", 500},
+      {u"\\500", 500},  // a Shift_JIS file's yen sign
+      {u"-¥1,000", -1000},
+      {u"¥-1,000", -1000},
+      {u"－￥１，０００", -1000},
+      {u"１２３．５", 123.5},
+      {u"＋３", 3},
+      {u"+7", 7},
+      {u" 42 ", 42},
+      {u"\u3000４２\u3000", 42},
+      {u"\t-0.5", -0.5},
+      {u"1E+15", 1e15},
+      {u"1.5e-3", 0.0015},
+      {u".5", 0.5},
+      {u"12.", 12},
+      {u"999", 999},
+      {u"", 0},
+      {u"   ", 0},
+      {u"12%", std::nullopt},
+      {u"2024/01/01", std::nullopt},
+      {u"2024-01-01", std::nullopt},
+      {u"12:30", std::nullopt},
+      {u"NaN", std::nullopt},
+      {u"inf", std::nullopt},
+      {u"1,2", std::nullopt},
+      {u"1,2345", std::nullopt},
+      {u"12,00", std::nullopt},
+      {u"1234,567", std::nullopt},
+      {u",123", std::nullopt},
+      {u"1,,000", std::nullopt},
+      {u"1,000,", std::nullopt},
+      {u"¥", std::nullopt},
+      {u"¥¥1", std::nullopt},
+      {u"1¥", std::nullopt},
+      {u"--1", std::nullopt},
+      {u"+-1", std::nullopt},
+      {u"-¥-1", std::nullopt},
+      {u"1.2.3", std::nullopt},
+      {u"12abc", std::nullopt},
+      {u"1 000", std::nullopt},
+      {u"(1,000)", std::nullopt},
+      {u"0x10", std::nullopt},
+      {u"1e", std::nullopt},
+      {u"$5", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sheetcsv::SpreadsheetNumber(c.text), c.value) << ToUtf8(c.text);
+  }
+  // A refused number names its line and its text.
+  EXPECT_EQ(sheetcsv::Import("a,b,1\nc,d,12%\n", {}).reason,
+            u"ファイルの2行目の数値「12%」は数値として読めません。");
+}
+
+TEST(SheetCsv, FormulaMemosGoOutGuardedAndComeBackExactly) {
+  const std::u16string memos[] = {
+      u"=HYPERLINK(\"http://evil.example/\",\"click\")",
+      u"+1",
+      u"-5",
+      u"@SUM(A1)",
+      u"\tx",
+      u"'=x",
+      u"''+y",
+      u"'plain",
+      u"'",
+      u"a=b",
+      u"",
+      u"＝全角",
+  };
+  RowTable rows;
+  for (const std::u16string& memo : memos) {
+    const int k = rows.AppendRow(RowField::Memo1, memo).row;
+    rows.SetRowField(k, RowField::Memo2, memo);
+    rows.SetRowField(k, -1.5);
+  }
+  struct Way {
+    bool raw;
+    sheetcsv::Encoding encoding;
+  };
+  for (const Way way : {Way{false, sheetcsv::Encoding::Utf8}, Way{false, sheetcsv::Encoding::Cp932},
+                        Way{true, sheetcsv::Encoding::Utf8}}) {
+    const std::string text = sheetcsv::Format(rows, {.encoding = way.encoding, .raw = way.raw});
+    const sheetcsv::ImportResult back =
+        sheetcsv::Import(text, {.encoding = way.encoding, .raw = way.raw});
+    ASSERT_TRUE(back.Ok()) << ToUtf8(back.reason);
+    ASSERT_EQ(back.rows.size(), std::size(memos));
+    for (std::size_t k = 0; k < back.rows.size(); ++k) {
+      EXPECT_EQ(back.rows[k].memo1, memos[k]) << way.raw << " " << ToUtf8(memos[k]);
+      EXPECT_EQ(back.rows[k].memo2, memos[k]) << way.raw << " " << ToUtf8(memos[k]);
+    }
+    if (way.encoding == sheetcsv::Encoding::Cp932) continue;
+    // Guarded, no memo field starts what a spreadsheet would run; raw, each is as it was.
+    const csv::ParseResult parsed = csv::Parse(text);
+    ASSERT_EQ(parsed.records.size(), std::size(memos) + 1);
+    for (std::size_t k = 1; k < parsed.records.size(); ++k) {
+      const std::string& field = parsed.records[k].fields[0];
+      EXPECT_EQ(field, way.raw || !sheetcsv::NeedsFormulaGuard(memos[k - 1])
+                           ? ToUtf8(memos[k - 1])
+                           : "'" + ToUtf8(memos[k - 1]));
+      if (!way.raw && !field.empty()) {
+        EXPECT_EQ(std::string("=+-@\t\r").find(field[0]), std::string::npos) << field;
+      }
+      EXPECT_EQ(parsed.records[k].fields[2], "-1.5");  // a number is no formula
+    }
+  }
+  EXPECT_EQ(sheetcsv::Format(Rows({{u"=1+1", u"ok", 2}}), {}), "ﾒﾓ1,ﾒﾓ2,数値\r\n'=1+1,ok,2\r\n");
+  EXPECT_EQ(sheetcsv::Format(Rows({{u"=1+1", u"ok", 2}}), {.raw = true}),
+            "ﾒﾓ1,ﾒﾓ2,数値\r\n=1+1,ok,2\r\n");
+  // What another program wrote keeps its apostrophes but for the one in front of a formula.
+  EXPECT_EQ(sheetcsv::Import("'=1+1,'abc,1\n", {}).rows,
+            (std::vector<RowRecord>{{u"=1+1", u"'abc", 1, {}}}));
+}
+
+std::string Utf16(std::u16string_view text, bool littleEndian) {
+  std::string bytes;
+  for (const char16_t c : text) {
+    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+    bytes += littleEndian ? low : high;
+    bytes += littleEndian ? high : low;
+  }
+  return bytes;
+}
+
+TEST(SheetCsv, ReadsUtf16WithItsByteOrderMarkInCommasOrTabs) {
+  const std::vector<RowRecord> expected = {{u"表\t計", u"😀x", 1000, {}}, {u"c", u"", 2, {}}};
+  struct Case {
+    const char* name;
+    std::u16string text;
+    sheetcsv::Encoding encoding;
+  };
+  using enum sheetcsv::Encoding;
+  const Case readable[] = {
+      {"tabs", u"\uFEFFﾒﾓ1\tﾒﾓ2\t数値\r\n\"表\t計\"\t😀x\t\"1,000\"\r\nc\t\t2\r\n", Utf8},
+      {"commas", u"\uFEFF\"表\t計\",😀x,\"1,000\"\nc,,2", Utf8},
+      {"tabs, though --cp932 was asked", u"\uFEFF\"表\t計\"\t😀x\t1000\nc\t\t2\n", Cp932},
+  };
+  for (const Case& c : readable) {
+    for (const bool little : {true, false}) {
+      const std::string bytes = Utf16(c.text, little);
+      const sheetcsv::ImportResult whole = sheetcsv::Import(bytes, {.encoding = c.encoding});
+      // The emoji cannot go into a sheet file: everything before it was read right.
+      EXPECT_EQ(whole.reason, u"ファイルの" +
+                                  std::u16string(c.name == std::string("tabs") ? u"2" : u"1") +
+                                  u"行目のﾒﾓ2に保存できない文字「😀」（U+1F600）があります。"
+                                  u"Shift_JIS（コードページ932）にない文字です。")
+          << c.name << little;
+    }
+  }
+  // Without the emoji, and in pieces of one byte, cut anywhere.
+  for (const Case& c : readable) {
+    std::u16string text = c.text;
+    for (std::size_t at; (at = text.find(u"😀")) != std::u16string::npos;)
+      text.replace(at, 2, u"ｘ");
+    for (const bool little : {true, false}) {
+      const std::string bytes = Utf16(text, little);
+      sheetcsv::Importer importer({.encoding = c.encoding});
+      for (const char b : bytes) ASSERT_TRUE(importer.Feed(std::string_view(&b, 1))) << c.name;
+      const sheetcsv::ImportResult read = importer.Finish();
+      EXPECT_TRUE(read.Ok()) << c.name << ToUtf8(read.reason);
+      EXPECT_EQ(read.rows,
+                (std::vector<RowRecord>{{u"表\t計", u"ｘx", 1000, {}}, {u"c", u"", 2, {}}}))
+          << c.name << little;
+      EXPECT_EQ(sheetcsv::Import(bytes, {.encoding = c.encoding}).rows, read.rows) << c.name;
+    }
+  }
+  struct Refused {
+    std::string bytes;
+    std::u16string reason;
+  };
+  const Refused refused[] = {
+      {Utf16(u"\uFEFFa,b,1\nc,\xD800,2\n", true),
+       u"ファイルの2行目にUTF-16として読めない文字があります。"},
+      {Utf16(u"\uFEFFa,b,1\n\xDC00", false),
+       u"ファイルの2行目にUTF-16として読めない文字があります。"},
+      {Utf16(u"\uFEFFa,b,1\n", true) + "x", u"ファイルがUTF-16の文字の途中で終わっています。"},
+      {Utf16(u"\uFEFFa,b,1\n\xD83D", true), u"ファイルがUTF-16の文字の途中で終わっています。"},
+  };
+  for (const Refused& r : refused) {
+    const sheetcsv::ImportResult read = sheetcsv::Import(r.bytes, {});
+    EXPECT_EQ(read.reason, r.reason) << ToUtf8(read.reason);
+    EXPECT_TRUE(read.rows.empty());
+  }
+  EXPECT_EQ(sheetcsv::Import("\xFF\xFE", {}).rows, std::vector<RowRecord>{});
+  EXPECT_TRUE(sheetcsv::Import("\xFF\xFE", {}).Ok());
+}
+
+TEST(SheetCsv, StopsReadingAtTheFirstRowOrByteTooMany) {
+  // Fed line by line, the reading stops where row 302 ends, not at the end of the file.
+  for (const bool header : {false, true}) {
+    sheetcsv::Importer importer({});
+    int fed = 0;
+    if (header) {
+      ASSERT_TRUE(importer.Feed("ﾒﾓ1,ﾒﾓ2,数値\r\n"));
+    }
+    for (int k = 1; k <= 1000; ++k) {
+      ++fed;
+      if (!importer.Feed("r,," + std::to_string(k) + "\r\n")) break;
+    }
+    EXPECT_EQ(fed, 302) << header;
+    const sheetcsv::ImportResult read = importer.Finish();
+    EXPECT_EQ(read.reason, u"データが301件を超えています（ファイルの" +
+                               Decimal(header ? 303 : 302) + u"行目から302件目が始まります）。");
+    EXPECT_TRUE(read.rows.empty());
+  }
+  // One field of 64 MiB in pieces: refused at the piece that passes the limit.
+  sheetcsv::Importer importer({});
+  const std::string mebibyte(1024 * 1024, 'a');
+  for (int k = 0; k < 64; ++k) ASSERT_TRUE(importer.Feed(mebibyte)) << k;
+  EXPECT_FALSE(importer.Feed("a"));
+  EXPECT_FALSE(importer.Feed("b"));
+  const sheetcsv::ImportResult read = importer.Finish();
+  EXPECT_EQ(read.reason, u"ファイルが大きすぎます（CSVのファイルは67108864バイトまでです）。");
+}
+
+TEST(SheetCsv, NamesTheCharactersASheetFileKeepsAsAnother) {
+  EXPECT_EQ(sheetcsv::OneWayCharacters({{u"¥500", u"a〜b", 1, {}}, {u"¥", u"−", 2, {}}}),
+            u"¥ → \\、− → －、〜 → ～");
+  EXPECT_EQ(sheetcsv::OneWayCharacters({{u"\\500", u"～", 1, {}}}), u"");
+  EXPECT_EQ(sheetcsv::OneWayCharacters({}), u"");
 }
 
 }  // namespace
