@@ -27,6 +27,8 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   qt6-gtk-platformtheme gnome-themes-extra
   desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
+  # writes the CSV files a spreadsheet makes, for tests/cli
+  libreoffice-calc-nogui
 )
 # The Windows cross-build and its tests under Wine (scripts/ci-windows).
 WINDOWS_PACKAGES=(
