@@ -13,80 +13,27 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
+#include "tests/support/Files.h"
+#include "tests/support/Program.h"
 
 namespace zabuki {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Finished {
-  DWORD code = 0;
-  std::string output;  // stdout and stderr, byte for byte
-};
+using test::Finished;
 
-// One argument as the C runtime splits the command line again: quoted, with the backslashes
-// before a quote doubled.
-std::wstring Quoted(const std::wstring& arg) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
-}
-
-Finished Start(const std::vector<std::wstring>& args) {
-  const fs::path program = fs::absolute(fs::path(ZABUKI_CLI));
-  std::wstring commandLine = Quoted(program.wstring());
-  for (const auto& arg : args) commandLine += L" " + Quoted(arg);
-
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  Finished finished;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-    ADD_FAILURE() << "CreatePipe: " << GetLastError();
-    return finished;
-  }
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-  CloseHandle(writeEnd);
-  if (!started) {
-    ADD_FAILURE() << "CreateProcessW " << program << ": " << GetLastError();
-    CloseHandle(readEnd);
-    return finished;
-  }
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
-    finished.output.append(buffer, got);
-  CloseHandle(readEnd);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  GetExitCodeProcess(process.hProcess, &finished.code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  return finished;
+// The program's arguments as UTF-8 text.
+Finished Start(const std::vector<std::u8string>& args) {
+  std::vector<std::string> words;
+  for (const auto& arg : args) words.emplace_back(arg.begin(), arg.end());
+  return test::RunProgram(ZABUKI_CLI, words);
 }
 
 struct Name {
@@ -98,18 +45,10 @@ void PrintTo(const Name& c, std::ostream* out) { *out << c.label; }
 
 class NamesOnTheCommandLine : public ::testing::TestWithParam<Name> {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zabuki-cli-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
   fs::path Path() const {
-    return dir_ / std::wstring(reinterpret_cast<const wchar_t*>(GetParam().name));
+    return dir_.Path() / std::wstring(reinterpret_cast<const wchar_t*>(GetParam().name));
   }
-  fs::path dir_;
+  test::ScratchFolder dir_;
 };
 
 TEST_P(NamesOnTheCommandLine, ReachTheProgramWhole) {
@@ -118,19 +57,21 @@ TEST_P(NamesOnTheCommandLine, ReachTheProgramWhole) {
   const WriteResult written = WriteSheetFile(Path(), {1, 2, 3, 4}, u"memo", rows);
   ASSERT_TRUE(written.ok) << ToUtf8(written.reason);
 
-  const Finished show = Start({L"show", Path().wstring()});
-  EXPECT_EQ(show.code, 0u) << show.output;
-  EXPECT_EQ(show.output, "1\t家賃\tﾒﾓ\t52000\n2\t電気\t\t480\n合計\t52480\n平均\t26240\n");
+  const Finished show = Start({u8"show", Path().u8string()});
+  EXPECT_EQ(show.code, 0) << show.err;
+  EXPECT_EQ(show.out, "1\t家賃\tﾒﾓ\t52000\n2\t電気\t\t480\n合計\t52480\n平均\t26240\n");
+  EXPECT_EQ(show.err, "");
 
-  const Finished check = Start({L"check", Path().wstring()});
-  EXPECT_EQ(check.code, 0u) << check.output;
-  EXPECT_EQ(check.output, "ok: 2 rows\n");
+  const Finished check = Start({u8"check", Path().u8string()});
+  EXPECT_EQ(check.code, 0) << check.err;
+  EXPECT_EQ(check.out, "ok: 2 rows\n");
 }
 
 TEST_P(NamesOnTheCommandLine, OfAMissingFileGiveItsReasonAndExitCode1) {
-  const Finished show = Start({L"show", Path().wstring()});
-  EXPECT_EQ(show.code, 1u) << show.output;
-  EXPECT_NE(show.output.find("ファイルを開けません"), std::string::npos) << show.output;
+  const Finished show = Start({u8"show", Path().u8string()});
+  EXPECT_EQ(show.code, 1) << show.err;
+  EXPECT_EQ(show.out, "");
+  EXPECT_NE(show.err.find("ファイルを開けません"), std::string::npos) << show.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(CliProcess, NamesOnTheCommandLine,

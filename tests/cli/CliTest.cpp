@@ -2,24 +2,22 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <new>
-#include <random>
 #include <sstream>
 #include <stdexcept>
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 #include "cli/CliCommands.h"
 #include "cli/Console.h"
 #include "sheetfile/SheetFile.h"
+#include "tests/support/Files.h"
+#include "tests/support/Program.h"
 
 namespace zabuki {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ScratchFolder;
 
 struct Outcome {
   int code;
@@ -34,12 +32,6 @@ Outcome RunCli(std::vector<std::string> args) {
 
 class CliTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zabuki-cli-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Sheet(std::vector<std::tuple<std::u16string, std::u16string, double>> rows) {
     RowTable t;
     for (auto& [m1, m2, v] : rows) {
@@ -54,11 +46,11 @@ protected:
 
   std::string Raw(const std::string& name, const std::string& bytes) {
     fs::path p = dir_ / name;
-    std::ofstream(p, std::ios::binary) << bytes;
+    test::WriteBytes(p, bytes);
     return p.string();
   }
 
-  fs::path dir_;
+  ScratchFolder dir_;
 };
 
 TEST_F(CliTest, ShowListsRowsThenTotalAndAverage) {
@@ -171,19 +163,26 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutputWithExitCode0) {
   }
 }
 
-#ifndef _WIN32
 TEST_F(CliTest, TheProgramExitsWithTheCommandsCode) {
-  auto exitCode = [](const std::string& command) {
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const auto exitCode = [](const std::vector<std::string>& args) {
+    return test::RunProgram(ZABUKI_CLI, args).code;
   };
-  const std::string cli = ZABUKI_CLI;
-  std::string sheet = Sheet({{u"a", u"", 1}});
-  EXPECT_EQ(exitCode(cli + " check '" + sheet + "' >/dev/null"), 0);
-  EXPECT_EQ(exitCode(cli + " check '" + Raw("x.123", "x") + "' 2>/dev/null"), 1);
-  EXPECT_EQ(exitCode(cli + " 2>/dev/null"), 2);
+  EXPECT_EQ(exitCode({"check", Sheet({{u"a", u"", 1}})}), 0);
+  EXPECT_EQ(exitCode({"check", Raw("x.123", "x")}), 1);
+  EXPECT_EQ(exitCode({}), 2);
 }
-#endif
+
+TEST_F(CliTest, TheProgramGetsEachArgumentWhole) {
+  // Blanks, quotes, a shell's special characters and a name outside ASCII: each argument is one
+  // word of the program, so the reason names the path exactly as given.
+  for (const char* name : {"two words.123", "it's $HOME & `x`.123", "家計簿 ü.123"}) {
+    const std::string path = test::Utf8Text(dir_ / name);
+    const test::Finished missing = test::RunProgram(ZABUKI_CLI, {"check", path});
+    EXPECT_EQ(missing.code, 1) << name;
+    EXPECT_EQ(missing.out, "") << name;
+    EXPECT_TRUE(missing.err.starts_with(path + ": ")) << missing.err;
+  }
+}
 
 }  // namespace
 }  // namespace zabuki

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 #ifndef _WIN32
@@ -18,53 +15,28 @@
 #include "core/NumberRules.h"
 #include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
+#include "tests/support/Files.h"
+#include "tests/support/Program.h"
 
 namespace zabuki {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
+using Outcome = test::Finished;
 
 class CsvCliTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zabuki-csv-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Path(const std::string& name) const { return dir_ / name; }
 
-  static std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
   fs::path Raw(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    test::WriteBytes(Path(name), bytes);
     return Path(name);
   }
 
-  // The program with these arguments, each quoted; stdout and stderr come back whole.
-  Outcome Run(const std::vector<std::string>& args) const {
-    std::string command = std::string("\"") + ZABUKI_CLI + "\"";
-    for (const std::string& arg : args) command += " \"" + arg + "\"";
-    const fs::path out = Path("stdout.txt"), err = Path("stderr.txt");
-    command += " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
-#ifdef _WIN32
-    command = "\"" + command + "\"";  // cmd /c takes off the outermost quotes
-    const int code = std::system(command.c_str());
-#else
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-    return {code, Bytes(out), Bytes(err)};
+  // The program with these arguments, each reaching it whole; stdout and stderr come back whole.
+  static Outcome Run(const std::vector<std::string>& args) {
+    return test::RunProgram(ZABUKI_CLI, args);
   }
 
   fs::path Sheet(const std::string& name,
@@ -79,7 +51,7 @@ protected:
     return Path(name);
   }
 
-  fs::path dir_;
+  test::ScratchFolder dir_;
 };
 
 TEST_F(CsvCliTest, CsvWritesTheRowsToStdoutOrAFile) {
@@ -96,13 +68,13 @@ TEST_F(CsvCliTest, CsvWritesTheRowsToStdoutOrAFile) {
 
   const std::string out = Path("out.csv").string();
   EXPECT_EQ(Run({"csv", "--bom", sheet, out}).code, 0);
-  EXPECT_EQ(Bytes(out), "\xEF\xBB\xBF" + expected);
+  EXPECT_EQ(test::ReadBytes(out), "\xEF\xBB\xBF" + expected);
   EXPECT_EQ(Run({"csv", sheet, out, "--cp932"}).code, 0);
-  EXPECT_EQ(Bytes(out).substr(0, 8),
+  EXPECT_EQ(test::ReadBytes(out).substr(0, 8),
             "\xD2\xD3"
             "1,\xD2\xD3"
             "2,");  // ﾒﾓ1,ﾒﾓ2, in code page 932
-  EXPECT_EQ(Bytes(out).find("\xEF\xBB\xBF"), std::string::npos);
+  EXPECT_EQ(test::ReadBytes(out).find("\xEF\xBB\xBF"), std::string::npos);
 
   for (const auto& args : std::vector<std::vector<std::string>>{{"csv"},
                                                                 {"csv", "--bom", "--cp932", sheet},
@@ -166,7 +138,7 @@ TEST_F(CsvCliTest, RefusedCsvNamesFileAndLineAndLeavesNoOutput) {
   };
   const fs::path out = Path("out.123");
   const fs::path kept = Sheet("kept.123", {{u"keep", u"me", 1}});
-  const std::string keptBytes = Bytes(kept);
+  const std::string keptBytes = test::ReadBytes(kept);
   for (const Case& c : cases) {
     const std::string in = Raw(c.name, c.bytes).string();
     const Outcome fresh = Run({"from-csv", in, out.string()});
@@ -175,14 +147,11 @@ TEST_F(CsvCliTest, RefusedCsvNamesFileAndLineAndLeavesNoOutput) {
     EXPECT_FALSE(fs::exists(out)) << c.name;
     // Over an existing sheet file: the file stays as it was, and no temporary is left beside it.
     EXPECT_EQ(Run({"from-csv", in, kept.string()}).code, 1);
-    EXPECT_EQ(Bytes(kept), keptBytes) << c.name;
+    EXPECT_EQ(test::ReadBytes(kept), keptBytes) << c.name;
   }
-  std::vector<std::string> left;
-  for (const auto& entry : fs::directory_iterator(dir_))
-    left.push_back(entry.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"breaks.csv", "emoji.csv", "kept.123", "many.csv",
-                                            "quote.csv", "stderr.txt", "stdout.txt"}));
+  EXPECT_EQ(
+      test::EntriesOf(dir_.Path()),
+      (std::set<std::string>{"breaks.csv", "emoji.csv", "kept.123", "many.csv", "quote.csv"}));
 
   // Neither command writes over the file it reads.
   const std::string csvIn = Raw("same.csv", "a,b,1\n").string();
@@ -190,11 +159,11 @@ TEST_F(CsvCliTest, RefusedCsvNamesFileAndLineAndLeavesNoOutput) {
   const Outcome overCsv = Run({"from-csv", csvIn, csvIn});
   EXPECT_EQ(overCsv.code, 1);
   EXPECT_EQ(overCsv.err, csvIn + ": 読込むファイルと同じファイルには書き出せません。\n");
-  EXPECT_EQ(Bytes(csvIn), "a,b,1\n");
+  EXPECT_EQ(test::ReadBytes(csvIn), "a,b,1\n");
   const Outcome overSheet = Run({"csv", sheetIn, sheetIn});
   EXPECT_EQ(overSheet.code, 1);
   EXPECT_EQ(overSheet.err, sheetIn + ": 読込むファイルと同じファイルには書き出せません。\n");
-  EXPECT_EQ(Bytes(kept), keptBytes);
+  EXPECT_EQ(test::ReadBytes(kept), keptBytes);
 
   const std::string missing = Path("missing.csv").string();
   const Outcome unreadable = Run({"from-csv", missing, out.string()});
@@ -373,7 +342,7 @@ TEST_F(CsvCliTest, FromCsvStopsAtTheSizeOrRowLimitWithinLittleMemory) {
                                 Path("err.txt").string() + "\"";
     const int status = std::system(limited.c_str());
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    EXPECT_EQ(Bytes(Path("err.txt")), c.in.string() + ": " + c.reason + "\n");
+    EXPECT_EQ(test::ReadBytes(Path("err.txt")), c.in.string() + ": " + c.reason + "\n");
 #endif
     EXPECT_FALSE(fs::exists(out));
   }

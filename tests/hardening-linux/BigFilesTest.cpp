@@ -11,10 +11,14 @@
 #include "core/Utf.h"
 #include "sheetfile/SheetFileReasons.h"
 #include "tests/hardening-linux/ChildProcess.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/SheetText.h"
+#include "tests/support/SheetToLoadOver.h"
 
 namespace zabuki::hardening {
 namespace {
+
+using namespace zabuki::test;
 
 const std::u16string kHeader(texts::kAppTitle);
 const std::string kRow = Row(u"a", u"b", " 1 ");
@@ -144,7 +148,7 @@ TEST_P(BigFiles, AreReadByTheRulesOrRefusedInBoundedMemory) {
   const auto fileBytes = fs::file_size(path);
 
   const ChildResult child = InChild([&] {
-    const Loaded loaded = Load(path);
+    const Loaded loaded = LoadOver(path);
     return std::to_string(static_cast<int>(loaded.result.status)) + " " +
            std::to_string(loaded.unchanged) + " " + std::to_string(loaded.state.rows.Count()) +
            "\n" + ToUtf8(loaded.result.reason);

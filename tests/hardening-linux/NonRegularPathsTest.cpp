@@ -17,10 +17,13 @@
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
 #include "tests/hardening-linux/ChildProcess.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/SheetToLoadOver.h"
 
 namespace zabuki::hardening {
 namespace {
+
+using namespace zabuki::test;
 
 constexpr unsigned kAlarmSeconds = 10;
 
@@ -134,9 +137,9 @@ protected:
 TEST_P(NonRegularPaths, AreRefusedOnReadingWithoutBlocking) {
   const PathCase& c = GetParam();
   const ChildResult child = Run([](const fs::path& path) {
-    SheetState state = SomeSheet();
+    SheetState state = SheetToLoadOver();
     const ReadResult read = LoadSheetFile(state, path);
-    const bool unchanged = state == SomeSheet();
+    const bool unchanged = state == SheetToLoadOver();
     return read.Ok() ? std::string("read") : (unchanged ? "" : "changed ") + ToUtf8(read.reason);
   });
   ExpectDone(child, c.readReason.empty() ? "read" : ToUtf8(c.readReason));

@@ -16,10 +16,14 @@
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
 #include "tests/hardening-linux/ChildProcess.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/SheetText.h"
+#include "tests/support/SheetToLoadOver.h"
 
 namespace zabuki::hardening {
 namespace {
+
+using namespace zabuki::test;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
@@ -101,12 +105,12 @@ TEST_P(LineLimit, HoldsForEveryLineTheReaderKeepsWhereverThePiecesEnd) {
   // The same file off the disk, in pieces that end anywhere in a line.
   ScratchFolder dir;
   WriteBytes(dir / "limit.123", c.bytes);
-  SheetState state = SomeSheet();
+  SheetState state = SheetToLoadOver();
   const ReadResult read = LoadSheetFile(state, dir / "limit.123");
   EXPECT_EQ(read.status, whole.status);
   EXPECT_EQ(read.reason, whole.reason);
   if (!c.reason.empty()) {
-    EXPECT_EQ(state, SomeSheet()) << "a refused file changed the sheet";
+    EXPECT_EQ(state, SheetToLoadOver()) << "a refused file changed the sheet";
   }
 }
 
@@ -219,10 +223,10 @@ TEST_P(SparseGigabyteLine, IsRefusedInBoundedMemory) {
     // Far less room than the line: a reader that kept it would fail to allocate. The sanitizer
     // runtime needs terabytes of address space, so there only the peak is measured.
     if (!kAddressSanitizer && !LimitAddressSpace(256L << 20)) return std::string("no limit");
-    SheetState state = SomeSheet();
+    SheetState state = SheetToLoadOver();
     const ReadResult read = LoadSheetFile(state, path);
     return std::to_string(static_cast<int>(read.status)) + " " +
-           std::to_string(state == SomeSheet()) + "\n" + ToUtf8(read.reason);
+           std::to_string(state == SheetToLoadOver()) + "\n" + ToUtf8(read.reason);
   });
   ASSERT_TRUE(child.exited) << "the reading child died, signal " << child.signal;
   ASSERT_EQ(child.output,
@@ -249,10 +253,10 @@ TEST(ReadLimits, AFailedAllocationIsReportedAndTheSheetStaysAsItWas) {
   }
   const ChildResult child = InChild([&] {
     if (!LimitAddressSpace(48L << 20)) return std::string("no limit");
-    SheetState state = SomeSheet();
+    SheetState state = SheetToLoadOver();
     const ReadResult read = LoadSheetFile(state, path);
     return std::to_string(static_cast<int>(read.status)) + " " +
-           std::to_string(state == SomeSheet()) + "\n" + ToUtf8(read.reason);
+           std::to_string(state == SheetToLoadOver()) + "\n" + ToUtf8(read.reason);
   });
   ASSERT_TRUE(child.exited) << "the reading child died, signal " << child.signal;
   EXPECT_EQ(child.output, std::to_string(static_cast<int>(ReadStatus::Unreadable)) + " 1\n" +

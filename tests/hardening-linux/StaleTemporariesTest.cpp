@@ -13,10 +13,12 @@
 #include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/hardening-linux/ChildProcess.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/Files.h"
 
 namespace zabuki::hardening {
 namespace {
+
+using namespace zabuki::test;
 
 RowTable BigRows() {
   std::vector<RowRecord> records(300, RowRecord{std::u16string(200, u'a'), u"b", 1, {}});

@@ -16,7 +16,7 @@
 #include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -62,6 +62,8 @@ extern "C" int fsync(int fd) {
 
 namespace zabuki::hardening {
 namespace {
+
+using namespace zabuki::test;
 
 const std::string kOld = "the old sheet\r\n";
 

@@ -19,10 +19,13 @@
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
 #include "tests/hardening-linux/ChildProcess.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/SheetText.h"
 
 namespace zabuki::hardening {
 namespace {
+
+using namespace zabuki::test;
 
 const std::string kOldSheet = "the old sheet, byte for byte\r\n";
 
@@ -155,7 +158,8 @@ TEST_F(WriteFaults, IntoAFullFileSystem) {
 }
 
 // As an ordinary user, permission bits are the fault. Run as root, the child becomes the user
-// nobody first, so the bits hold for it too.
+// nobody first, so the bits hold for it too (root would write anyway). These are the read-only
+// file and folder cases on Linux, whoever runs the tests.
 struct PermissionFault {
   const char* name;
   fs::perms file;
@@ -183,6 +187,8 @@ TEST_P(PermissionFaults, RefuseAnOrdinaryUser) {
       return "skip\ncannot become the user nobody: " + std::string(std::strerror(errno));
     return Save(Old());
   });
+  // A refused save leaves the file as read-only as it was: nothing opened it up to write.
+  EXPECT_EQ(fs::status(Old()).permissions(), c.file);
   fs::permissions(dir_.Path(), fs::perms::owner_all);
   ExpectRefusedWith(child, EACCES);
   ExpectOldFileUntouched();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/properties/Properties.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/Files.h"
 
 namespace zabuki::fuzz {
 void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
@@ -16,6 +16,8 @@ void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 
 namespace zabuki::hardening {
 namespace {
+
+using namespace zabuki::test;
 
 class Corpus : public ::testing::TestWithParam<fuzz::Target> {};
 

@@ -1,5 +1,5 @@
-// Hostile sheet files: each is refused with its reason or read by the rules, a refusal leaves
-// the open sheet exactly as it was, and nothing crashes. The big ones are in
+// Hostile sheet files read by the rules, and nothing crashes; those that must be refused are in
+// the table of tests/support/RefusedFiles, run by tests/sheetfile. The big ones are in
 // tests/hardening-linux, read in a child process that also gives their peak memory.
 
 #include <gtest/gtest.h>
@@ -7,88 +7,30 @@
 #include <cfloat>
 
 #include "core/NumberRules.h"
-#include "core/Texts.h"
 #include "core/Utf.h"
-#include "sheetfile/SheetFileReasons.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/SheetText.h"
+#include "tests/support/SheetToLoadOver.h"
 
 namespace zabuki::hardening {
 namespace {
 
-const std::u16string kHeader(texts::kAppTitle);
+using namespace zabuki::test;
+
 const std::string kDigits400 = "1" + std::string(399, '0');
+
+const std::string kRow = Row(u"a", u"b", " 1 ");
 
 Loaded LoadBytes(std::string_view bytes) {
   ScratchFolder dir;
   WriteBytes(dir / "hostile.123", bytes);
-  return Load(dir / "hostile.123");
-}
-
-void ExpectRefused(const Loaded& loaded, ReadStatus status, const std::u16string& reason) {
-  EXPECT_EQ(loaded.result.status, status) << ToUtf8(loaded.result.reason);
-  EXPECT_EQ(loaded.result.reason, reason);
-  EXPECT_TRUE(loaded.unchanged) << "a refused file changed the sheet";
+  return LoadOver(dir / "hostile.123");
 }
 
 SheetState ExpectRead(const Loaded& loaded) {
   EXPECT_TRUE(loaded.result.Ok()) << ToUtf8(loaded.result.reason);
   return loaded.state;
 }
-
-struct RefusedFile {
-  const char* name;
-  std::string bytes;
-  ReadStatus status;
-  std::u16string reason;
-};
-
-void PrintTo(const RefusedFile& c, std::ostream* out) { *out << c.name; }
-
-std::string WithoutLastLineEnd(std::string bytes) {
-  bytes.resize(bytes.size() - 2);
-  return bytes;
-}
-
-const std::string kRow = Row(u"a", u"b", " 1 ");
-
-std::vector<RefusedFile> RefusedFiles() {
-  const std::string header = Cp(kHeader);
-  return {
-      {"ZeroBytes", "", ReadStatus::NotASheetFile, std::u16string(texts::kNotASheetFile)},
-      {"OnlyTheSignatureLine", Line(kHeader), ReadStatus::Damaged, reasons::EndsInHead(2)},
-      {"OnlyTheSignatureWithoutLineEnd", header, ReadStatus::Damaged, reasons::EndsInHead(2)},
-      {"SignatureCutInsideACharacter", header.substr(0, 15), ReadStatus::NotASheetFile,
-       std::u16string(texts::kNotASheetFile)},
-      {"LoneCrInTheSheetMemo", Head(u"a\rb") + kRow, ReadStatus::Damaged,
-       reasons::LoneCarriageReturn(6)},
-      {"LoneCrInAGeometryLine", WithLine(Head(), 3, " 2265\r ") + kRow, ReadStatus::Damaged,
-       reasons::LoneCarriageReturn(3)},
-      {"LoneCrInMemo2OfRow2", Head() + kRow + Row(u"a", u"x\ry", " 2 "), ReadStatus::Damaged,
-       reasons::LoneCarriageReturn(21)},
-      {"CrCrLfEndingMemo1", WithLine(Head() + kRow, 12, "a\r"), ReadStatus::Damaged,
-       reasons::LoneCarriageReturn(12)},
-      {"CrWithoutLfAtTheEndOfTheFile", WithoutLastLineEnd(Head() + kRow) + "\r",
-       ReadStatus::Damaged, reasons::LoneCarriageReturn(19)},
-      {"BrokenDoubleByteAtTheEndOfMemo1", WithLine(Head() + kRow, 12, Cp(u"漢") + "\x8a"),
-       ReadStatus::Damaged, reasons::NotCodePage932(12)},
-      {"BrokenDoubleByteAtTheEndOfAValueLine", Head() + Row(u"a", u"b", " 12\x8a"),
-       ReadStatus::Damaged, reasons::NotCodePage932(14)},
-      {"BrokenDoubleByteAtTheEndOfTheFile", WithoutLastLineEnd(Head() + kRow) + "\x8a",
-       ReadStatus::Damaged, reasons::NotCodePage932(19)},
-      {"BrokenDoubleByteAtTheEndOfLine1", header.substr(0, 8) + "\x82", ReadStatus::NotASheetFile,
-       std::u16string(texts::kNotASheetFile)},
-  };
-}
-
-class RefusedFiles_ : public ::testing::TestWithParam<RefusedFile> {};
-
-TEST_P(RefusedFiles_, AreRefusedWithTheirReasonAndChangeNothing) {
-  const RefusedFile& c = GetParam();
-  ExpectRefused(LoadBytes(c.bytes), c.status, c.reason);
-}
-
-INSTANTIATE_TEST_SUITE_P(HostileFiles, RefusedFiles_, ::testing::ValuesIn(RefusedFiles()),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostileFiles, LineBreaksAndBadBytesWhereTheReaderThrowsTheLineAway) {
   // Line 7: a lead byte, then a lone CR. In a value line a CR ends the number.

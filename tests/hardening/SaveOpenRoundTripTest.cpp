@@ -10,10 +10,12 @@
 #include "core/Utf.h"
 #include "fuzz/properties/CodePageFacts.h"
 #include "sheetfile/SheetFile.h"
-#include "tests/hardening/HardeningSupport.h"
+#include "tests/support/Files.h"
 
 namespace zabuki::hardening {
 namespace {
+
+using namespace zabuki::test;
 
 struct Kind {
   const char* name;

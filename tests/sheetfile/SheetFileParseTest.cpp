@@ -8,14 +8,16 @@
 
 #include "core/NumberRules.h"
 #include "core/Texts.h"
+#include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileParser.h"
-#include "tests/sheetfile/SheetFileTestSupport.h"
+#include "tests/support/SheetBytes.h"
+#include "tests/support/SheetText.h"
 
 namespace zabuki {
 namespace {
 
-using namespace zabuki::testing;
+using namespace zabuki::test;
 
 std::string Row(std::u16string_view memo1, std::u16string_view memo2, std::u16string_view value) {
   return Lines({memo1, memo2, value, u"", u"", u"", u"", u""});

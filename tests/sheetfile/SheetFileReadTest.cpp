@@ -18,13 +18,17 @@
 #endif
 
 #include "core/Texts.h"
+#include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
-#include "tests/sheetfile/SheetFileTestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/RefusedFiles.h"
+#include "tests/support/SheetText.h"
+#include "tests/support/SheetToLoadOver.h"
 
 namespace zabuki {
 namespace {
 
-using namespace zabuki::testing;
+using namespace zabuki::test;
 
 SheetFileContent NormalContent() {
   SheetFileContent c;
@@ -43,25 +47,6 @@ SheetFileContent NormalContent() {
   return c;
 }
 
-// A sheet with rows, reserved texts in slots beyond them, and everything else set, so that any
-// change a refused load made would show.
-SheetState BusySheet() {
-  SheetState s;
-  std::vector<RowRecord> rows;
-  for (int k = 1; k <= 4; ++k)
-    rows.push_back({u"古い" + std::u16string(1, char16_t(u'0' + k)),
-                    u"old",
-                    k * 1.5,
-                    {u"", u"", u"残り", u"", u""}});
-  s.rows.ReplaceRows(rows);
-  s.rows.DeleteRow(4);  // slot 4 keeps its reserved texts
-  s.documentTitle = u"old.123";
-  s.sheetMemo = u"前のメモ";
-  s.geometry = {u" 1 ", u" 2 ", u" 3 ", u" 4 "};
-  s.Direction(SortKey::Memo2) = SortDirection::Up;
-  return s;
-}
-
 TEST(ReadSheetFile, ReadsTheNormalSheetInEveryLineEndForm) {
   for (const char* name : {"normal.123", "lf_only.123", "no_final_newline.123"}) {
     const ReadResult r = ReadSheetFile(Fixture(name));
@@ -71,7 +56,7 @@ TEST(ReadSheetFile, ReadsTheNormalSheetInEveryLineEndForm) {
 }
 
 TEST(ReadSheetFile, LoadsAFullTableOf301Rows) {
-  SheetState state = BusySheet();
+  SheetState state = SheetToLoadOver();
   const ReadResult r = LoadSheetFile(state, Fixture("rows301.123"));
   ASSERT_TRUE(r.Ok()) << ToUtf8(r.reason);
   EXPECT_TRUE(r.content.rows.empty()) << "the rows went into the sheet";
@@ -85,50 +70,25 @@ TEST(ReadSheetFile, LoadsAFullTableOf301Rows) {
   EXPECT_FALSE(state.rows.AppendRow(1.0).Ok());
 }
 
-struct RefusedFile {
-  const char* name;
-  ReadStatus status;
-  std::vector<std::u16string> reasonParts;
-};
-
-void PrintTo(const RefusedFile& c, std::ostream* out) { *out << (c.name[0] ? c.name : "a folder"); }
-
-#ifdef _WIN32
-// Windows refuses to open a folder.
-const std::u16string kFolderReason = SystemText(kIsAFolder);
-#else
-// A folder opens on POSIX; it is refused for what it is before anything is read.
-const std::u16string kFolderReason = u"フォルダー";
-#endif
-
 class RefusedFiles : public ::testing::TestWithParam<RefusedFile> {};
 
-TEST_P(RefusedFiles, LeaveTheSheetExactlyAsItWas) {
+TEST_P(RefusedFiles, AreRefusedWithTheirReasonAndLeaveTheSheetExactlyAsItWas) {
   const RefusedFile& c = GetParam();
-  SheetState state = BusySheet();
-  const SheetState before = state;
-  const ReadResult r = LoadSheetFile(state, Fixture(c.name));
-  EXPECT_EQ(r.status, c.status) << ToUtf8(r.reason);
-  for (const auto& part : c.reasonParts)
-    EXPECT_TRUE(Contains(r.reason, part)) << ToUtf8(r.reason) << " lacks " << ToUtf8(part);
-  EXPECT_EQ(state, before);
+  ScratchFolder dir;
+  const Loaded loaded = LoadOver(PathOf(c, dir));
+  EXPECT_EQ(loaded.result.status, c.status) << ToUtf8(loaded.result.reason);
+  if (!c.reason.empty()) {
+    EXPECT_EQ(ToUtf8(loaded.result.reason), ToUtf8(c.reason));
+  }
+  for (const auto& part : c.reasonHas)
+    EXPECT_TRUE(Contains(loaded.result.reason, part))
+        << ToUtf8(loaded.result.reason) << " lacks " << ToUtf8(part);
+  EXPECT_TRUE(loaded.unchanged) << "a refused file changed the sheet";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, RefusedFiles,
-    ::testing::Values(
-        RefusedFile{
-            "foreign.123", ReadStatus::NotASheetFile, {std::u16string(texts::kNotASheetFile)}},
-        RefusedFile{"rows302.123", ReadStatus::Damaged, {u"301件", u"ファイルの2420行目"}},
-        RefusedFile{"signature_only.123", ReadStatus::Damaged, {u"ファイルの2行目"}},
-        RefusedFile{"ends_in_row.123", ReadStatus::Damaged, {u"2件目", u"ファイルの23行目"}},
-        RefusedFile{"invalid_bytes.123", ReadStatus::Damaged, {u"ファイルの13行目"}},
-        RefusedFile{"no_such_file.123", ReadStatus::Unreadable, {SystemText(kNoSuchFile)}},
-        RefusedFile{"", ReadStatus::Unreadable, {kFolderReason}}),
-    [](const auto& info) {
-      std::string name = info.param.name[0] ? info.param.name : "folder";
-      return name.substr(0, name.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(SheetFiles, RefusedFiles,
+                         ::testing::ValuesIn(zabuki::test::RefusedFiles()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(ReadSheetFile, ForeignFileReasonIsTheSystemsOwnText) {
   EXPECT_EQ(ReadSheetFile(Fixture("foreign.123")).reason, texts::kNotASheetFile);
@@ -174,7 +134,7 @@ TEST(ReadSheetFile, StopsReadingOnceTheVerdictIsKnown) {
 #endif
 
 TEST(ApplySheetFile, EmptiesTheOldRowsKeepingReservedTextsThenTakesTheFileOver) {
-  SheetState state = BusySheet();  // rows 1..3, reserved texts "残り" in slots 1..4
+  SheetState state = SheetToLoadOver();  // rows 1..3, reserved texts "残り" in slots 1..4
   SheetFileContent content;
   content.geometry = {u" 10 ", u" 20 ", u" 30 ", u" 40 "};
   content.sheetMemo = u"新しいメモ";

@@ -11,8 +11,13 @@
 
 #include "core/CodePage.h"
 #include "core/NumberRules.h"
+#include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
-#include "tests/sheetfile/SheetFileTestSupport.h"
+#include "sheetfile/SheetFileReasons.h"
+#include "tests/support/Files.h"
+#include "tests/support/SheetBytes.h"
+#include "tests/support/SheetText.h"
+#include "tests/support/SystemErrors.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -31,7 +36,7 @@
 namespace zabuki {
 namespace {
 
-using namespace zabuki::testing;
+using namespace zabuki::test;
 
 RowTable Table(std::vector<RowRecord> rows) {
   RowTable t;
@@ -324,19 +329,6 @@ TEST(WriteSheetFile, DiskRefusingTheBytesLeavesTheOldFile) {
   EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"old.123"});
 }
 
-TEST(WriteSheetFile, ReadOnlyFolderLeavesTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  ScratchFolder dir;
-  WriteBytes(dir / "old.123", "old");
-  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const WriteResult r = WriteSheetFile(dir / "old.123", kGeometry, u"", RowTable());
-  fs::permissions(dir.Path(), fs::perms::owner_all);
-  ASSERT_FALSE(r.ok);
-  EXPECT_TRUE(Contains(r.reason, reasons::SystemText(EACCES))) << ToUtf8(r.reason);
-  EXPECT_EQ(ReadBytes(dir / "old.123"), "old");
-  EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"old.123"});
-}
-
 TEST(WriteSheetFile, ReplacesTheFileBehindALinkKeepingLinkAndPermissions) {
   ScratchFolder dir;
   WriteBytes(dir / "real.123", "old");
@@ -368,13 +360,10 @@ TEST(WriteSheetFile, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"sheet.123"});
 }
 
-// A file the user may not write to is refused on every system, even where a rename would replace
-// it (Wine's MoveFileEx does). Root on Linux may write to it, as the system lets it; the faults
-// for root are in tests/hardening-linux.
+#ifdef _WIN32
+// A read-only file is refused, even though a rename would replace it (Wine's MoveFileEx does).
+// On Linux the permission faults are made real for root too, in tests/hardening-linux.
 TEST(WriteSheetFile, ReadOnlyFileIsRefusedAndKept) {
-#ifndef _WIN32
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes to read-only files";
-#endif
   ScratchFolder dir;
   WriteBytes(dir / "old.123", "old");
   const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
@@ -388,7 +377,6 @@ TEST(WriteSheetFile, ReadOnlyFileIsRefusedAndKept) {
   EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{"old.123"});
 }
 
-#ifdef _WIN32
 // As the file's permissions on Linux, its attributes on Windows stay across a save.
 TEST(WriteSheetFile, KeepsTheAttributesOfTheFileItReplaces) {
   // The archive attribute is left out: a file with new content is to be backed up again.

@@ -1,0 +1,22 @@
+#pragma once
+// Starting a program of the build from a test: the arguments go to it as a list, each whole, with
+// no shell between, and what it wrote comes back byte for byte.
+
+#include <filesystem>
+#include <source_location>
+#include <string>
+#include <vector>
+
+namespace zabuki::test {
+
+struct Finished {
+  int code = -1;  // the exit code; -1 when the program did not end by exiting
+  std::string out, err;
+};
+
+// Runs the program with these arguments (UTF-8 text) until it ends; standard input is empty.
+// A program that cannot be started fails the test.
+Finished RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                    const std::source_location& where = std::source_location::current());
+
+}  // namespace zabuki::test
