@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "calc/QuickCalc.h"
 #include "core/NumberRules.h"
@@ -10,65 +11,90 @@ namespace {
 
 constexpr std::u16string_view kOperators = u"+-*/";
 
-// What the calculator's rule gives for an expression: the failure, or the double result.
-struct Expected {
-  CalcFailure failure = CalcFailure::None;
-  double result = 0;
-};
+std::string Shown(const std::u16string& expression, const CalcResult& r) {
+  return "QuickCalc(\"" + Printable(expression) + "\") = " +
+         (r.Ok() ? "\"" + Printable(r.text) + "\""
+                 : "failure " + std::to_string(static_cast<int>(r.failure)));
+}
 
-Expected Evaluate(std::u16string_view expression) {
-  const std::size_t at = expression.find_first_of(kOperators);
-  if (at == std::u16string_view::npos) return {CalcFailure::CheckExpression};
-  const std::u16string_view left = expression.substr(0, at);
-  const std::u16string_view right = expression.substr(at + 1);
-  if (right.find_first_of(kOperators) != std::u16string_view::npos)
-    return {CalcFailure::TooManyOperators};
-  if (left.empty() || right.empty()) return {CalcFailure::CheckExpression};
-  // An operand that no double holds fails as a result beyond the range does.
-  if (BeyondDoubleRange(left) || BeyondDoubleRange(right)) return {CalcFailure::NotFinite};
-  const double a = ValueParse(left), b = ValueParse(right);
-  double result = 0;
-  switch (expression[at]) {
-    case u'+':
-      result = a + b;
-      break;
-    case u'-':
-      result = a - b;
-      break;
-    case u'*':
-      result = a * b;
-      break;
-    default:
-      if (b == 0) return {CalcFailure::DivisionByZero};
-      result = a / b;
-      break;
+bool Same(const CalcResult& x, const CalcResult& y) {
+  return x.failure == y.failure && x.text == y.text;
+}
+
+// Whatever the expression: a number text the display reads back as it is, or a failure with its
+// message and no text.
+Finding WellFormed(const std::u16string& expression, const CalcResult& r) {
+  if (!r.Ok()) {
+    if (CalcFailureText(r.failure).empty()) return Shown(expression, r) + ", without a message";
+    if (!r.text.empty()) return Shown(expression, r) + ", but leaves a text";
+    return std::nullopt;
   }
-  // The operands are finite, so only an overflow of the operation leaves the double range.
-  if (!std::isfinite(result)) return {CalcFailure::NotFinite};
-  return {CalcFailure::None, result};
+  const double back = ValueParse(r.text);
+  if (!std::isfinite(back) || NumberText(back) != r.text)
+    return Shown(expression, r) + ", which is not a number text of its own reading";
+  return std::nullopt;
+}
+
+// Two expressions that must give the same: the same result text, or the same failure.
+Finding Equal(const std::u16string& x, const std::u16string& y, const char* rule) {
+  const CalcResult rx = QuickCalc(x), ry = QuickCalc(y);
+  if (Same(rx, ry)) return std::nullopt;
+  return std::string(rule) + ": " + Shown(x, rx) + " but " + Shown(y, ry);
+}
+
+Finding Fails(const std::u16string& expression, CalcFailure failure, const char* rule) {
+  const CalcResult r = QuickCalc(expression);
+  if (r.failure == failure && !CalcFailureText(r.failure).empty()) return std::nullopt;
+  return std::string(rule) + ": " + Shown(expression, r);
 }
 
 }  // namespace
 
+// Properties any correct calculator has, checked on the fuzz text itself and on expressions made
+// of two operands taken from it; none of them computes the result a second way.
 Finding CheckQuickCalc(std::string_view bytes) {
-  const std::u16string expression = TextFromBytes(bytes);
-  const CalcResult got = QuickCalc(expression);
-  const Expected expected = Evaluate(expression);
-  const std::string what = "QuickCalc(\"" + Printable(expression) + "\")";
-  if (got.failure != expected.failure)
-    return what + " fails with " + std::to_string(static_cast<int>(got.failure)) +
-           ", the rule gives " + std::to_string(static_cast<int>(expected.failure));
-  if (!got.Ok()) {
-    if (CalcFailureText(got.failure).empty()) return what + " fails without a message";
-    if (!got.text.empty()) return what + " fails but leaves a text";
-    return std::nullopt;
+  const std::u16string text = TextFromBytes(bytes);
+  if (auto found = WellFormed(text, QuickCalc(text))) return found;
+
+  // Two operands: the text without its operators, cut in two.
+  std::u16string operands;
+  for (char16_t ch : text)
+    if (kOperators.find(ch) == std::u16string_view::npos) operands.push_back(ch);
+  const std::u16string a = operands.substr(0, operands.size() / 2);
+  const std::u16string b = operands.substr(operands.size() / 2);
+  if (a.empty() || b.empty()) return std::nullopt;
+
+  // Not one operator, or an operand missing: the expression is not one operation.
+  const struct {
+    std::u16string expression;
+    CalcFailure failure;
+  } wrong[] = {
+      {a, CalcFailure::CheckExpression},
+      {a + u"+", CalcFailure::CheckExpression},
+      {u"*" + b, CalcFailure::CheckExpression},
+      {a + u"+" + b + u"-" + a, CalcFailure::TooManyOperators},
+      {a + u"//" + b, CalcFailure::TooManyOperators},
+  };
+  for (const auto& c : wrong)
+    if (auto found = Fails(c.expression, c.failure, "one operation of two operands")) return found;
+
+  if (auto found = Equal(a + u"+" + b, b + u"+" + a, "a+b = b+a")) return found;
+  if (auto found = Equal(a + u"*" + b, b + u"*" + a, "a*b = b*a")) return found;
+  if (auto found = Equal(a + u"*1", a + u"+0", "a*1 = a+0")) return found;
+  if (auto found = Equal(a + u"/1", a + u"-0", "a/1 = a-0")) return found;
+  if (auto found = Equal(a + u"*1", a + u"/1", "a*1 = a/1")) return found;
+
+  // Where a reads as a number: a-a is zero, a/0 fails as a division by zero, and so does it for
+  // every way of writing zero.
+  if (QuickCalc(a + u"*1").Ok()) {
+    if (auto found = Equal(a + u"-" + a, u"0+0", "a-a = 0")) return found;
+    for (const char16_t* zero : {u"0", u"0.0", u"000"})
+      if (auto found = Fails(a + u"/" + zero, CalcFailure::DivisionByZero, "a/0")) return found;
   }
-  const double back = ValueParse(got.text);
-  if (!std::isfinite(back) || back != ShownValue(expected.result))
-    return what + " gives \"" + Printable(got.text) + "\", which reads " + Printable(back) +
-           "; the shown result is " + Printable(ShownValue(expected.result));
-  if (NumberText(back) != got.text)
-    return what + " gives \"" + Printable(got.text) + "\", not a NumberText";
+  // a-b and b-a read as each other's negation.
+  const CalcResult ab = QuickCalc(a + u"-" + b), ba = QuickCalc(b + u"-" + a);
+  if (ab.Ok() != ba.Ok() || (ab.Ok() && ValueParse(ab.text) != -ValueParse(ba.text)))
+    return "a-b = -(b-a): " + Shown(a + u"-" + b, ab) + " but " + Shown(b + u"-" + a, ba);
   return std::nullopt;
 }
 

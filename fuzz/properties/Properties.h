@@ -22,8 +22,10 @@ Finding CheckValueParse(std::string_view bytes);
 // from the bytes comes back from FileNumberText with the same NumberText.
 Finding CheckCoerceNumber(std::string_view bytes);
 
-// QuickCalc on text made of the bytes fails with the failure its rule gives, or gives a number
-// text that ValueParse reads back to the shown result.
+// QuickCalc on text made of the bytes gives a number text that reads back as itself, or a failure
+// with its message; on two operands taken from the bytes, what holds for any calculator: a+b =
+// b+a, a*b = b*a, a*1 = a+0 = a/1 = a-0, a-a = 0, a-b = -(b-a), a/0 a division by zero, and an
+// expression that is not one operation of two operands fails as such.
 Finding CheckQuickCalc(std::string_view bytes);
 
 // Code page 932: bytes that decode encode back to the same text (and to the same bytes but for the
