@@ -1,5 +1,6 @@
 #include "ui/GridView.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -101,12 +102,38 @@ QString FieldText(const RowRecord& row, RowField field) {
 
 GridView::GridView(QTableWidget* table, const Twips& twips) : table_(table), twips_(twips) {
   connect(table_, &QAbstractItemView::clicked, this, &GridView::OnClicked);
+  table_->installEventFilter(this);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  // The view's current cell is the one a screen reader takes for focused: it is set only while
+  // the grid has the focus. It is back before the view handles the focus, which would otherwise
+  // pick a cell of its own; a click does not scroll to it first, so the press lands where aimed.
+  const QEvent::Type type = event->type();
+  if (watched != table_ || (type != QEvent::FocusIn && type != QEvent::FocusOut)) {
+    return QObject::eventFilter(watched, event);
+  }
+  QuietGrid quiet(*this);
+  QItemSelectionModel* selection = table_->selectionModel();
+  if (type == QEvent::FocusOut || currentRow_ == 0) {
+    selection->clearCurrentIndex();
+  } else {
+    const bool autoScroll = table_->hasAutoScroll();
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+      table_->setAutoScroll(false);
+    }
+    selection->setCurrentIndex(table_->model()->index(currentRow_ - 1, currentColumn_),
+                               QItemSelectionModel::NoUpdate);
+    table_->setAutoScroll(autoScroll);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void GridView::SetUp() {
   QuietGrid quiet(*this);
   table_->setColumnCount(kColumnCount);
   table_->setRowCount(1);  // the new row
+  BlankRowHeaders(0, 1);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(twips_.ToPxY(kRowHeightTwips));
   table_->verticalHeader()->setMinimumSectionSize(1);
@@ -287,6 +314,7 @@ void GridView::AddLoadedRows(const RowTable& rows) {
   {
     const QSignalBlocker batch(model);
     for (int i = 1; i <= n; ++i) PlaceCells(i);
+    BlankRowHeaders(0, n);
   }
   if (n > 0) NoteChanged(1, n);
   if (currentRow_ >= 1) currentRow_ += n;
@@ -306,6 +334,7 @@ int GridView::WidthTwips() const {
 
 void GridView::AddRow(int row, const Cells& cells) {
   table_->insertRow(row - 1);
+  BlankRowHeaders(row - 1, 1);
   texts_.insert(texts_.begin() + (row - 1), cells);
   PlaceCells(row);
   if (currentRow_ >= row) ++currentRow_;
@@ -326,6 +355,13 @@ void GridView::PlaceCells(int row) {
     if (c == kRowNumberColumn) cell->setBackground(table_->palette().button());
     table_->setItem(row - 1, c, cell);
   }
+}
+
+void GridView::BlankRowHeaders(int first, int count) {
+  // The hidden row header would give a screen reader each row number a second time, beside the
+  // row-number cell: its cells have no text.
+  for (int r = first; r < first + count; ++r)
+    table_->setVerticalHeaderItem(r, new QTableWidgetItem);
 }
 
 void GridView::RewriteRow(const RowTable& rows, int row) {
@@ -372,7 +408,12 @@ void GridView::ShowCurrent(bool collapseSelection) {
     return;
   }
   const QModelIndex index = table_->model()->index(currentRow_ - 1, currentColumn_);
-  selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  if (table_->hasFocus()) {
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  } else {
+    selection->clearCurrentIndex();
+    table_->scrollTo(index);
+  }
 }
 
 void GridView::OnCurrentChanged(const QModelIndex& current) {

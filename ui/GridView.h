@@ -64,6 +64,9 @@ public:
   int ColumnWidthTwips(int column) const { return widths_.at(static_cast<std::size_t>(column)); }
   int WidthTwips() const;
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
   void CellPicked();
   void SelectionChanged();
@@ -72,6 +75,7 @@ private:
   using Cells = std::array<QString, kColumnCount>;
   void AddRow(int row, const Cells& cells);
   void RemoveRow(int row);
+  void BlankRowHeaders(int first, int count);  // table rows, from 0
   void RewriteRow(const RowTable& rows, int row);
   void PlaceCells(int row);  // the table's items of a new data row, which show texts_
   void SetCell(int row, int column, const QString& text);

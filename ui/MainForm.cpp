@@ -84,6 +84,9 @@ void MainForm::BuildControls() {
   // The fields are tied to the captions beside them, for screen readers and Alt keys alike.
   findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(controls_.text3);
   findChild<QLabel*>(QStringLiteral("Label7"))->setBuddy(controls_.text4);
+  // The figures are read with their captions: "合計 4500".
+  findChild<QLabel*>(QStringLiteral("Label4"))->setBuddy(controls_.label2);
+  findChild<QLabel*>(QStringLiteral("Label5"))->setBuddy(controls_.label3);
   // Only the key rules decide what reaches the number fields, also for a text that comes whole.
   const auto beep = [this] { platform_.Beep(); };
   qobject_cast<KeyRuledField*>(controls_.text3)

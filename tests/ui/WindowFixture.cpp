@@ -12,6 +12,7 @@
 
 #include "core/NumberRules.h"
 #include "print/qt/QtText.h"
+#include "ui/GridView.h"
 
 namespace zabuki::ui::testing {
 
@@ -131,6 +132,10 @@ QString Window::LabelText(const char* name, Where where) const {
 }
 
 QTableWidget* Window::Grid() const { return Get<QTableWidget>("Grid1"); }
+
+QPoint Window::CurrentCell() const {
+  return {form->Grid().CurrentRow(), form->Grid().CurrentColumn()};
+}
 
 QWidget* Window::Focused() const { return QApplication::focusWidget(); }
 

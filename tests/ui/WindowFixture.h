@@ -6,6 +6,7 @@
 // Every step checks the grid against the row table afterwards, and a control name that finds
 // nothing fails the current test with that name; both failures point at the test's own line.
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -68,6 +69,9 @@ public:
   QLineEdit* Field(const char* name, Where where = Where::current()) const;
   QString LabelText(const char* name, Where where = Where::current()) const;
   QTableWidget* Grid() const;
+  // The grid's current cell as (grid row, column); row 0 is the header row. The view shows it
+  // only while the grid has the focus.
+  QPoint CurrentCell() const;
   QWidget* Focused() const;
 
   // Key clicks of ASCII text, then Enter when asked.

@@ -281,8 +281,9 @@ private slots:
     QTest::newRow("Text4") << u"Text4"_s << u"メモ"_s << QString();
     QTest::newRow("Text5") << u"Text5"_s << u"ちょっとした電卓"_s << QString();
     QTest::newRow("Label6") << u"Label6"_s << u"すべて選択中"_s << u"状態"_s;
-    QTest::newRow("Label2") << u"Label2"_s << u"12"_s << u"合計"_s;
-    QTest::newRow("Label3") << u"Label3"_s << u"12"_s << u"平均"_s;
+    QTest::newRow("Label2") << u"Label2"_s << u"12"_s << QString();
+    QTest::newRow("Label3") << u"Label3"_s << u"12"_s << QString();
+    QTest::newRow("Grid1") << u"Grid1"_s << u"集計表"_s << QString();
     QTest::newRow("Check1") << u"Check1"_s << u"ﾒﾓ1"_s << QString();
     QTest::newRow("Command5") << u"Command5"_s << u"保存"_s << QString();
   }
@@ -299,6 +300,20 @@ private slots:
     QVERIFY(a);
     QCOMPARE(a->text(QAccessible::Name), name);
     QCOMPARE(a->text(QAccessible::Description), description);
+  }
+
+  // A figure is read with its caption: "合計 12".
+  void figuresAreLabelledByTheirCaptions() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeAndEnter("Text3", u"12"_s);
+    for (const auto& [figure, caption] : {std::pair{"Label2", u"合計"_s}, {"Label3", u"平均"_s}}) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w.Get<QWidget>(figure));
+      QVERIFY(a);
+      const auto labels = a->relations(QAccessible::Label);  // who labels it
+      QCOMPARE(labels.size(), 1);
+      QCOMPARE(labels.front().first->text(QAccessible::Name), caption);
+    }
   }
 
   // The stand-in face's digits run wider than the design's: a long figure is drawn smaller, never
@@ -342,6 +357,17 @@ private slots:
     QCOMPARE(table->columnDescription(3), u"数値"_s);
     const QStringList expected = {u"1"_s, u"a"_s, u"b"_s, u"3"_s};
     for (int c = 0; c < 4; ++c) QCOMPARE(table->cellAt(0, c)->text(QAccessible::Name), expected[c]);
+    // The row number once: the hidden row header tells none.
+    for (QAccessibleInterface* header :
+         table->cellAt(0, 0)->tableCellInterface()->rowHeaderCells()) {
+      QCOMPARE(header->text(QAccessible::Name), QString());
+    }
+    // The caret is in an entry field: no cell claims the focus, the new row's neither.
+    QVERIFY(!w.Grid()->hasFocus());
+    for (int r = 0; r < table->rowCount(); ++r) {
+      for (int c = 0; c < 4; ++c)
+        QVERIFY2(!table->cellAt(r, c)->state().focused, qPrintable(u"%1,%2"_s.arg(r).arg(c)));
+    }
   }
 };
 

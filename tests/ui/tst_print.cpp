@@ -73,7 +73,7 @@ struct Snapshot {
   QStringList labels, fields;
   QString caption;
   QModelIndexList selected;
-  QModelIndex current;
+  QPoint current;  // grid row, column
   bool operator==(const Snapshot&) const = default;
 };
 
@@ -86,7 +86,7 @@ Snapshot Take(const Window& w) {
   }
   s.caption = w.form->windowTitle();
   s.selected = w.Grid()->selectionModel()->selectedIndexes();
-  s.current = w.Grid()->currentIndex();
+  s.current = w.CurrentCell();
   return s;
 }
 

@@ -19,11 +19,6 @@ void TypeValues(const Window& w, const QStringList& values) {
   for (const QString& value : values) w.TypeAndEnter("Text3", value);
 }
 
-QPoint Current(const Window& w) {
-  const QModelIndex index = w.Grid()->currentIndex();
-  return {index.row() + 1, index.column()};  // grid row, column
-}
-
 }  // namespace
 
 class SelectionTest : public QObject {
@@ -78,7 +73,7 @@ private slots:
     QCOMPARE(w.LabelText("Label2"), total);
     QCOMPARE(w.LabelText("Label3"), average);
     // Reading the number cells leaves the last one read current; the new row alone reads none.
-    QCOMPARE(Current(w), QPoint(currentRow, newRowOnly ? column : 3));
+    QCOMPARE(w.CurrentCell(), QPoint(currentRow, newRowOnly ? column : 3));
     QVERIFY(w.platform.messages.empty());
     QCOMPARE(w.DataRows(), values.size());
   }
@@ -127,7 +122,7 @@ private slots:
     QCOMPARE(w.LabelText("Label2"), u"60"_s);
     QCOMPARE(w.LabelText("Label3"), u"20"_s);
     // The figures would have left row 3 current, and the pick would have taken that row.
-    QCOMPARE(Current(w).x(), 1);
+    QCOMPARE(w.CurrentCell().x(), 1);
     QCOMPARE(w.Field("Text3")->text(), u"10"_s);
     QVERIFY(w.platform.messages.empty());
     const_cast<zabuki::SheetState&>(w.form->Sheet()).busy = false;
@@ -143,7 +138,7 @@ private slots:
     w.Type("Text1", u"abc"_s);
     w.Type("Text3", u"12"_s);
     QItemSelectionModel* selection = w.Grid()->selectionModel();
-    QVERIFY(!w.Grid()->currentIndex().isValid());
+    QCOMPARE(w.CurrentCell().x(), 0);
     selection->select(w.Grid()->model()->index(0, 2), QItemSelectionModel::Select);
     QCOMPARE(w.LabelText("Label6"), u"新規行を選択中"_s);
     selection->clearSelection();
@@ -159,7 +154,7 @@ private slots:
     // current.
     QCOMPARE(w.Field("Text1")->text(), u"abc"_s);
     QCOMPARE(w.Field("Text3")->text(), u"12"_s);
-    QVERIFY(!w.Grid()->currentIndex().isValid());
+    QCOMPARE(w.CurrentCell().x(), 0);
   }
 };
 

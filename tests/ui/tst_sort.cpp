@@ -154,7 +154,7 @@ private slots:
       QCOMPARE(w.LabelText("Label2"), zabuki::Q(zabuki::TotalText(rows)));
       QCOMPARE(w.LabelText("Label3"), zabuki::Q(zabuki::AverageText(rows)));
       QVERIFY(w.Field("Text1")->text().isEmpty());
-      QCOMPARE(w.Grid()->currentIndex().row() + 1, w.DataRows() + 1);
+      QCOMPARE(w.CurrentCell().x(), w.DataRows() + 1);
       QCOMPARE(w.platform.busyDepth, 0);
     }
     if (c.rows.empty()) QCOMPARE(w.LabelText("Label2"), u"0"_s);
