@@ -14,6 +14,7 @@
 #include <cstdio>
 #endif
 
+#include "core/Texts.h"
 #include "ui/ApplicationSetup.h"
 #include "ui/CommandLine.h"
 #include "ui/FirstPaintProbe.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && Is(argv[1], "--version")) {
     Print("zabuki " ZABUKI_VERSION "\n");
+    Print(zabuki::texts::kLicenceLines.data());
     return 0;
   }
   QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 
 #include "calc/QuickCalc.h"
 #include "core/NumberRules.h"
+#include "core/Texts.h"
 #include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
 
@@ -95,7 +96,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 0;
   }
   if (args.size() == 1 && command == "--version") {
-    out << "zabuki-cli " << ZABUKI_VERSION << "\n";
+    out << "zabuki-cli " << ZABUKI_VERSION << "\n" << texts::kLicenceLines;
     return 0;
   }
   if (command == "show" && args.size() == 2) return Show(args[1], false, out, err);

@@ -26,4 +26,10 @@ inline constexpr std::u16string_view kNotASheetFile =
 inline constexpr std::u16string_view kCannotOpenTitle = u"データを読込めません。";
 inline constexpr std::u16string_view kCannotStartTitle = u"【ざぶきのすけ】を起動できません。";
 
+// What --version of every program says after the name and version, in UTF-8.
+inline constexpr std::string_view kLicenceLines =
+    "Copyright (c) 2026 The zabuki authors\n"
+    "MIT ライセンスのもとで、自由に使い、変え、配ることができます。無保証です。\n"
+    "Released under the MIT License: free to use, change and share, without warranty.\n";
+
 }  // namespace zabuki::texts

@@ -145,14 +145,17 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutputWithExitCode0) {
     std::vector<std::string> args;
     std::string start;
   };
-  for (const Case& c : std::vector<Case>{{{"--help"}, "usage: zabuki-cli show "},
-                                         {{"-h"}, "usage: zabuki-cli show "},
-                                         {{"--version"}, "zabuki-cli " ZABUKI_VERSION "\n"}}) {
+  for (const Case& c : std::vector<Case>{
+           {{"--help"}, "usage: zabuki-cli show "},
+           {{"-h"}, "usage: zabuki-cli show "},
+           {{"--version"},
+            "zabuki-cli " ZABUKI_VERSION "\nCopyright (c) 2026 The zabuki authors\n"}}) {
     Outcome o = RunCli(c.args);
     EXPECT_EQ(o.code, 0) << c.args[0];
     EXPECT_EQ(o.out.substr(0, c.start.size()), c.start) << c.args[0];
     EXPECT_EQ(o.err, "") << c.args[0];
   }
+  EXPECT_NE(RunCli({"--version"}).out.find("MIT License"), std::string::npos);
   // Asked for with more words, or spelt otherwise, it is wrong usage.
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--help", "show"}, {"--version", "x"}, {"-help"}, {"--Version"}}) {
