@@ -1,5 +1,6 @@
 #include "cli/Beside.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -94,14 +95,31 @@ int Start(const fs::path& program, char** argv, std::ostream& err) {
 
 }  // namespace
 
-int RunBeside(const std::string& program, char** argv, std::ostream& err) {
+int RunBeside(const std::string& program, const std::vector<std::string>& otherFolders, char** argv,
+              std::ostream& err) {
 #ifdef _WIN32
   const fs::path folder = OwnPath().parent_path();
-  return Start(folder / (program + ".exe"), argv, err);
+  const fs::path name = program + ".exe";
 #else
   const fs::path folder = OwnPath(argv[0]).parent_path();
-  return Start(folder / program, argv, err);
+  const fs::path name = program;
 #endif
+  std::vector<fs::path> places{folder / name};
+  for (const std::string& other : otherFolders) {
+    const fs::path place = (folder / fs::path(other) / name).lexically_normal();
+    if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+  }
+  for (const fs::path& place : places) {
+    std::error_code error;
+    if (fs::is_regular_file(place, error)) return Start(place, argv, err);
+  }
+  err << "zabuki-cli: " << program << " が見つかりません:";
+  for (const fs::path& place : places) {
+    const std::u8string text = place.u8string();
+    err << " " << std::string(text.begin(), text.end());
+  }
+  err << "\n";
+  return 1;
 }
 
 }  // namespace zabuki::cli

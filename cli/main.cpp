@@ -14,12 +14,14 @@ int main(int argc, char** argv) {
   zabuki::cli::RegisterCsvCommands();
 #ifdef ZABUKI_PDF_PROGRAM
   // The printout needs Qt, which the other commands should not pay for: it is a program of its
-  // own beside this one, started only for the pdf command.
+  // own, beside this one or in the helpers' folder of an installed tree, started only for the
+  // pdf command.
   static char** arguments = argv;
   zabuki::cli::RegisterCommand(
       "pdf", zabuki::cli::kPdfUsageLine,
       [](const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-        return zabuki::cli::RunBeside(ZABUKI_PDF_PROGRAM, arguments, err);
+        return zabuki::cli::RunBeside(ZABUKI_PDF_PROGRAM, {ZABUKI_PDF_FROM_PROGRAM}, arguments,
+                                      err);
       });
 #endif
   zabuki::cli::UseUtf8Output();

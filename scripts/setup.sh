@@ -30,6 +30,11 @@ TEST_PACKAGES=(
   # writes the CSV files a spreadsheet makes, for tests/cli
   libreoffice-calc-nogui
 )
+# What scripts/ci-install checks the package and the source with.
+PACKAGE_CHECK_PACKAGES=(
+  dpkg-dev desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
+  lintian devscripts reuse
+)
 # The Windows cross-build and its tests under Wine (scripts/ci-windows).
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine locales googletest

@@ -2,7 +2,7 @@
 # check-installed.sh ROOT PREFIX ID VERSION SHEET.123 [stripped]: an installed zabuki under
 # ROOT/PREFIX (ROOT empty for a plain prefix) is complete: every file in its place, the programs
 # start from there, the desktop entry and the metainfo validate, the file type works. With
-# "stripped" the programs must carry no debugging sections either.
+# "stripped" the programs must carry no debugging sections and no compiler comment either.
 set -eu
 root=$1 prefix=$2 id=$3 version=$4 sheet=$5 stripped=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,28 +10,43 @@ top=$root$prefix
 failed=0
 fail() { echo "installed tree $top: $*" >&2; failed=1; }
 
-for f in bin/zabuki bin/zabuki-cli bin/zabuki-cli-pdf \
+programs="bin/zabuki bin/zabuki-cli libexec/zabuki/zabuki-cli-pdf"
+for f in $programs \
          share/applications/$id.desktop \
          share/mime/packages/$id.xml \
          share/icons/hicolor/scalable/apps/$id.svg \
          share/metainfo/$id.metainfo.xml \
          share/zabuki/zabuki.wri \
-         share/man/man1/zabuki.1 share/man/man1/zabuki-cli.1; do
+         share/man/man1/zabuki.1.gz share/man/man1/zabuki-cli.1.gz \
+         share/doc/zabuki/copyright share/doc/zabuki/changelog.gz; do
   [ -f "$top/$f" ] || fail "$f is missing"
 done
+# The PDF helper is no command of the user's.
+[ ! -e "$top/bin/zabuki-cli-pdf" ] || fail "bin/zabuki-cli-pdf is in the user's PATH"
 [ "$failed" -eq 0 ] || exit 1
+
+# The manual pages and the change log are gzip files a reader opens.
+for f in share/man/man1/zabuki.1.gz share/man/man1/zabuki-cli.1.gz; do
+  gzip -dc "$top/$f" | grep -q '^\.TH ' || fail "$f is no compressed manual page"
+done
+gzip -dc "$top/share/doc/zabuki/changelog.gz" | head -n 1 | grep -q "^zabuki ($version)" ||
+  fail "the change log does not begin with release $version"
+grep -q '^License: MIT$' "$top/share/doc/zabuki/copyright" || fail "the copyright file names no MIT licence"
 
 # The help document is Rich Text, which a word processor opens by its content.
 [ "$(head -c 6 "$top/share/zabuki/zabuki.wri")" = '{\rtf1' ] || fail "zabuki.wri is not RTF"
 
 # Both programs answer without a display.
+# Both name their version first, then the licence.
 got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$top/bin/zabuki" --version) || fail "zabuki --version failed"
-[ "$got" = "zabuki $version" ] || fail "zabuki --version said '$got'"
+[ "$(echo "$got" | head -n 1)" = "zabuki $version" ] || fail "zabuki --version said '$got'"
+case $got in *"MIT License"*) ;; *) fail "zabuki --version names no licence: '$got'" ;; esac
 got=$("$top/bin/zabuki-cli" --version) || fail "zabuki-cli --version failed"
-[ "$got" = "zabuki-cli $version" ] || fail "zabuki-cli --version said '$got'"
+[ "$(echo "$got" | head -n 1)" = "zabuki-cli $version" ] || fail "zabuki-cli --version said '$got'"
+case $got in *"MIT License"*) ;; *) fail "zabuki-cli --version names no licence: '$got'" ;; esac
 got=$("$top/bin/zabuki-cli" check "$sheet") || fail "zabuki-cli check failed: $got"
 case $got in "ok: "*" rows") ;; *) fail "zabuki-cli check said '$got'" ;; esac
-# The pdf command runs its helper from zabuki-cli's own folder.
+# The pdf command finds its helper in the helpers' folder.
 pdf=$(mktemp -d)
 env -u DISPLAY -u WAYLAND_DISPLAY "$top/bin/zabuki-cli" pdf "$sheet" "$pdf/sheet.pdf" >/dev/null ||
   fail "zabuki-cli pdf failed"
@@ -39,9 +54,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$top/bin/zabuki-cli" pdf "$sheet" "$pdf/sheet
 rm -rf "$pdf"
 
 if [ "$stripped" = stripped ]; then
-  for p in zabuki zabuki-cli zabuki-cli-pdf; do
-    if readelf -S "$top/bin/$p" | grep -q -e '\.debug_' -e '\.symtab'; then
-      fail "bin/$p is not stripped"
+  for p in $programs; do
+    if readelf -S "$top/$p" | grep -q -e '\.debug_' -e '\.symtab' -e '\.comment'; then
+      fail "$p is not stripped"
     fi
   done
 fi
