@@ -20,6 +20,8 @@
 #include "ui/FirstPaintProbe.h"
 #include "ui/MainForm.h"
 #include "ui/QtPlatform.h"
+#include "ui/RecoveryCopy.h"
+#include "ui/RecoveryPlace.h"
 
 namespace {
 
@@ -69,6 +71,11 @@ int main(int argc, char** argv) {
   zabuki::ui::QtPlatform platform;
   zabuki::ui::MainForm form(platform);
   zabuki::ui::WatchFirstPaintIfAsked(&form);
+  // Whatever ends the program, a sheet not saved is in the recovery copy first.
+  auto writeCopy = [&form] { form.Recovery().WriteNow(); };
+  zabuki::ui::WatchEndRequests(writeCopy);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, writeCopy);
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, writeCopy);
   if (!form.Load({zabuki::ui::CommandLineText(), QCoreApplication::applicationDirPath()})) {
     return 1;
   }

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -51,6 +52,7 @@ public:
                                              std::u16string_view) override {
     return {};
   }
+  bool AskRecovery(QWidget*, const QString&) override { return false; }
   void ExitProcess(int) override {}
 };
 
@@ -75,6 +77,10 @@ void Settle() {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The windows' recovery copies stay away from the user's own.
+  QTemporaryDir state;
+  qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+  qputenv("LOCALAPPDATA", QFile::encodeName(state.path()));
   QApplication app(argc, argv);
   PrepareApplication();
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;

@@ -35,14 +35,15 @@ function(zabuki_add_test name)
       # folder of its own, and finds Qt's DLLs, which no system folder holds there.
       file(MAKE_DIRECTORY ${home}/temp)
       list(APPEND env QT_QPA_PLATFORM=offscreen USERPROFILE=${home} TEMP=${home}/temp
-           TMP=${home}/temp)
+           TMP=${home}/temp LOCALAPPDATA=${home}/appdata)
       if(NOT CMAKE_CROSSCOMPILING AND QT6_INSTALL_PREFIX)
         list(PREPEND env --modify PATH=path_list_prepend:${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
       endif()
     else()
       file(MAKE_DIRECTORY ${home}/runtime)
       file(CHMOD ${home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-      list(APPEND env QT_QPA_PLATFORM=offscreen HOME=${home} XDG_RUNTIME_DIR=${home}/runtime)
+      list(APPEND env QT_QPA_PLATFORM=offscreen HOME=${home} XDG_RUNTIME_DIR=${home}/runtime
+           XDG_STATE_HOME=${home}/state)
     endif()
   endif()
   # The environment goes on the command line: ctest's ENVIRONMENT property loses all but the

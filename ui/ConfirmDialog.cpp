@@ -36,10 +36,18 @@ constexpr ControlDef kInsatsu[] = {
     {"Command2", K::Button, u"やっぱりダメ", {2700, 960, 1635, 495}},
 };
 
+// The question at a start after a sheet was left unsaved; Label1 gets its text when it opens.
+constexpr ControlDef kFukugen[] = {
+    {"Label1", K::Label, u"", {240, 240, 4995, 735}, R::Fixed, 0xFFFF00, kBlue, kWrapped},
+    {"Command1", K::Button, u"はい", {780, 1260, 1515, 495}},
+    {"Command2", K::Button, u"いいえ", {3120, 1260, 1515, 495}, R::Fixed, 0xFFFF80},
+};
+
 // clang-format on
 
 constexpr DialogDesign kGohasanDesign{"F_gohasan", 5430, 1725, 0xFFFF00, kGohasan};
 constexpr DialogDesign kOwariDesign{"F_owari", 5055, 1545, 0x00FFFF, kOwari};
+constexpr DialogDesign kFukugenDesign{"F_fukugen", 5430, 1965, 0xFFFF00, kFukugen};
 // Its 5010 x 1620 is taken as the client area, like the other two: as an outer size it would
 // leave the buttons (down to 1455) under the bottom frame.
 constexpr DialogDesign kInsatsuDesign{"F_insatsu", 5010, 1620, kBlue, kInsatsu, u"  印刷"};
@@ -49,6 +57,7 @@ constexpr DialogDesign kInsatsuDesign{"F_insatsu", 5010, 1620, kBlue, kInsatsu, 
 const DialogDesign& GohasanDesign() { return kGohasanDesign; }
 const DialogDesign& OwariDesign() { return kOwariDesign; }
 const DialogDesign& InsatsuDesign() { return kInsatsuDesign; }
+const DialogDesign& FukugenDesign() { return kFukugenDesign; }
 
 ConfirmDialog::ConfirmDialog(const DialogDesign& design, QWidget* owner, const Twips& twips)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |

@@ -24,6 +24,7 @@ struct DialogDesign {
 const DialogDesign& GohasanDesign();  // clear all
 const DialogDesign& OwariDesign();    // quit
 const DialogDesign& InsatsuDesign();  // print
+const DialogDesign& FukugenDesign();  // the recovery question: はい in Command1, いいえ in Command2
 
 class ConfirmDialog : public QDialog {
   Q_OBJECT

@@ -23,6 +23,7 @@
 #include "ui/MainFormDesign.h"
 #include "ui/Platform.h"
 #include "ui/PrintCommand.h"
+#include "ui/RecoveryCopy.h"
 #include "ui/RowsCopy.h"
 #include "ui/SelectionStats.h"
 #include "ui/SheetChange.h"
@@ -38,6 +39,8 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
     : QWidget(parent), platform_(platform), twips_(Twips::ForScreen(screen())) {
   setObjectName(QStringLiteral("Main_form"));
   changes_ = new SheetChanges(this);
+  recovery_ = new RecoveryCopy([this] { return Parts(); }, this);
+  connect(changes_, &SheetChanges::Changed, recovery_, &RecoveryCopy::Changed);
   SetBackground(this, kMainBackground);
   // Window frames differ between platforms, so the minimum is the design's client area.
   setMinimumSize(twips_.ToPxX(kDesignClientWidth), twips_.ToPxY(kDesignClientHeight));
@@ -161,6 +164,9 @@ bool MainForm::Load(const Startup& startup) {
   if (startup.commandLine.isEmpty()) {
     sheet::SetUpNewSheet(Parts());
     show();
+    // A file named on the command line is what the user asked for; a copy left over waits for
+    // a start without one.
+    recovery_->OfferLeftOver();
   } else {
     switch (sheet::StartupLoad(Parts(), startup.commandLine)) {
       case sheet::StartupOutcome::Refused:
@@ -204,7 +210,9 @@ void MainForm::changeEvent(QEvent* event) {
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {
-  // Closing the window ends the program at once, without the quit dialog.
+  // Closing the window ends the program at once, without the quit dialog; rows not saved stay
+  // in the recovery copy.
+  recovery_->WriteNow();
   event->accept();
   platform_.ExitProcess(0);
 }
@@ -264,6 +272,8 @@ void MainForm::OpenClearAll() {
 void MainForm::OpenQuit() {
   platform_.Beep();
   OpenConfirm(OwariDesign(), [this](QDialog*) {
+    // The user has said the sheet may go.
+    recovery_->Remove();
     platform_.ExitProcess(0);
     return true;
   });

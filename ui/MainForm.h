@@ -18,6 +18,7 @@ namespace zabuki::ui {
 
 struct ControlDef;
 struct DialogDesign;
+class RecoveryCopy;
 class SheetChanges;
 
 class MainForm : public QWidget {
@@ -40,6 +41,8 @@ public:
   const GridView& Grid() const { return *grid_; }
   // Tells of every change of the sheet, after the window shows it.
   SheetChanges& Changes() const { return *changes_; }
+  // The recovery copy of the unsaved sheet; written at once before the program ends.
+  RecoveryCopy& Recovery() const { return *recovery_; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +73,7 @@ private:
   MainControls controls_;
   std::unique_ptr<GridView> grid_;
   SheetChanges* changes_ = nullptr;
+  RecoveryCopy* recovery_ = nullptr;
   std::vector<std::pair<const ControlDef*, QWidget*>> placed_;
   QString programFolder_;
   QString sheetFolder_;

@@ -54,6 +54,10 @@ public:
                                                      std::u16string_view documentTitle,
                                                      std::u16string_view sheetMemo) = 0;
 
+  // The question at start-up whether to take back a sheet left unsaved: a modal dialog in the
+  // look of the program's own, はい (true) and いいえ.
+  virtual bool AskRecovery(QWidget* owner, const QString& question) = 0;
+
   // Ends the program at once; nothing is saved.
   virtual void ExitProcess(int code) = 0;
 };

@@ -4,13 +4,17 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
 
 #include "core/Texts.h"
 #include "print/qt/QtText.h"
+#include "ui/ConfirmDialog.h"
+#include "ui/Twips.h"
 
 namespace zabuki::ui {
 namespace {
@@ -128,6 +132,18 @@ DefaultPrinterResult QtPlatform::PrintOnDefaultPrinter(const RowTable& rows,
                                                        std::u16string_view documentTitle,
                                                        std::u16string_view sheetMemo) {
   return zabuki::PrintOnDefaultPrinter(rows, documentTitle, sheetMemo);
+}
+
+bool QtPlatform::AskRecovery(QWidget* owner, const QString& question) {
+  auto* dialog = new ConfirmDialog(FukugenDesign(), owner,
+                                   Twips::ForScreen(owner ? owner->screen() : nullptr));
+  dialog->findChild<QLabel*>(QStringLiteral("Label1"))->setText(question);
+  auto* yes = dialog->findChild<QPushButton*>(QStringLiteral("Command1"));
+  // はい is the answer that loses nothing, so Enter gives it.
+  yes->setDefault(true);
+  yes->setFocus();
+  QObject::connect(dialog, &ConfirmDialog::YesClicked, dialog, &QDialog::accept);
+  return dialog->exec() == QDialog::Accepted;
 }
 
 void QtPlatform::ExitProcess(int code) {

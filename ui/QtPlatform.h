@@ -19,6 +19,7 @@ public:
   DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
                                              std::u16string_view documentTitle,
                                              std::u16string_view sheetMemo) override;
+  bool AskRecovery(QWidget* owner, const QString& question) override;
   void ExitProcess(int code) override;
 };
 

@@ -67,6 +67,16 @@ public:
   DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
                                              std::u16string_view documentTitle,
                                              std::u16string_view sheetMemo) override;
+  // The recovery question is answered from this queue, いいえ when it is empty.
+  std::deque<bool> recoveryAnswers;
+  QStringList recoveryQuestions;
+  bool AskRecovery(QWidget*, const QString& question) override {
+    recoveryQuestions.push_back(question);
+    if (recoveryAnswers.empty()) return false;
+    const bool yes = recoveryAnswers.front();
+    recoveryAnswers.pop_front();
+    return yes;
+  }
   void ExitProcess(int code) override { exitCode = code; }
 
 private:

@@ -95,8 +95,10 @@ QByteArray Bytes(std::string_view bytes) {
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-Window::Window(const QString& commandLine, const QString& executableFolder)
+Window::Window(const QString& commandLine, const QString& executableFolder,
+               std::deque<bool> recoveryAnswers)
     : form(std::make_unique<MainForm>(platform)) {
+  platform.recoveryAnswers = std::move(recoveryAnswers);
   loaded = form->Load({commandLine, executableFolder});
   if (loaded) CheckGrid(QStringLiteral("the start-up"), Where::current());
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <array>
+#include <deque>
 #include <memory>
 #include <source_location>
 #include <string_view>
@@ -49,7 +50,9 @@ using Where = std::source_location;
 
 class Window {
 public:
-  explicit Window(const QString& commandLine = {}, const QString& executableFolder = {});
+  // recoveryAnswers: the answers to a recovery question at start-up (いいえ when none is left).
+  explicit Window(const QString& commandLine = {}, const QString& executableFolder = {},
+                  std::deque<bool> recoveryAnswers = {});
   ~Window();
 
   TestPlatform platform;
