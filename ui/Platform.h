@@ -49,7 +49,7 @@ public:
   // Starts a program detached, with its arguments as a list (never through a shell).
   virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 
-  // The print job on the system's default printer; noPrinter when none is installed.
+  // The print job on the system's default printer; noPrinter when there is none to print on.
   virtual DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
                                                      std::u16string_view documentTitle,
                                                      std::u16string_view sheetMemo) = 0;

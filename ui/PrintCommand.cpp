@@ -25,15 +25,17 @@ private:
   Platform& platform_;
 };
 
-// pdfPath names the file the printout went to instead of a printer.
+// pdfPath names the file the printout went to instead of a printer; note is a line on the
+// printer's queue.
 bool Finish(const WindowParts& parts, QWidget* dialog, const PrintResult& job,
-            const QString& pdfPath = {}) {
+            const QString& pdfPath = {}, const QString& note = {}) {
   if (job.outcome != PrintOutcome::Printed) {
     parts.platform.ShowMessage(dialog, Q(job.reason), Q(kCannotPrintTitle), kStopMessage);
     return false;
   }
   QString done = Q(kPrintDone);
   if (!pdfPath.isEmpty()) done += u'\r' + Q(kSavedAs) + QDir::toNativeSeparators(pdfPath);
+  if (!note.isEmpty()) done += u'\r' + note;
   parts.platform.Beep();
   parts.platform.ShowMessage(dialog, done, Q(texts::kAppTitle), kWarningMessage);
   return true;
@@ -62,10 +64,11 @@ bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
     const BusyPointer busy(parts.platform);
     printed = parts.platform.PrintOnDefaultPrinter(rows, title, memo);
   }
-  if (!printed.noPrinter) return Finish(parts, dialog, printed.job);
+  if (!printed.noPrinter) return Finish(parts, dialog, printed.job, {}, Q(printed.queueNote));
 
-  parts.platform.ShowMessage(dialog, Q(kNoPrinter) + u'\r' + Q(kPdfInstead), Q(texts::kAppTitle),
-                             kWarningMessage);
+  // Why there is no printer to print on, then the offer.
+  parts.platform.ShowMessage(dialog, Q(printed.job.reason) + u'\r' + Q(kPdfInstead),
+                             Q(texts::kAppTitle), kWarningMessage);
   const QString path = parts.platform.AskSaveFileName(dialog, ProposedPdfName(title), FileKind::Pdf,
                                                       parts.sheetFolder);
   if (path.isEmpty()) return false;

@@ -1,5 +1,5 @@
 #pragma once
-// "いいよ" in F_insatsu: the sheet on the default printer, or, with no printer installed, the
+// "いいよ" in F_insatsu: the sheet on the default printer, or, with no printer to print on, the
 // same printout in a PDF file the user names. The job reads the rows, the document title and
 // the sheet memo as Text4 shows it, and changes nothing of the sheet or the window.
 

@@ -1,11 +1,15 @@
 // Printing for real: the default printer is a cups-pdf queue on a CUPS server of the test's
 // own, and the job has to come out of it as a PDF file with the right pages.
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -13,10 +17,17 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csignal>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "core/Utf.h"
 #include "print/PrintJob.h"
+#include "print/qt/PrintService.h"
 #include "print/qt/QtPrinterDevice.h"
 #include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
@@ -29,7 +40,12 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 const QString kQueue = u"zabuki_pdf"_s;
+const QString kFileQueue = u"zabuki_file"_s;
 constexpr int kOutputSeconds = 90;
+// Far beyond the job's limit for the print service.
+constexpr int kHangSeconds = 60;
+const QString kGenericPrinter = u"drv:///sample.drv/generic.ppd"_s;
+const QString kLabelPrinter = u"drv:///sample.drv/zebra.ppd"_s;
 
 // A job of a user the system does not know is written to cups-pdf's folder for anonymous
 // output, not into somebody's home.
@@ -53,6 +69,83 @@ QString CupsPdfAnonymousFolder() {
   return folder;
 }
 
+// The rows a page of the given height (points) takes: the lines of the print font on it, less
+// five at the foot and four of the page header.
+int RowsPerPage(double paperPoints) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(300);
+  QtPrinterDevice device(writer);
+  device.SetFontName(kPrintFontName);
+  device.SetFontSize(kPrintFontSize);
+  device.SetScaleMode(kCharacterCellScale);
+  const double lineTwips = device.TextHeight(u"A") * kTwipsPerVerticalUnit;
+  return static_cast<int>(std::floor(paperPoints * 20 / lineTwips)) - 5 - 4;
+}
+
+int PostScriptPages(const QByteArray& postScript) {
+  static const QRegularExpression pages(uR"(^%%Pages:\s*(\d+))"_s,
+                                        QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch m = pages.match(QString::fromLatin1(postScript));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The paper of the first page, from the document's bounding box.
+QSizeF BoundingBox(const QByteArray& postScript) {
+  static const QRegularExpression box(
+      uR"(^%%(?:HiRes)?BoundingBox:\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+))"_s,
+      QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch m = box.match(QString::fromLatin1(postScript));
+  if (!m.hasMatch()) return {};
+  return {m.captured(3).toDouble() - m.captured(1).toDouble(),
+          m.captured(4).toDouble() - m.captured(2).toDouble()};
+}
+
+// The rules of a page that run along it (across, or down for a page turned across the paper):
+// rows of pixels dark for most of the longest such rule, neighbouring rows counted once.
+int LongRules(const QImage& page, bool down) {
+  const int length = down ? page.height() : page.width();
+  const int lines = down ? page.width() : page.height();
+  std::vector<int> dark(lines, 0);
+  for (int line = 0; line < lines; ++line) {
+    for (int at = 0; at < length; ++at) {
+      const QRgb pixel = down ? page.pixel(line, at) : page.pixel(at, line);
+      if (qGray(pixel) < 128) ++dark[line];
+    }
+  }
+  const int longest = *std::max_element(dark.begin(), dark.end());
+  int rules = 0;
+  for (int line = 0; line < lines; ++line) {
+    const bool rule = longest > 0 && dark[line] >= longest * 8 / 10;
+    const bool before = line > 0 && dark[line - 1] >= longest * 8 / 10;
+    if (rule && !before) ++rules;
+  }
+  return rules;
+}
+
+// The rows on each page of a printout, read back from its pages drawn by Ghostscript: the top
+// rule of the table and one rule under every row. (The PostScript keeps its text as glyphs
+// without their characters, so the rows are counted by their rules, not read.)
+std::vector<int> RowsOnPages(const QByteArray& postScript, bool landscape) {
+  QTemporaryDir dir;
+  QFile ps(dir.filePath(u"job.ps"_s));
+  if (!ps.open(QIODevice::WriteOnly) || ps.write(postScript) != postScript.size()) return {};
+  ps.close();
+  test::Run(QStringLiteral(ZABUKI_GS),
+            {u"-q"_s, u"-dNOPAUSE"_s, u"-dBATCH"_s, u"-dSAFER"_s, u"-sDEVICE=pnggray"_s, u"-r100"_s,
+             u"-o"_s, dir.filePath(u"page-%d.png"_s), ps.fileName()});
+  std::vector<int> rows;
+  for (int page = 1; QFile::exists(dir.filePath(u"page-%1.png"_s.arg(page))); ++page) {
+    rows.push_back(LongRules(QImage(dir.filePath(u"page-%1.png"_s.arg(page))), landscape) - 1);
+  }
+  return rows;
+}
+
+std::string PostScriptHead(const QByteArray& postScript) {
+  return postScript.left(800).toStdString();
+}
+
 class CupsPrintTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -65,7 +158,76 @@ protected:
   static void TearDownTestSuite() { cups_.reset(); }
 
   void SetUp() override {
-    if (cups_->Running()) cups_->Client(QStringLiteral(ZABUKI_LPADMIN), {u"-x"_s, kQueue});
+    if (!cups_->Running()) return;
+    for (const QString& queue : {kQueue, kFileQueue}) {
+      cups_->Client(QStringLiteral(ZABUKI_LPADMIN), {u"-x"_s, queue});
+    }
+  }
+
+  void RequireServer() {
+    if (!whyNoServer_.isEmpty()) GTEST_SKIP() << "no CUPS server: " << whyNoServer_.toStdString();
+  }
+
+  // A generic PostScript printer (or another driver) that prints into a file of the server's
+  // folder, on the given paper and orientation by default.
+  void AddFileQueue(const QString& queue, const QString& paper,
+                    const QString& driver = kGenericPrinter, bool landscape = false) {
+    RequireServer();
+    if (IsSkipped()) return;
+    QDir(cups_->Path(u"out"_s)).mkpath(u"."_s);
+    QFile::remove(OutputOf(queue));
+    QStringList arguments = {u"-p"_s,
+                             queue,
+                             u"-E"_s,
+                             u"-v"_s,
+                             u"file://"_s + OutputOf(queue),
+                             u"-m"_s,
+                             driver,
+                             u"-o"_s,
+                             u"PageSize="_s + paper};
+    if (landscape) arguments << u"-o"_s << u"orientation-requested-default=4"_s;
+    QString output;
+    ASSERT_TRUE(cups_->Client(QStringLiteral(ZABUKI_LPADMIN), arguments, &output))
+        << output.toStdString();
+  }
+
+  void AddDefaultFileQueue(const QString& paper, const QString& driver = kGenericPrinter,
+                           bool landscape = false) {
+    AddFileQueue(kFileQueue, paper, driver, landscape);
+    if (IsSkipped() || HasFatalFailure()) return;
+    QString output;
+    ASSERT_TRUE(cups_->Client(QStringLiteral(ZABUKI_LPADMIN), {u"-d"_s, kFileQueue}, &output))
+        << output.toStdString();
+    ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName().toStdString(), kFileQueue.toStdString());
+  }
+
+  QString OutputOf(const QString& queue) const { return cups_->Path(u"out/"_s + queue + u".ps"_s); }
+
+  // Every job the server holds or has held, one a line; empty when there is none.
+  QString Jobs() {
+    QString jobs;
+    EXPECT_TRUE(cups_->Client(QStringLiteral(ZABUKI_LPSTAT), {u"-W"_s, u"all"_s, u"-o"_s}, &jobs))
+        << jobs.toStdString();
+    return jobs.trimmed();
+  }
+
+  // The file a queue printed into, once no job is pending and the file has ended; empty when
+  // none comes within the limit.
+  QByteArray WaitForOutput(const QString& queue) {
+    const QDeadlineTimer deadline(kOutputSeconds * 1000);
+    while (!deadline.hasExpired()) {
+      QString pending;
+      QFile file(OutputOf(queue));
+      if (cups_->Client(QStringLiteral(ZABUKI_LPSTAT), {u"-o"_s}, &pending) &&
+          pending.trimmed().isEmpty() && file.open(QIODevice::ReadOnly)) {
+        const QByteArray content = file.readAll();
+        if (content.contains("%%EOF")) return content;
+      }
+      QThread::msleep(200);
+    }
+    ADD_FAILURE() << "no output from " << queue.toStdString() << " within " << kOutputSeconds
+                  << " s" << cups_->LogTail().toStdString();
+    return {};
   }
 
   // Skips the test when there is no server to print on; otherwise makes the cups-pdf queue
@@ -95,18 +257,76 @@ protected:
 std::unique_ptr<test::PrivateCups> CupsPrintTest::cups_;
 QString CupsPrintTest::whyNoServer_;
 
-// Holds with or without a running server: either way no printer is installed.
-TEST_F(CupsPrintTest, WithNoPrinterTheJobSaysSoAndPrintsNothing) {
-  ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
-  const DefaultPrinterResult none = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
-  EXPECT_TRUE(none.noPrinter);
-  EXPECT_EQ(none.job.outcome, PrintOutcome::DeviceFailed);
-  EXPECT_EQ(none.job.reason, kNoPrinter);
-
-  // An empty sheet is refused before any printer is asked for.
+TEST_F(CupsPrintTest, AnEmptySheetIsRefusedBeforeAnyPrinterIsAskedFor) {
   const DefaultPrinterResult empty = PrintOnDefaultPrinter(test::NumberedSheet(0), u"", u"");
   EXPECT_FALSE(empty.noPrinter);
   EXPECT_EQ(empty.job.outcome, PrintOutcome::NothingToPrint);
+}
+
+// Each way of having no printer to print on says which one it is, and prints nothing.
+TEST_F(CupsPrintTest, WithNoPrinterToPrintOnTheJobSaysWhy) {
+  RequireServer();
+  if (IsSkipped()) return;
+  enum class Case { NoQueue, NoDefault, ServerDown };
+  const struct {
+    Case situation;
+    std::u16string reason;
+  } cases[] = {
+      {Case::NoQueue, std::u16string(kNoPrinter)},
+      {Case::NoDefault,
+       std::u16string(kNoDefaultPrinter) + u'\r' + std::u16string(ChooseDefaultPrinterHint())},
+      {Case::ServerDown, std::u16string(kPrintServiceSilent)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.reason));
+    if (c.situation == Case::NoDefault) {
+      // Two queues, and neither is the default: the server chooses none by itself.
+      for (const QString& queue : {kQueue, kFileQueue}) {
+        AddFileQueue(queue, u"A4"_s);
+        if (HasFatalFailure()) return;
+      }
+      ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
+      ASSERT_EQ(QPrinterInfo::availablePrinterNames().size(), 2);
+    }
+    if (c.situation == Case::ServerDown) cups_->Stop();
+    const DefaultPrinterResult result = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
+    EXPECT_TRUE(result.noPrinter);
+    EXPECT_EQ(result.job.outcome, PrintOutcome::DeviceFailed);
+    EXPECT_EQ(ToUtf8(result.job.reason), ToUtf8(c.reason));
+    EXPECT_EQ(result.job.pages, 0);
+    if (c.situation == Case::ServerDown) {
+      ASSERT_EQ(cups_->Start(), QString());
+    } else {
+      EXPECT_EQ(Jobs().toStdString(), "");
+    }
+  }
+}
+
+// A server that hangs (stopped by a signal) takes the connection and never answers: the job
+// gives up on it within its limit instead of holding the window until the server goes on.
+TEST_F(CupsPrintTest, AServerThatHangsIsGivenUpOn) {
+  AddDefaultFileQueue(u"A4"_s);
+  if (IsSkipped() || HasFatalFailure()) return;
+  ASSERT_TRUE(cups_->Freeze());
+  // Lets the server go on long after the job's limit: a job that waited for it would then
+  // print, and the checks below would see that.
+  std::atomic<bool> thawed = false;
+  const auto server = static_cast<pid_t>(cups_->ProcessId());
+  std::thread thaw([&thawed, server] {
+    const QDeadlineTimer deadline(kHangSeconds * 1000);
+    while (!deadline.hasExpired() && !thawed) QThread::msleep(50);
+    thawed = true;
+    kill(server, SIGCONT);
+  });
+  const DefaultPrinterResult result = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
+  const bool gaveUpFirst = !thawed.exchange(true);
+  thaw.join();
+  cups_->Thaw();
+  EXPECT_TRUE(gaveUpFirst) << "the job waited " << kHangSeconds << " s for the server";
+  EXPECT_TRUE(result.noPrinter);
+  EXPECT_EQ(ToUtf8(result.job.reason), ToUtf8(kPrintServiceSilent));
+  EXPECT_EQ(result.job.pages, 0);
+  EXPECT_EQ(Jobs().toStdString(), "");
 }
 
 TEST_F(CupsPrintTest, TheJobComesOutOfTheDefaultCupsPdfPrinter) {
@@ -152,6 +372,77 @@ TEST_F(CupsPrintTest, TheJobComesOutOfTheDefaultCupsPdfPrinter) {
   // The PDF that cups-pdf makes through PostScript keeps no text to read back, only pages.
   EXPECT_TRUE(test::PdfPageSize(pdf).contains(u"(A4)"_s)) << test::PdfPageSize(pdf).toStdString();
   QFile::remove(pdf);
+}
+
+// The job prints on the paper the default printer holds, and its pages break where that paper
+// ends: two pages full and one row more make three pages, each of the paper's size.
+TEST_F(CupsPrintTest, TheJobPrintsOnTheDefaultPrintersOwnPaper) {
+  const struct {
+    QString paper;
+    double width, height;  // points, the paper upright
+    bool landscape;        // the page lies across the paper
+  } cases[] = {
+      {u"A4"_s, 595, 842, false}, {u"B5"_s, 516, 729, false}, {u"Letter"_s, 612, 792, false},
+      {u"A5"_s, 420, 595, false}, {u"A5"_s, 420, 595, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paper.toStdString() + (c.landscape ? " landscape" : ""));
+    AddDefaultFileQueue(c.paper, kGenericPrinter, c.landscape);
+    if (IsSkipped() || HasFatalFailure()) return;
+    const int perPage = RowsPerPage(c.landscape ? c.width : c.height);
+    ASSERT_GT(perPage, 0);
+    const DefaultPrinterResult result =
+        PrintOnDefaultPrinter(test::NumberedSheet(2 * perPage + 1), u"用紙", u"");
+    ASSERT_FALSE(result.noPrinter) << ToUtf8(result.job.reason);
+    ASSERT_EQ(result.job.outcome, PrintOutcome::Printed) << ToUtf8(result.job.reason);
+    EXPECT_EQ(result.job.pages, 3);
+    EXPECT_EQ(result.queueNote, u"");
+
+    const QByteArray postScript = WaitForOutput(kFileQueue);
+    if (HasFailure()) return;
+    EXPECT_EQ(PostScriptPages(postScript), 3);
+    EXPECT_EQ(RowsOnPages(postScript, c.landscape), (std::vector<int>{perPage, perPage, 1}));
+    const QSizeF box = BoundingBox(postScript);
+    EXPECT_NEAR(box.width(), c.width, 1.5) << PostScriptHead(postScript);
+    EXPECT_NEAR(box.height(), c.height, 1.5) << PostScriptHead(postScript);
+  }
+}
+
+// On a paper that holds no row the job is refused before anything reaches the printer.
+TEST_F(CupsPrintTest, APaperTooShortForARowIsRefusedBeforePrinting) {
+  AddDefaultFileQueue(u"w288h72"_s, kLabelPrinter);  // a label of 4 x 1 inch
+  if (IsSkipped() || HasFatalFailure()) return;
+  ASSERT_LT(RowsPerPage(72), 1);
+  const DefaultPrinterResult result = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
+  EXPECT_FALSE(result.noPrinter);
+  EXPECT_EQ(result.job.outcome, PrintOutcome::PaperTooShort);
+  EXPECT_EQ(ToUtf8(result.job.reason), ToUtf8(kPaperTooShort));
+  EXPECT_EQ(Jobs().toStdString(), "");
+  EXPECT_FALSE(QFile::exists(OutputOf(kFileQueue)));
+}
+
+// A job for a paused queue waits in it, and the closing note says so.
+TEST_F(CupsPrintTest, AJobForAPausedQueueIsNoted) {
+  AddDefaultFileQueue(u"A4"_s);
+  if (IsSkipped() || HasFatalFailure()) return;
+  QString output;
+  ASSERT_TRUE(cups_->Client(QStringLiteral(ZABUKI_CUPSDISABLE), {kFileQueue}, &output))
+      << output.toStdString();
+  const DefaultPrinterResult paused = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
+  ASSERT_EQ(paused.job.outcome, PrintOutcome::Printed) << ToUtf8(paused.job.reason);
+  EXPECT_EQ(ToUtf8(paused.queueNote), ToUtf8(U16(Q(kQueuePaused).arg(kFileQueue))));
+  QString pending;
+  ASSERT_TRUE(cups_->Client(QStringLiteral(ZABUKI_LPSTAT), {u"-o"_s, kFileQueue}, &pending));
+  EXPECT_EQ(pending.trimmed().count(u'\n'), 0) << "one job waits: " << pending.toStdString();
+  EXPECT_TRUE(pending.startsWith(kFileQueue)) << pending.toStdString();
+
+  // Going on again, the queue prints the job and a new one has no note.
+  ASSERT_TRUE(cups_->Client(QStringLiteral(ZABUKI_CUPSENABLE), {kFileQueue}, &output))
+      << output.toStdString();
+  WaitForOutput(kFileQueue);
+  const DefaultPrinterResult running = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
+  ASSERT_EQ(running.job.outcome, PrintOutcome::Printed) << ToUtf8(running.job.reason);
+  EXPECT_EQ(running.queueNote, u"");
 }
 
 TEST_F(CupsPrintTest, AQueueThatRefusesTheJobIsReported) {

@@ -7,10 +7,11 @@
 
 #ifdef __linux__
 #include <sys/prctl.h>
+#endif
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <csignal>
-#endif
-#include <unistd.h>
 
 namespace zabuki::test {
 
@@ -32,14 +33,21 @@ PrivateCups::PrivateCups() : clientEnvironment_(QProcessEnvironment::systemEnvir
   clientEnvironment_.insert(u"CUPS_SERVER"_s, SocketPath());
 }
 
-PrivateCups::~PrivateCups() {
+PrivateCups::~PrivateCups() { Stop(); }
+
+void PrivateCups::Stop() {
   if (!Running()) return;
+  Thaw();  // a frozen server would not see the signal to end
   cupsd_.terminate();
   if (!cupsd_.waitForFinished(10'000)) {
     cupsd_.kill();
     cupsd_.waitForFinished(5'000);
   }
 }
+
+bool PrivateCups::Freeze() { return Running() && kill(pid_t(cupsd_.processId()), SIGSTOP) == 0; }
+
+bool PrivateCups::Thaw() { return Running() && kill(pid_t(cupsd_.processId()), SIGCONT) == 0; }
 
 bool PrivateCups::WriteConfiguration() {
   for (const QString& folder : {u"conf"_s, u"spool"_s, u"cache"_s, u"state"_s, u"log"_s}) {
@@ -59,7 +67,7 @@ AccessLog %5/access_log
 ErrorLog %5/error_log
 PageLog %5/page_log
 SystemGroup root
-FileDevice No
+FileDevice Yes
 )"_s.arg(Path(u"conf"_s), Path(u"spool"_s), Path(u"cache"_s), Path(u"state"_s), Path(u"log"_s));
   const QString daemon =
       uR"(Listen %1

@@ -1,6 +1,7 @@
 #pragma once
 // A CUPS server of a test's own: cupsd with its configuration, spool and logs in a temporary
-// folder, listening only on a local socket there. It runs as long as this object lives.
+// folder, listening only on a local socket there. It runs as long as this object lives. Its
+// queues may print into files.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -21,8 +22,20 @@ public:
   QString SocketPath() const { return dir_.filePath(QStringLiteral("cups.sock")); }
 
   // Starts cupsd and waits until it answers. Empty when it runs; otherwise why it does not.
+  // The printers it held before a Stop() are there again.
   QString Start();
   bool Running() const { return cupsd_.state() == QProcess::Running; }
+  // Ends cupsd, so that nothing answers at the socket.
+  void Stop();
+  // Freezes cupsd where it stands (SIGSTOP) and lets it go on (SIGCONT): while frozen, it takes
+  // connections and answers none.
+  bool Freeze();
+  bool Thaw();
+  qint64 ProcessId() const { return cupsd_.processId(); }
+
+  // A path inside the server's folder, where a queue may print to a file ("file://" + path):
+  // the server reaches it, and it goes with the server.
+  QString Path(const QString& name) const { return dir_.filePath(name); }
 
   // Runs a CUPS client program (lpadmin, lpstat, ...) against this server; false and the
   // program's output in *output when it fails.
@@ -32,7 +45,6 @@ public:
   QString LogTail(int lines = 30) const;
 
 private:
-  QString Path(const QString& name) const { return dir_.filePath(name); }
   bool WriteConfiguration();
 
   QTemporaryDir dir_;

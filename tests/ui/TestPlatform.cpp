@@ -46,9 +46,12 @@ DefaultPrinterResult TestPlatform::PrintOnDefaultPrinter(const RowTable& rows,
                                                          std::u16string_view sheetMemo) {
   ++printJobs;
   if (defaultPrinter == nullptr) {
-    return {true, {PrintOutcome::DeviceFailed, std::u16string(kNoPrinter), 0}};
+    return {true, {PrintOutcome::DeviceFailed, noPrinterReason, 0}, {}};
   }
-  return {false, RunPrintJob(*defaultPrinter, rows, documentTitle, sheetMemo)};
+  DefaultPrinterResult result{
+      false, RunPrintJob(*defaultPrinter, rows, documentTitle, sheetMemo), {}};
+  if (result.job.outcome == PrintOutcome::Printed) result.queueNote = queueNote;
+  return result;
 }
 
 }  // namespace zabuki::ui

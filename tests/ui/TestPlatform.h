@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,10 @@ public:
 
   // The default printer: none when null, otherwise the print job runs on this device.
   zabuki::PrinterDevice* defaultPrinter = nullptr;
+  // Why there is no printer to print on, when defaultPrinter is null.
+  std::u16string noPrinterReason = std::u16string(zabuki::kNoPrinter);
+  // What the print service says of the default printer's queue after a printed job.
+  std::u16string queueNote;
   int printJobs = 0;
 
   void ShowMessage(QWidget* owner, const QString& text, const QString& title,

@@ -15,6 +15,7 @@
 
 #include "print/PrintJob.h"
 #include "print/PrinterDevice.h"
+#include "print/qt/PrintService.h"
 #include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
 #include "tests/print/RecordingPrinter.h"
@@ -266,6 +267,26 @@ private slots:
     QVERIFY(Take(w) == before);
   }
 
+  // What the print service says of the queue comes after the closing message's own line.
+  void aPausedQueueIsToldInTheClosingMessage() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeRows(kThreeRows);
+    const Snapshot before = Take(w);
+    TestPrinter printer(w.platform);
+    w.platform.defaultPrinter = &printer;
+    const QString note = zabuki::Q(zabuki::kQueuePaused).arg(u"office"_s);
+    w.platform.queueNote = note.toStdU16String();
+    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QVERIFY(dialog);
+    QVERIFY(Window::Answer(dialog, "Command1"));
+    QVERIFY(printer.Ended());
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QVERIFY(SameMessage(w.platform.messages[0], kDone + u'\r' + note, kAppTitle, kWarningMessage));
+    QVERIFY(note.contains(u"「office」は一時停止中"_s));
+    QVERIFY(Take(w) == before);
+  }
+
   void aFailingPrinterIsToldAndChangesNothing_data() {
     QTest::addColumn<int>("paperLines");
     QTest::addColumn<QString>("jam");
@@ -362,17 +383,30 @@ private slots:
     QVERIFY(Take(w) == before);
   }
 
+  void withNoPrinterCancellingTheFileDoesNothing_data() {
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("none installed") << zabuki::Q(zabuki::kNoPrinter);
+    QTest::newRow("none is the default") << zabuki::Q(zabuki::kNoDefaultPrinter) + u'\r' +
+                                                zabuki::Q(zabuki::ChooseDefaultPrinterHint());
+    QTest::newRow("the print service is silent") << zabuki::Q(zabuki::kPrintServiceSilent);
+  }
+
   void withNoPrinterCancellingTheFileDoesNothing() {
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows(kThreeRows);
+    w.platform.noPrinterReason = reason.toStdU16String();
     const Snapshot before = Take(w);
     QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
     QVERIFY(dialog);
     QTest::mouseClick(dialog->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
     QCOMPARE(w.platform.fileDialogs, 1);
-    QCOMPARE(w.platform.messages.size(), std::size_t{1});  // only the offer
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});  // only the offer, after the reason
+    QVERIFY(SameMessage(w.platform.messages[0],
+                        reason + u"\r代わりに、同じ内容をPDFファイルに保存できます。"_s, kAppTitle,
+                        kWarningMessage));
     QCOMPARE(w.platform.busyDepth, 0);
     QCOMPARE(w.platform.beeps, 1);
     QVERIFY(QDir(dir.path()).isEmpty());

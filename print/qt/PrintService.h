@@ -1,0 +1,42 @@
+#pragma once
+// What the print service tells before a job: whether it answers at all, which printer queues it
+// holds and their defaults. It is asked within a time limit, so that a print service that hangs
+// cannot hang the window; the job itself asks it only once it has answered here.
+
+#include <QString>
+
+#include <chrono>
+#include <string_view>
+#include <vector>
+
+namespace zabuki {
+
+// How long the window waits for the print service before it gives up on it. A working service
+// answers within milliseconds, even on a loaded machine.
+inline constexpr std::chrono::milliseconds kPrintServiceLimit{5000};
+
+struct PrintQueue {
+  QString name;
+  bool paused = false;     // the queue is stopped: jobs wait in it
+  bool landscape = false;  // the queue's default orientation
+  int dpiX = 0, dpiY = 0;  // the queue's default resolution; 0 when it does not say
+};
+
+struct PrintServiceAnswer {
+  enum class State {
+    Unasked,   // this system has no print service to ask: the printing system answers itself
+    Silent,    // the service is not running, or did not answer within the limit
+    Answered,  // queues holds every printer queue of the service
+  };
+  State state = State::Unasked;
+  std::vector<PrintQueue> queues;
+  QString detail;  // what went wrong, for a silent service
+};
+
+// Asks the system's print service for its queues, waiting no longer than limit in all.
+PrintServiceAnswer AskPrintService(std::chrono::milliseconds limit);
+
+// The second line of the message for printers without a default one: how to choose it here.
+std::u16string_view ChooseDefaultPrinterHint();
+
+}  // namespace zabuki

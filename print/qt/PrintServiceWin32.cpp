@@ -1,0 +1,12 @@
+#include "print/qt/PrintService.h"
+
+namespace zabuki {
+
+// The Windows spooler runs as part of the system; Qt's printer calls answer for it.
+PrintServiceAnswer AskPrintService(std::chrono::milliseconds) { return {}; }
+
+std::u16string_view ChooseDefaultPrinterHint() {
+  return u"Windowsの設定の「プリンターとスキャナー」で、通常使うプリンターを決めて下さい。";
+}
+
+}  // namespace zabuki
