@@ -28,6 +28,19 @@ std::pair<int, int> DarkestAndLightest(const QImage& picture) {
   return {darkest, lightest};
 }
 
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+public:
+  explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 }  // namespace
 
 class DarkThemeTest : public QObject {
@@ -59,8 +72,13 @@ private slots:
     w.TypeAndEnter("Text3", u"9593.5"_s);
     w.Type("Text3", u"12"_s);
     w.Type("Text5", u"8*3"_s);
-    QTest::qWait(300);  // the window manager and the compositor-free X server draw at once
     auto* widget = w.Get<QWidget>(control.toLatin1().constData());
+    QVERIFY(widget);
+    // Painted anew after the last change: the paint and the flush to the X server go together,
+    // and the server answers the grab below after what it was sent before.
+    const PaintCount count(widget);
+    widget->update();
+    QTRY_VERIFY(count.paints > 0);
     const QRect inside(widget->mapToGlobal(QPoint(2, 2)), widget->size() - QSize(4, 4));
     QScreen* screen = w.form->screen();
     const QImage picture =

@@ -57,28 +57,31 @@ class InputMethodTest : public QObject {
 
 private:
   // Puts anthy into hiragana: the mode carries over between programs, so a letter typed into
-  // the memo field tells which mode it is in, and Ctrl+J switches when it came out latin.
+  // the memo field tells which mode it is in, and Ctrl+J switches when it came out latin. The
+  // switch reaches anthy some time after the key, so letters are tried until one composes.
   static bool Hiragana(const Window& w) {
     QLineEdit* memo = w.Field("Text1");
     memo->setFocus();
     if (!QTest::qWaitFor([&] { return memo->hasFocus(); })) return false;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      InputMethodLog log(memo);
-      if (!Keys({u"a"_s})) return false;
-      const bool composed = QTest::qWaitFor([&] { return log.preedits.contains(u"あ"_s); }, 2000);
-      if (composed) {
-        // Confirmed and taken out again, so that no key of it is left for the next field.
-        Keys({u"Return"_s});
-        const bool confirmed = QTest::qWaitFor([&] { return memo->text() == u"あ"_s; });
-        memo->clear();
-        return confirmed && w.DataRows() == 0;
-      }
-      (void)QTest::qWaitFor([&] { return !memo->text().isEmpty(); }, 1000);
-      memo->clear();
-      Keys({u"ctrl+j"_s});
-      QTest::qWait(300);
-    }
-    return false;
+    InputMethodLog log(memo);
+    bool switched = false;
+    const bool composed = QTest::qWaitFor(
+        [&] {
+          if (!Keys({u"a"_s})) return false;
+          if (QTest::qWaitFor([&] { return log.preedits.contains(u"あ"_s); }, 1000)) return true;
+          // Latin: the letter went into the field as it is.
+          (void)QTest::qWaitFor([&] { return !memo->text().isEmpty(); }, 1000);
+          memo->clear();
+          if (!switched) switched = Keys({u"ctrl+j"_s});
+          return false;
+        },
+        10000);
+    if (!composed) return false;
+    // Confirmed and taken out again, so that no key of it is left for the next field.
+    Keys({u"Return"_s});
+    const bool confirmed = QTest::qWaitFor([&] { return memo->text() == u"あ"_s; });
+    memo->clear();
+    return confirmed && w.DataRows() == 0;
   }
 
 private slots:

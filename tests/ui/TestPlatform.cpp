@@ -5,6 +5,7 @@ namespace zabuki::ui {
 void TestPlatform::ShowMessage(QWidget*, const QString& text, const QString& title,
                                MessageStyle style) {
   messages.push_back({text, title, style});
+  busyAtMessages.push_back(busyDepth);
 }
 
 QString TestPlatform::NextFileName() {
@@ -45,6 +46,7 @@ DefaultPrinterResult TestPlatform::PrintOnDefaultPrinter(const RowTable& rows,
                                                          std::u16string_view documentTitle,
                                                          std::u16string_view sheetMemo) {
   ++printJobs;
+  busyAtPrinterTry = busyDepth;
   if (defaultPrinter == nullptr) {
     return {true, {PrintOutcome::DeviceFailed, noPrinterReason, 0}, {}};
   }

@@ -3,6 +3,7 @@
 // document, program and exit is recorded instead of happening. No test reaches a real printer:
 // the default printer is none at all, or the device a test puts in.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -37,6 +38,7 @@ public:
   int beeps = 0;
   int busyDepth = 0;
   int busyCalls = 0;
+  QList<int> busyAtMessages;  // the busy depth while each message was shown
   QList<QUrl> openedDocuments;
   bool documentsOpen = true;
   std::function<void()> refuseLastDocument;
@@ -50,6 +52,7 @@ public:
   // What the print service says of the default printer's queue after a printed job.
   std::u16string queueNote;
   int printJobs = 0;
+  int busyAtPrinterTry = -1;  // the busy depth while the default printer was last tried
 
   void ShowMessage(QWidget* owner, const QString& text, const QString& title,
                    MessageStyle style) override;

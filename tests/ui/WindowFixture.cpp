@@ -9,9 +9,15 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <utility>
 
 #include "core/NumberRules.h"
 #include "print/qt/QtText.h"
+#include "tests/support/Failure.h"
+#include "tests/support/Files.h"
 #include "ui/GridView.h"
 
 namespace zabuki::ui::testing {
@@ -26,8 +32,7 @@ QString CellOf(const QTableWidget& grid, int row, int column) {
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 void Fail(const QString& what, const Where& where) {
-  QTest::qVerify(false, "the window fixture's check", qPrintable(what), where.file_name(),
-                 static_cast<int>(where.line()));
+  zabuki::test::Fail(what.toStdString(), where);
 }
 
 }  // namespace
@@ -69,7 +74,7 @@ QString GridMismatch(const QTableWidget& grid, const RowTable& rows) {
 }
 
 void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
-                const WindowGeometry& geometry, const QString& sheetMemo) {
+                const WindowGeometry& geometry, const QString& sheetMemo, Where where) {
   std::vector<RowRecord> records;
   for (const SampleRow& row : rows) {
     RowRecord& record = records.emplace_back();
@@ -81,14 +86,41 @@ void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
   RowTable table;
   table.ReplaceRows(std::move(records));
   const WriteResult written = WriteSheetFile(ToPath(path), geometry, U16(sheetMemo), table);
-  if (!written.ok) qFatal("cannot write the test sheet %s", qPrintable(path));
+  if (!written.ok) Fail(QStringLiteral("cannot write the test sheet ") + path, where);
 }
 
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-    qFatal("cannot write %s", qPrintable(path));
+void WriteBytes(const QString& path, const QByteArray& bytes, Where where) {
+  zabuki::test::WriteBytes(ToPath(path), std::string_view(bytes.constData(), bytes.size()), where);
+}
+
+void RunQueued(Where where) {
+  auto ran = std::make_shared<bool>(false);
+  QMetaObject::invokeMethod(
+      qApp, [ran] { *ran = true; }, Qt::QueuedConnection);
+  if (!QTest::qWaitFor([&] { return *ran; })) {
+    Fail(QStringLiteral("the event loop did not come round to a queued call"), where);
   }
+}
+
+Snapshot Take(const Window& w) {
+  Snapshot s;
+  for (int r = 1; r <= w.DataRows() + 1; ++r) s.rows << w.Row(r);
+  for (const char* label : {"Label6", "Label2", "Label3"}) s.labels << w.LabelText(label);
+  for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+    s.fields << w.Field(field)->text();
+  }
+  s.caption = w.form->windowTitle();
+  s.title = w.form->Sheet().documentTitle;
+  s.geometry = w.form->geometry();
+  for (const QModelIndex& cell : w.Grid()->selectionModel()->selectedIndexes()) {
+    s.selected << QPoint(cell.column(), cell.row());
+  }
+  std::sort(s.selected.begin(), s.selected.end(), [](const QPoint& a, const QPoint& b) {
+    return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+  });
+  const QModelIndex current = w.Grid()->currentIndex();
+  s.current = current.isValid() ? QPoint(current.column(), current.row()) : QPoint(-1, -1);
+  return s;
 }
 
 QByteArray Bytes(std::string_view bytes) {

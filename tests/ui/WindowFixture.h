@@ -6,7 +6,9 @@
 // Every step checks the grid against the row table afterwards, and a control name that finds
 // nothing fails the current test with that name; both failures point at the test's own line.
 
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -14,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <source_location>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,19 +37,28 @@ struct SampleRow {
   std::array<QString, 5> reserved = {};
 };
 
-// Writes a sheet file through the sheet file writer; the geometry is in twips.
+using Where = std::source_location;
+
+// The caption of the window before a sheet has a name, and the title of its messages.
+inline const QString kAppTitle = QStringLiteral("【ざぶきのすけ】Ver.1.0");
+
+// Writes a sheet file through the sheet file writer; the geometry is in twips. Either fails the
+// current test when the file cannot be written.
 void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
                 const WindowGeometry& geometry = {1500, 1500, 6360, 6060},
-                const QString& sheetMemo = {});
-void WriteBytes(const QString& path, const QByteArray& bytes);
+                const QString& sheetMemo = {}, Where where = Where::current());
+void WriteBytes(const QString& path, const QByteArray& bytes, Where where = Where::current());
 QByteArray Bytes(std::string_view bytes);
+
+// Waits until the event loop has run everything queued on it so far (a dialog that opens from
+// it, the load of a dropped file): a call queued now runs after them. So a check that something
+// did not happen waits for the moment it would have happened, not for a guessed time.
+void RunQueued(Where where = Where::current());
 
 // Where the grid does not show the table's rows as it must, in words; empty when it does. Data
 // row k shows k, both memos and the value's number text (no number yet on a row that a memo
 // field appended), and the new row after them is empty.
 QString GridMismatch(const QTableWidget& grid, const RowTable& rows);
-
-using Where = std::source_location;
 
 class Window {
 public:
@@ -108,5 +120,20 @@ private:
   static void FailMissing(const char* name, const char* className, const Where& where);
   void CheckGrid(const QString& step, const Where& where) const;
 };
+
+// What a refused command, drop or print job must leave exactly as it was: the rows, the figures,
+// the entry fields and the memo, the caption and the sheet's title, the window's place, the grid's
+// selected cells and current cell (as column x, row y, so that two windows compare).
+struct Snapshot {
+  QList<QStringList> rows;
+  QStringList labels, fields;
+  QString caption;
+  std::u16string title;
+  QRect geometry;
+  QList<QPoint> selected;
+  QPoint current;
+  bool operator==(const Snapshot&) const = default;
+};
+Snapshot Take(const Window& w);
 
 }  // namespace zabuki::ui::testing

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "core/SheetState.h"
+#include "tests/support/RefusedFiles.h"
 #include "tests/support/SheetBytes.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/ApplicationSetup.h"
@@ -23,34 +24,18 @@ using zabuki::ui::kStopMessage;
 using zabuki::ui::kWarningMessage;
 using zabuki::ui::Twips;
 using zabuki::ui::testing::Bytes;
+using zabuki::ui::testing::kAppTitle;
 using zabuki::ui::testing::SampleRow;
+using zabuki::ui::testing::Snapshot;
+using zabuki::ui::testing::Take;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteBytes;
 using zabuki::ui::testing::WriteSheet;
 
 namespace {
 
-const QString kAppTitle = u"【ざぶきのすけ】Ver.1.0"_s;
 const QString kNewCaption = u"【ざぶきのすけ】Ver.1.0  新規データ"_s;
 const QString kNotASheet = u"これは【ざぶきのすけ】のファイルではありません。"_s;
-
-// The rows, memo and caption that a refused command must leave exactly as they were.
-struct Snapshot {
-  QList<QStringList> rows;
-  QString memo, caption, total;
-  std::u16string title;
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const Window& w) {
-  Snapshot s;
-  for (int r = 1; r <= w.DataRows() + 1; ++r) s.rows << w.Row(r);
-  s.memo = w.Field("Text4")->text();
-  s.caption = w.form->windowTitle();
-  s.total = w.LabelText("Label2");
-  s.title = w.form->Sheet().documentTitle;
-  return s;
-}
 
 }  // namespace
 
@@ -205,7 +190,7 @@ private slots:
     QTRY_COMPARE(w.form->frameGeometry(), saved);
     Snapshot after = Take(w);
     QCOMPARE(after.rows, before.rows);
-    QCOMPARE(after.memo, u"the sheet memo"_s);
+    QCOMPARE(w.Field("Text4")->text(), u"the sheet memo"_s);
     QCOMPARE(after.caption, kAppTitle + u"  round trip.123"_s);
     QCOMPARE(w.LabelText("Label2"), u"-0.5"_s);
     QCOMPARE(w.LabelText("Label3"), u"-0.25"_s);
@@ -229,25 +214,18 @@ private slots:
     QVERIFY(w.platform.messages.empty());
   }
 
+  // The refused files of the file layer's table, opened through the dialog.
   void refusedFilesLeaveTheSheetAsItWas_data() {
-    QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
-    QTest::addColumn<QString>("text");      // the message, or empty for "the reason"
-    QTest::addColumn<int>("style");
-    QTest::newRow("a foreign file")
-        << QByteArray("just some text\r\n") << kNotASheet << int(kWarningMessage);
-    QTest::newRow("a sheet that ends early")
-        << Bytes(zabuki::test::kFirstLineBytes) + " 0 \r\n 0 \r\n"
-        << QString() << int(kStopMessage);
-    QTest::newRow("a missing file") << QByteArray() << QString() << int(kStopMessage);
+    QTest::addColumn<int>("index");
+    const auto files = zabuki::test::RefusedFiles();
+    for (int i = 0; i < int(files.size()); ++i) QTest::newRow(files[i].name.c_str()) << i;
   }
 
   void refusedFilesLeaveTheSheetAsItWas() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QFETCH(int, style);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"refused.123"_s);
-    if (!bytes.isEmpty()) WriteBytes(path, bytes);
+    QFETCH(int, index);
+    const zabuki::test::RefusedFile c = zabuki::test::RefusedFiles()[std::size_t(index)];
+    const zabuki::test::ScratchFolder dir;
+    const QString path = QString::fromStdU16String(zabuki::test::PathOf(c, dir).u16string());
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"keep"_s, u"me"_s, u"3"_s}});
@@ -260,12 +238,21 @@ private slots:
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     const auto& shown = w.platform.messages.front();
     QCOMPARE(shown.title, u"データを読込めません。"_s);
-    QCOMPARE(int(shown.style), style);
-    if (!text.isEmpty()) {
-      QCOMPARE(shown.text, text);
+    if (c.status == zabuki::ReadStatus::NotASheetFile) {
+      // Not ours at all: said plainly, as a warning, without the path.
+      QCOMPARE(shown.text, kNotASheet);
+      QCOMPARE(int(shown.style), int(kWarningMessage));
     } else {
-      QVERIFY(shown.text.startsWith(QDir::toNativeSeparators(path) + u'\n'));
-      QVERIFY(shown.text.size() > path.size() + 1);  // and the reason after it
+      // The path on a line of its own, then the reason.
+      QCOMPARE(int(shown.style), int(kStopMessage));
+      QVERIFY2(shown.text.startsWith(QDir::toNativeSeparators(path) + u'\n'),
+               qPrintable(shown.text));
+      if (!c.reason.empty()) {
+        QVERIFY2(shown.text.endsWith(QString::fromStdU16String(c.reason)), qPrintable(shown.text));
+      }
+      for (const auto& part : c.reasonHas) {
+        QVERIFY2(shown.text.contains(QString::fromStdU16String(part)), qPrintable(shown.text));
+      }
     }
     QVERIFY(Take(w) == before);
     QCOMPARE(w.form->frameGeometry(), place);

@@ -17,6 +17,9 @@
 using namespace Qt::StringLiterals;
 using zabuki::ui::InputHold;
 using zabuki::ui::kWarningMessage;
+using zabuki::ui::testing::RunQueued;
+using zabuki::ui::testing::Snapshot;
+using zabuki::ui::testing::Take;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteBytes;
 using zabuki::ui::testing::WriteSheet;
@@ -24,27 +27,6 @@ using zabuki::ui::testing::WriteSheet;
 namespace {
 
 const QString kCannotOpen = u"データを読込めません。"_s;
-
-// What a load changes, and what a refused drop must leave exactly as it was.
-struct Snapshot {
-  QList<QStringList> rows;
-  QString memo, caption, total, text1;
-  std::u16string title;
-  QRect geometry;
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const Window& w) {
-  Snapshot s;
-  for (int r = 1; r <= w.DataRows() + 1; ++r) s.rows << w.Row(r);
-  s.memo = w.Field("Text4")->text();
-  s.caption = w.form->windowTitle();
-  s.total = w.LabelText("Label2");
-  s.text1 = w.Field("Text1")->text();
-  s.title = w.form->Sheet().documentTitle;
-  s.geometry = w.form->geometry();
-  return s;
-}
 
 // A drag that enters the widget and is dropped on it, as the window system delivers them.
 // True when the widget took the drag; the drop's handling runs from the event loop.
@@ -59,7 +41,7 @@ bool Drop(QWidget* target, std::unique_ptr<QMimeData> mime,
   QDropEvent drop(at, actions, mime.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   if (taken) *taken = drop.dropAction();
-  QTest::qWait(20);
+  RunQueued();  // whatever the drop queued has run, or nothing was queued
   return drop.isAccepted();
 }
 
@@ -178,7 +160,7 @@ private slots:
       QVERIFY(!Drop(w.form.get(), Files({QUrl::fromLocalFile(sheet)})));
       QVERIFY(!Drop(w.Field("Text1"), Files({QUrl::fromLocalFile(sheet)})));
     }
-    QTest::qWait(20);
+    RunQueued();
     QCOMPARE(Take(w), before);
     QVERIFY(w.platform.messages.empty());
 

@@ -18,6 +18,7 @@
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::Twips;
+using zabuki::ui::testing::RunQueued;
 using zabuki::ui::testing::Window;
 
 using Widths = QList<int>;
@@ -249,7 +250,7 @@ private slots:
     QVERIFY(w.WaitActive());
     const QSize minimum(twips_.ToPxX(6060), twips_.ToPxY(6360));
     w.form->resize(minimum.width() - 50, minimum.height() - 40);
-    QTest::qWait(20);
+    RunQueued();  // the resize as the window system reports it, and what the window did on it
     QCOMPARE(w.form->size(), minimum);
     w.form->resize(minimum.width() + 30, minimum.height() - 40);
     QTRY_COMPARE(w.form->size(), QSize(minimum.width() + 30, minimum.height()));

@@ -29,13 +29,16 @@ using zabuki::ui::kStopMessage;
 using zabuki::ui::kWarningMessage;
 using zabuki::ui::TestPlatform;
 using zabuki::ui::Twips;
+using zabuki::ui::testing::kAppTitle;
+using zabuki::ui::testing::RunQueued;
 using zabuki::ui::testing::SampleRow;
+using zabuki::ui::testing::Snapshot;
+using zabuki::ui::testing::Take;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteSheet;
 
 namespace {
 
-const QString kAppTitle = u"【ざぶきのすけ】Ver.1.0"_s;
 const QString kCannotPrint = u"印刷できません。"_s;
 const QString kDone = u"印刷を終了しました。"_s;
 const QString kNoPrinterMessage =
@@ -66,30 +69,6 @@ public:
     return pages;
   }
 };
-
-// What a print job must leave as it was: the rows, the figures, the entry fields, the memo,
-// the caption, the grid's selection and current cell.
-struct Snapshot {
-  QList<QStringList> rows;
-  QStringList labels, fields;
-  QString caption;
-  QModelIndexList selected;
-  QPoint current;  // grid row, column
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const Window& w) {
-  Snapshot s;
-  for (int r = 1; r <= w.DataRows() + 1; ++r) s.rows << w.Row(r);
-  for (const char* label : {"Label6", "Label2", "Label3"}) s.labels << w.LabelText(label);
-  for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
-    s.fields << w.Field(field)->text();
-  }
-  s.caption = w.form->windowTitle();
-  s.selected = w.Grid()->selectionModel()->selectedIndexes();
-  s.current = w.CurrentCell();
-  return s;
-}
 
 const QList<QStringList> kThreeRows = {{u"rent"_s, u"may"_s, u"100"_s},
                                        {u"food"_s, u"shop"_s, u"50.5"_s},
@@ -220,7 +199,7 @@ private slots:
     QCOMPARE(w.platform.busyCalls, 0);  // the pointer was never touched
     QCOMPARE(w.platform.printJobs, 0);  // nor the printer
     QVERIFY(!printer.Ended());
-    QTest::qWait(20);
+    RunQueued();
     QVERIFY(dialog->isVisible());
     QVERIFY(Window::Answer(dialog, "Command2"));
   }
@@ -259,9 +238,10 @@ private slots:
     QCOMPARE(page.value(1), u"5月と6月"_s);
     QCOMPARE(page.mid(2, 3), (QStringList{u"家賃"_s, u"5月"_s, u" 100"_s}));
     QCOMPARE(page.mid(5, 3), (QStringList{u"食費"_s, u"ｽｰﾊﾟｰ"_s, u"50.5"_s}));
-    QCOMPARE(printer.busyDepthAtEnd, 1);
-    QCOMPARE(w.platform.busyDepth, 0);
-    QCOMPARE(w.platform.beeps, 2);  // on opening, and when the job is done
+    QCOMPARE(printer.busyDepthAtEnd, 1);                 // busy during the job,
+    QCOMPARE(w.platform.busyAtMessages, QList<int>{0});  // not while telling it is done,
+    QCOMPARE(w.platform.busyDepth, 0);                   // nor after
+    QCOMPARE(w.platform.beeps, 2);                       // on opening, and when the job is done
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QVERIFY(SameMessage(w.platform.messages[0], kDone, kAppTitle, kWarningMessage));
     QVERIFY(Take(w) == before);
@@ -315,12 +295,13 @@ private slots:
 
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QVERIFY(SameMessage(w.platform.messages[0], reason, kCannotPrint, kStopMessage));
-    QCOMPARE(w.platform.busyCalls, 2);  // shown, then restored
-    QCOMPARE(w.platform.busyDepth, 0);
-    QCOMPARE(w.platform.beeps, 1);  // only the dialog's own
+    QCOMPARE(w.platform.busyAtPrinterTry, 1);            // busy while the job ran,
+    QCOMPARE(w.platform.busyAtMessages, QList<int>{0});  // not while telling what stopped it,
+    QCOMPARE(w.platform.busyDepth, 0);                   // nor afterwards
+    QCOMPARE(w.platform.beeps, 1);                       // only the dialog's own
     QVERIFY(Take(w) == before);
     // Left open, to try again once the printer is seen to, or to call it off.
-    QTest::qWait(20);
+    RunQueued();
     QVERIFY(dialog->isVisible());
     QVERIFY(Window::Answer(dialog, "Command2"));
   }
@@ -371,7 +352,9 @@ private slots:
     QVERIFY(SameMessage(w.platform.messages[1],
                         kDone + u"\r保存先: "_s + QDir::toNativeSeparators(pdf), kAppTitle,
                         kWarningMessage));
-    QCOMPARE(w.platform.busyCalls, 4);  // around the printer's try and around the file
+    // Busy while the printer is tried, not while a message is shown, nor afterwards.
+    QCOMPARE(w.platform.busyAtPrinterTry, 1);
+    QCOMPARE(w.platform.busyAtMessages, (QList<int>{0, 0}));
     QCOMPARE(w.platform.busyDepth, 0);
     QCOMPARE(w.platform.beeps, 2);
 
@@ -411,7 +394,7 @@ private slots:
     QCOMPARE(w.platform.beeps, 1);
     QVERIFY(QDir(dir.path()).isEmpty());
     QVERIFY(Take(w) == before);
-    QTest::qWait(20);
+    RunQueued();
     QVERIFY(dialog->isVisible());
     QVERIFY(Window::Answer(dialog, "Command2"));
   }
@@ -433,11 +416,11 @@ private slots:
     QCOMPARE(failed.title, kCannotPrint);
     QCOMPARE(failed.style, kStopMessage);
     QVERIFY2(failed.text.contains(QDir::toNativeSeparators(pdf)), qPrintable(failed.text));
+    QCOMPARE(w.platform.busyAtMessages, (QList<int>{0, 0}));
     QCOMPARE(w.platform.busyDepth, 0);
-    QCOMPARE(w.platform.busyCalls, 4);
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(Take(w) == before);
-    QTest::qWait(20);
+    RunQueued();
     QVERIFY(dialog->isVisible());
     QVERIFY(Window::Answer(dialog, "Command2"));
   }

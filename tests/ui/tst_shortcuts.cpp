@@ -14,6 +14,7 @@
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::InputHold;
+using zabuki::ui::testing::RunQueued;
 using zabuki::ui::testing::SampleRow;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteSheet;
@@ -35,7 +36,7 @@ QDialog* OpenDialog(const Window& w) {
 }
 
 Effects Observe(Window& w) {
-  QTest::qWait(20);  // a dialog opens from the event loop
+  RunQueued();  // a dialog opens from the event loop
   Effects e{w.platform.fileDialogs,
             w.platform.beeps,
             int(w.platform.messages.size()),
@@ -134,7 +135,7 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(dialog, Qt::Key_Q, Qt::ControlModifier);
-    QTest::qWait(20);
+    RunQueued();
     QCOMPARE(w.platform.fileDialogs, 1);
     QVERIFY(!w.form->findChild<QDialog*>(u"F_owari"_s));
     QVERIFY(Window::Answer(dialog, "Command2"));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "tests/ui/WindowFixture.h"
 #include "ui/ApplicationSetup.h"
@@ -15,12 +16,11 @@
 #include "ui/QtPlatform.h"
 
 using namespace Qt::StringLiterals;
+using zabuki::ui::testing::kAppTitle;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteBytes;
 
 namespace {
-
-const QString kAppTitle = u"【ざぶきのすけ】Ver.1.0"_s;
 
 QList<QStringList> Rows(const Window& w) {
   QList<QStringList> rows;
@@ -173,8 +173,13 @@ private slots:
     qputenv("PATH", dir.path().toLocal8Bit());
     zabuki::ui::QtPlatform platform;
     bool toldRefused = false;
-    const bool handedOver =
-        platform.OpenDocument(QUrl::fromLocalFile(document), [&] { toldRefused = true; });
+    // The answer holds a token: once the platform has let go of every copy of the answer, the
+    // opener has ended and been answered for, and no later answer can come.
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> answerHeld = token;
+    const bool handedOver = platform.OpenDocument(QUrl::fromLocalFile(document),
+                                                  [&toldRefused, token] { toldRefused = true; });
+    token.reset();
     qputenv("PATH", path);
     QVERIFY(handedOver);
 
@@ -182,12 +187,8 @@ private slots:
     QTRY_VERIFY(written.exists());
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(written.readAll()), document + u'\n');
-    if (refused) {
-      QTRY_VERIFY(toldRefused);
-    } else {
-      QTest::qWait(300);  // time for the exit to be seen; a wrong answer would come in it
-      QVERIFY(!toldRefused);
-    }
+    QTRY_VERIFY(answerHeld.expired());
+    QCOMPARE(toldRefused, refused);
   }
 
   void withoutXdgOpenNothingIsHandedOver() {
@@ -195,11 +196,16 @@ private slots:
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", dir.path().toLocal8Bit());
     bool toldRefused = false;
-    const bool handedOver = zabuki::ui::QtPlatform().OpenDocument(
-        QUrl::fromLocalFile(dir.filePath(u"zabuki.wri"_s)), [&] { toldRefused = true; });
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> answerHeld = token;
+    const bool handedOver =
+        zabuki::ui::QtPlatform().OpenDocument(QUrl::fromLocalFile(dir.filePath(u"zabuki.wri"_s)),
+                                              [&toldRefused, token] { toldRefused = true; });
+    token.reset();
     qputenv("PATH", path);
     QVERIFY(!handedOver);
-    QTest::qWait(50);
+    // Nothing was started, so nothing keeps the answer for later.
+    QVERIFY(answerHeld.expired());
     QVERIFY(!toldRefused);
   }
 #endif
