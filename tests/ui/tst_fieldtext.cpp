@@ -22,6 +22,9 @@ using zabuki::ui::testing::Window;
 
 namespace {
 
+// How long a test waits for a field to get the focus: the window must become active first.
+constexpr int kFocusWait = 30000;
+
 enum class Way { Menu, CtrlV, ShiftInsert, MiddleButton, Drop, InputMethod };
 
 const struct {
@@ -125,10 +128,9 @@ private slots:
     QFETCH(QByteArray, field);
     QFETCH(bool, takes);
     Window w;
-    QVERIFY(w.WaitActive());
     QLineEdit* edit = w.Field(field.constData());
     edit->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edit, kFocusWait);
     // What the input method asks the field, and what the field says of itself.
     QCOMPARE(AsksForInputMethod(edit), takes);
     QCOMPARE(edit->inputMethodQuery(Qt::ImEnabled).toBool(), takes);
@@ -176,10 +178,12 @@ private slots:
     QFETCH(QString, text);
     QFETCH(QString, after);
     Window w;
-    QVERIFY(w.WaitActive());
     QLineEdit* edit = w.Field(field.constData());
     edit->setText(before);  // the caret stands at its end
+    // The text goes to a field that has the focus, as a user's does. That needs the window to
+    // be active, which a loaded machine may take several seconds to get to.
     edit->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edit, kFocusWait);
     if (!Deliver(edit, static_cast<Way>(way), text)) QSKIP("this platform has no such way");
     QCOMPARE(edit->text(), after);
     QCOMPARE(w.platform.beeps, before + text == after ? 0 : 1);
@@ -190,8 +194,9 @@ private slots:
   // A refused text leaves the field as it was, caret included, and typing goes on from there.
   void aRefusedPasteKeepsTheCaretAndWhatWasTyped() {
     Window w;
-    QVERIFY(w.WaitActive());
     QLineEdit* edit = w.Field("Text3");
+    edit->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edit, kFocusWait);
     w.Type("Text3", u"15"_s);
     edit->setCursorPosition(1);
     QVERIFY(Deliver(edit, Way::CtrlV, u"x"_s));
