@@ -2,31 +2,23 @@
 // spreadsheet, read in UTF-8 and in Shift_JIS.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/SheetCsv.h"
 #include "core/Utf.h"
+#include "tests/support/Files.h"
+#include "tests/support/Program.h"
 
 namespace zabuki {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 fs::path OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -101,10 +93,9 @@ std::string Spreadsheet() {
 TEST(SpreadsheetCsv, ReadsWhatLibreOfficeWritesInUtf8AndShiftJis) {
   const fs::path soffice = OnPath("soffice");
   if (soffice.empty()) GTEST_SKIP() << "LibreOffice is not installed (libreoffice-calc-nogui)";
-  const fs::path dir =
-      fs::temp_directory_path() / ("zabuki-soffice-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "sheet.fods", std::ios::binary) << Spreadsheet();
+  const test::ScratchFolder scratch;
+  const fs::path& dir = scratch.Path();
+  test::WriteBytes(dir / "sheet.fods", Spreadsheet());
 
   const std::vector<RowRecord> expected = {
       {u"家賃", u"1月, 2月", 120000, {}}, {u"返金", u"", -1234567, {}}, {u"端数", u"x", 1234.5, {}},
@@ -131,14 +122,13 @@ TEST(SpreadsheetCsv, ReadsWhatLibreOfficeWritesInUtf8AndShiftJis) {
   };
   for (const Case& c : cases) {
     // A profile of its own, so that no other LibreOffice that runs gets in the way.
-    const std::string command =
-        "\"" + soffice.string() + "\" -env:UserInstallation=file://" + (dir / "profile").string() +
-        " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34," +
-        std::to_string(c.characterSet) + "' --outdir \"" + (dir / c.name).string() + "\" \"" +
-        (dir / "sheet.fods").string() + "\" >\"" + (dir / "soffice.log").string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Bytes(dir / "soffice.log");
-    const std::string csv = Bytes(dir / c.name / "sheet.csv");
+    const test::Finished converted = test::RunProgram(
+        soffice,
+        {"-env:UserInstallation=file://" + (dir / "profile").string(), "--headless", "--convert-to",
+         "csv:Text - txt - csv (StarCalc):44,34," + std::to_string(c.characterSet), "--outdir",
+         (dir / c.name).string(), (dir / "sheet.fods").string()});
+    ASSERT_EQ(converted.code, 0) << converted.out << converted.err;
+    const std::string csv = test::ReadBytes(dir / c.name / "sheet.csv");
     for (const std::string& shown : c.shown)
       ASSERT_NE(csv.find(shown), std::string::npos) << c.name << ": " << shown << "\n" << csv;
     const sheetcsv::ImportResult read = sheetcsv::Import(csv, {.encoding = c.encoding});
@@ -147,13 +137,13 @@ TEST(SpreadsheetCsv, ReadsWhatLibreOfficeWritesInUtf8AndShiftJis) {
 
     // The program takes the file as it is.
     const fs::path sheet = dir / (std::string(c.name) + ".123");
-    std::string fromCsv = "\"" + std::string(ZABUKI_CLI) + "\" from-csv" +
-                          (c.encoding == sheetcsv::Encoding::Cp932 ? " --cp932 \"" : " \"") +
-                          (dir / c.name / "sheet.csv").string() + "\" \"" + sheet.string() + "\"";
-    EXPECT_EQ(std::system(fromCsv.c_str()), 0) << c.name;
+    std::vector<std::string> fromCsv = {"from-csv", (dir / c.name / "sheet.csv").string(),
+                                        sheet.string()};
+    if (c.encoding == sheetcsv::Encoding::Cp932) fromCsv.insert(fromCsv.begin() + 1, "--cp932");
+    const test::Finished made = test::RunProgram(ZABUKI_CLI, fromCsv);
+    EXPECT_EQ(made.code, 0) << c.name << ": " << made.err;
     EXPECT_TRUE(fs::exists(sheet)) << c.name;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

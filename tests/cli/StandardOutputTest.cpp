@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -23,6 +22,7 @@
 #include "cli/CheckedOutput.h"
 #include "cli/Console.h"
 #include "sheetfile/SheetFile.h"
+#include "tests/support/Files.h"
 
 extern char** environ;
 
@@ -30,13 +30,6 @@ namespace zabuki {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 struct Outcome {
   int code;
@@ -69,18 +62,13 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& stdoutPa
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Bytes(errPath)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::ReadBytes(errPath)};
 }
 
 class StandardOutputTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zabuki-stdout-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
   void TearDown() override {
     if (mounted_) ::umount2(Path("small").c_str(), MNT_DETACH);
-    fs::remove_all(dir_);
   }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
@@ -99,7 +87,7 @@ protected:
     return path;
   }
 
-  fs::path dir_;
+  test::ScratchFolder dir_;
   bool mounted_ = false;
 };
 
@@ -131,10 +119,11 @@ TEST_F(StandardOutputTest, CheckedOutputReportsTheFirstFailureUpToTheClose) {
     out << text.substr(c.bytes / 2 + 1);
     EXPECT_EQ(buffer.Finish(), c.error) << c.name;
     if (!c.error) {
-      EXPECT_EQ(Bytes(file), text.substr(0, c.bytes / 2) + "\n" + text.substr(c.bytes / 2 + 1));
+      EXPECT_EQ(test::ReadBytes(file),
+                text.substr(0, c.bytes / 2) + "\n" + text.substr(c.bytes / 2 + 1));
     }
   }
-  EXPECT_EQ(Bytes(Path("readonly.txt")), "kept");
+  EXPECT_EQ(test::ReadBytes(Path("readonly.txt")), "kept");
 }
 
 TEST_F(StandardOutputTest, EveryCommandThatWritesThereFailsOnAFullOrClosedOutput) {
@@ -152,7 +141,7 @@ TEST_F(StandardOutputTest, EveryCommandThatWritesThereFailsOnAFullOrClosedOutput
   for (const auto& args : commands) {
     const Outcome fine = RunCli(args, Path("out.txt"), Path("err.txt"));
     EXPECT_EQ(fine.code, 0) << args[0] << fine.err;
-    EXPECT_NE(Bytes(Path("out.txt")), "") << args[0];
+    EXPECT_NE(test::ReadBytes(Path("out.txt")), "") << args[0];
     const Outcome onFull = RunCli(args, "/dev/full", Path("err.txt"));
     EXPECT_EQ(onFull.code, 1) << args[0];
     EXPECT_EQ(onFull.err, full) << args[0];
@@ -178,7 +167,7 @@ TEST_F(StandardOutputTest, ACsvLargerThanTheDiskIsReportedNotCut) {
   const std::string sheet = Sheet(300, 250);  // a CSV of about 150 KB
   const Outcome whole = RunCli({"csv", sheet}, Path("whole.csv"), Path("err.txt"));
   ASSERT_EQ(whole.code, 0) << whole.err;
-  const std::string expected = Bytes(Path("whole.csv"));
+  const std::string expected = test::ReadBytes(Path("whole.csv"));
   ASSERT_GT(expected.size(), 2u * 64 * 1024);
 
   const std::string cut = small + "/out.csv";
@@ -186,7 +175,7 @@ TEST_F(StandardOutputTest, ACsvLargerThanTheDiskIsReportedNotCut) {
   EXPECT_EQ(onSmall.code, 1);
   EXPECT_EQ(onSmall.err, cli::StandardOutputFailure(ENOSPC));
   // What did go out is the start of the CSV, and less than all of it.
-  const std::string written = Bytes(cut);
+  const std::string written = test::ReadBytes(cut);
   EXPECT_LT(written.size(), expected.size());
   EXPECT_EQ(written, expected.substr(0, written.size()));
 }
