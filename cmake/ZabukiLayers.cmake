@@ -3,7 +3,8 @@
 # library cannot include from a layer above it:
 #   zabuki_include_root(TARGET [FOLDER])   FOLDER: relative to this CMakeLists, default "."
 # <build>/include/TARGET/<folder from the project root>/X.h links to each header of the folder
-# (not of its subfolders, which are libraries of their own).
+# and of its subfolders (ui/window/X.h), except those of a subfolder with a CMakeLists.txt of its
+# own, which is a library of its own (print/qt).
 function(zabuki_include_root target)
   set(source ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARGC GREATER 1)
@@ -21,10 +22,23 @@ function(zabuki_include_root target)
   set(root ${PROJECT_BINARY_DIR}/include/${target})
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root}/${folder})
-  file(GLOB headers CONFIGURE_DEPENDS ${source}/*.h)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*.h)
+  file(GLOB_RECURSE libraries CONFIGURE_DEPENDS RELATIVE ${source} ${source}/*/CMakeLists.txt)
+  list(TRANSFORM libraries REPLACE "/CMakeLists.txt$" "/")
   foreach(header ${headers})
-    get_filename_component(name ${header} NAME)
-    file(CREATE_LINK ${header} ${root}/${folder}/${name} RESULT failed SYMBOLIC)
+    set(own ON)
+    foreach(library ${libraries})
+      string(FIND "${header}" "${library}" at)
+      if(at EQUAL 0)
+        set(own OFF)
+      endif()
+    endforeach()
+    if(NOT own)
+      continue()
+    endif()
+    get_filename_component(subfolder ${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${root}/${folder}/${subfolder})
+    file(CREATE_LINK ${source}/${header} ${root}/${folder}/${header} RESULT failed SYMBOLIC)
     if(NOT failed STREQUAL "0")
       # No symbolic links on this system: the project root finds every folder, and only the
       # builds that have links check the layers.
