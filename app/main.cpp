@@ -14,14 +14,14 @@
 #include <cstdio>
 #endif
 
+#include "app/ApplicationSetup.h"
+#include "app/CommandLine.h"
+#include "app/FirstPaintProbe.h"
 #include "core/Texts.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/CommandLine.h"
-#include "ui/FirstPaintProbe.h"
-#include "ui/MainForm.h"
-#include "ui/QtPlatform.h"
-#include "ui/RecoveryCopy.h"
-#include "ui/RecoveryPlace.h"
+#include "ui/platform/QtPlatform.h"
+#include "ui/recovery/RecoveryCopy.h"
+#include "ui/recovery/RecoveryPlace.h"
+#include "ui/window/MainForm.h"
 
 namespace {
 
@@ -67,16 +67,16 @@ int main(int argc, char** argv) {
     return 0;
   }
   QApplication app(argc, argv);
-  zabuki::ui::PrepareApplication();
+  zabuki::app::PrepareApplication();
   zabuki::ui::QtPlatform platform;
   zabuki::ui::MainForm form(platform);
-  zabuki::ui::WatchFirstPaintIfAsked(&form);
+  zabuki::app::WatchFirstPaintIfAsked(&form);
   // Whatever ends the program, a sheet not saved is in the recovery copy first.
   auto writeCopy = [&form] { form.Recovery().WriteNow(); };
   zabuki::ui::WatchEndRequests(writeCopy);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, writeCopy);
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, writeCopy);
-  if (!form.Load({zabuki::ui::CommandLineText(), QCoreApplication::applicationDirPath()})) {
+  if (!form.Load({zabuki::app::CommandLineText(), QCoreApplication::applicationDirPath()})) {
     return 1;
   }
   return app.exec();

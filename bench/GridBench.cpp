@@ -18,14 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "app/ApplicationSetup.h"
 #include "bench/Interleaved.h"
 #include "core/Sort.h"
 #include "print/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/GridView.h"
-#include "ui/MainForm.h"
-#include "ui/Platform.h"
+#include "ui/platform/Platform.h"
+#include "ui/widgets/GridView.h"
+#include "ui/window/MainForm.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
   qputenv("LOCALAPPDATA", QFile::encodeName(state.path()));
   QApplication app(argc, argv);
-  PrepareApplication();
+  app::PrepareApplication();
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
 
   // The sort and the grid update after it.

@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::Window;
@@ -54,7 +54,7 @@ private slots:
           "the gtk3 platform theme gives no dark palette here "
           "(qt6-gtk-platformtheme and gnome-themes-extra, scripts/setup.sh installs them)");
     }
-    zabuki::ui::PrepareApplication();
+    zabuki::app::PrepareApplication();
   }
 
   void textsStayDarkOnTheScreen_data() {

@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::Window;
@@ -86,7 +86,7 @@ private:
 
 private slots:
   void initTestCase() {
-    zabuki::ui::PrepareApplication();
+    zabuki::app::PrepareApplication();
     QVERIFY2(qgetenv("QT_IM_MODULE") == "ibus", "runs with ibus as the input method");
   }
 

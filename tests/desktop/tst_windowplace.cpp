@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/Twips.h"
+#include "ui/place/Twips.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::WindowGeometry;
@@ -55,7 +55,7 @@ private:
 
 private slots:
   void initTestCase() {
-    zabuki::ui::PrepareApplication();
+    zabuki::app::PrepareApplication();
     twips_ = Twips::ForScreen(QGuiApplication::primaryScreen());
     QVERIFY2(QGuiApplication::platformName() == u"xcb"_s, "runs on a real X11 desktop");
   }

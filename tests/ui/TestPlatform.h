@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/Platform.h"
+#include "ui/platform/Platform.h"
 
 namespace zabuki::ui {
 

@@ -18,7 +18,7 @@
 #include "print/qt/QtText.h"
 #include "tests/support/Failure.h"
 #include "tests/support/Files.h"
-#include "ui/GridView.h"
+#include "ui/widgets/GridView.h"
 
 namespace zabuki::ui::testing {
 

@@ -23,7 +23,7 @@
 #include "core/RowTable.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/TestPlatform.h"
-#include "ui/MainForm.h"
+#include "ui/window/MainForm.h"
 
 class QDialog;
 class QLineEdit;

@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::kWarningMessage;
@@ -67,7 +67,7 @@ class CalculatorTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void evaluates_data() {
     QTest::addColumn<QStringList>("values");  // rows typed first, for the total and average

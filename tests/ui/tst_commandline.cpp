@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "ui/CommandLine.h"
+#include "app/CommandLine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,9 +11,9 @@ class CommandLineTest : public QObject {
 
 private slots:
   void splitArgumentsAreJoinedByOneBlank() {
-    QCOMPARE(zabuki::ui::JoinedArguments({}), QString());
-    QCOMPARE(zabuki::ui::JoinedArguments({u"/home/a/my sheet.123"_s}), u"/home/a/my sheet.123"_s);
-    QCOMPARE(zabuki::ui::JoinedArguments({u"/home/a/my"_s, u"sheet.123"_s}),
+    QCOMPARE(zabuki::app::JoinedArguments({}), QString());
+    QCOMPARE(zabuki::app::JoinedArguments({u"/home/a/my sheet.123"_s}), u"/home/a/my sheet.123"_s);
+    QCOMPARE(zabuki::app::JoinedArguments({u"/home/a/my"_s, u"sheet.123"_s}),
              u"/home/a/my sheet.123"_s);
   }
 
@@ -35,7 +35,7 @@ private slots:
   void rawWindowsText() {
     QFETCH(QString, raw);
     QFETCH(QString, text);
-    QCOMPARE(zabuki::ui::ArgumentText(raw), text);
+    QCOMPARE(zabuki::app::ArgumentText(raw), text);
   }
 };
 

@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "core/SheetState.h"
 #include "tests/support/RefusedFiles.h"
 #include "tests/support/SheetBytes.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/Twips.h"
+#include "ui/place/Twips.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::SortDirection;
@@ -54,7 +54,7 @@ private:
 
 private slots:
   void initTestCase() {
-    zabuki::ui::PrepareApplication();
+    zabuki::app::PrepareApplication();
     twips_ = Twips::ForScreen(QGuiApplication::primaryScreen());
   }
 

@@ -8,8 +8,8 @@
 #include <QSettings>
 #include <QTest>
 
-#include "ui/ApplicationSetup.h"
-#include "ui/MainFormDesign.h"
+#include "app/ApplicationSetup.h"
+#include "ui/window/MainFormDesign.h"
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +43,7 @@ class DesktopTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void theDesktopEntryIsTheInstalledOne() {
     const QString id = QGuiApplication::desktopFileName();

@@ -10,9 +10,9 @@
 #include <QTest>
 #include <memory>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/InputHold.h"
+#include "ui/input/InputHold.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::InputHold;
@@ -61,7 +61,7 @@ class DropFoldersTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void aDroppedFileLoadsAsTheOpenCommandWould_data() {
     QTest::addColumn<QString>("target");

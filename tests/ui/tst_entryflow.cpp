@@ -7,8 +7,8 @@
 #include <QTest>
 #include <limits>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::SampleRow;
@@ -18,7 +18,7 @@ class EntryFlowTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void bothMemosMakeOneRowPerPass() {
     Window w;

@@ -14,8 +14,8 @@
 #include <QMimeData>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::Window;
@@ -112,7 +112,7 @@ class FieldTextTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void onlyTheMemoFieldsTakeAnInputMethod_data() {
     QTest::addColumn<QByteArray>("field");

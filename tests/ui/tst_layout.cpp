@@ -11,10 +11,10 @@
 #include <QScreen>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/GridView.h"
-#include "ui/Twips.h"
+#include "ui/place/Twips.h"
+#include "ui/widgets/GridView.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::Twips;
@@ -58,7 +58,7 @@ private:
 
 private slots:
   void initTestCase() {
-    zabuki::ui::PrepareApplication();
+    zabuki::app::PrepareApplication();
     twips_ = Twips::ForScreen(QGuiApplication::primaryScreen());
   }
 

@@ -12,8 +12,8 @@
 #include <map>
 #include <vector>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::SampleRow;
@@ -91,7 +91,7 @@ class LookTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   // Column 0 is 300 twips, narrower than "10" with the style's margins: every digit of every row
   // number is drawn whole, smaller where it must be, never elided to nothing or to "…".
@@ -128,7 +128,7 @@ private slots:
   // before the program's own must not turn any text light on the design's light backgrounds.
   void everyTextIsDarkOnALightBackgroundWhateverTheDesktop() {
     QApplication::setPalette(DarkDesktopPalette());
-    zabuki::ui::PrepareApplication();
+    zabuki::app::PrepareApplication();
     Window w;
     QVERIFY(w.WaitActive());
     const QRegularExpression control(u"^(Check|Command|Frame|Grid|Label|Text)[0-9]+$"_s);

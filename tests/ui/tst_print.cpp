@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "print/PrintJob.h"
 #include "print/PrinterDevice.h"
 #include "print/qt/PrintService.h"
@@ -20,8 +21,7 @@
 #include "print/qt/SheetPrinting.h"
 #include "tests/print/RecordingPrinter.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/Twips.h"
+#include "ui/place/Twips.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::FileKind;
@@ -98,7 +98,7 @@ private:
 
 private slots:
   void initTestCase() {
-    zabuki::ui::PrepareApplication();
+    zabuki::app::PrepareApplication();
     twips_ = Twips::ForScreen(QGuiApplication::primaryScreen());
   }
 

@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "ui/ApplicationSetup.h"
-#include "ui/QtPlatform.h"
+#include "app/ApplicationSetup.h"
+#include "ui/platform/QtPlatform.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::FileKind;
@@ -39,7 +39,7 @@ class QtTextsTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void saveDialogAndReplaceQuestionReadJapanese() {
     QTemporaryDir dir;

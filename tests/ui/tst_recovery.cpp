@@ -10,16 +10,16 @@
 #include <QTest>
 #include <functional>
 
+#include "app/ApplicationSetup.h"
 #include "core/SheetState.h"
 #include "print/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/GridView.h"
-#include "ui/RecoveryCopy.h"
-#include "ui/RecoveryPlace.h"
-#include "ui/Twips.h"
-#include "ui/WindowPlacement.h"
+#include "ui/place/Twips.h"
+#include "ui/place/WindowPlacement.h"
+#include "ui/recovery/RecoveryCopy.h"
+#include "ui/recovery/RecoveryPlace.h"
+#include "ui/widgets/GridView.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::CopyLock;
@@ -76,7 +76,7 @@ private:
   }
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void init() {
     state_ = std::make_unique<QTemporaryDir>();

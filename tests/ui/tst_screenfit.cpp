@@ -8,11 +8,11 @@
 #include <QTest>
 #include <vector>
 
+#include "app/ApplicationSetup.h"
 #include "tests/support/SheetBytes.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/ScreenFit.h"
-#include "ui/Twips.h"
+#include "ui/place/ScreenFit.h"
+#include "ui/place/Twips.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::KeptOnScreen;
@@ -102,7 +102,7 @@ class ScreenFitTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void rectangleRules_data() {
     QTest::addColumn<Areas>("areas");

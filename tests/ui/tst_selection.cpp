@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "core/SheetState.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::kPlainMessage;
@@ -25,7 +25,7 @@ class SelectionTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void selectedRowsShowTheirFigures_data() {
     QTest::addColumn<QStringList>("values");

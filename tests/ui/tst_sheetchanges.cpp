@@ -7,9 +7,9 @@
 #include <QTest>
 #include <functional>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/SheetChange.h"
+#include "ui/window/SheetChange.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::ChangeKind;
@@ -58,7 +58,7 @@ class SheetChangesTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void everyCommandTellsOnceAfterTheGridShowsIt() {
     const Case cases[] = {

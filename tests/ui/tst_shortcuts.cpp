@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/InputHold.h"
+#include "ui/input/InputHold.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::InputHold;
@@ -56,7 +56,7 @@ class ShortcutsTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void eachShortcutActsAsAClickOnItsButton_data() {
     QTest::addColumn<QKeyCombination>("keys");

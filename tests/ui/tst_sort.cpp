@@ -10,12 +10,12 @@
 #include <QTimer>
 #include <vector>
 
+#include "app/ApplicationSetup.h"
 #include "core/NumberRules.h"
 #include "core/SheetState.h"
 #include "print/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::SortDirection;
@@ -115,7 +115,7 @@ class SortTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void sortButtons_data() {
     QTest::addColumn<int>("index");

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <memory>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
-#include "ui/DesktopCommands.h"
-#include "ui/QtPlatform.h"
+#include "ui/commands/DesktopCommands.h"
+#include "ui/platform/QtPlatform.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::kAppTitle;
@@ -34,7 +34,7 @@ class SystemCallsTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void aSheetFileKeepsItsName_data() {
     QTest::addColumn<QString>("name");

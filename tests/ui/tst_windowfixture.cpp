@@ -7,8 +7,8 @@
 #include <QTest>
 #include <functional>
 
+#include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/ApplicationSetup.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::GridMismatch;
@@ -37,7 +37,7 @@ class WindowFixtureTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase() { zabuki::ui::PrepareApplication(); }
+  void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void theGridCheckNamesEachDrift() {
     struct Case {

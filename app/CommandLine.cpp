@@ -1,0 +1,44 @@
+#include "app/CommandLine.h"
+
+#include <QCoreApplication>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace zabuki::app {
+namespace {
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+}  // namespace
+
+QString JoinedArguments(const QStringList& argumentsAfterProgram) {
+  return argumentsAfterProgram.join(u' ');
+}
+
+QString ArgumentText(QStringView raw) {
+  qsizetype i = 0;
+  if (!raw.isEmpty() && raw.front() == u'"') {
+    const qsizetype close = raw.indexOf(u'"', 1);
+    i = close < 0 ? raw.size() : close + 1;
+  } else {
+    while (i < raw.size() && !IsBlank(raw[i])) ++i;
+  }
+  while (i < raw.size() && IsBlank(raw[i])) ++i;
+  QStringView rest = raw.mid(i);
+  if (rest.size() >= 2 && rest.front() == u'"' && rest.back() == u'"') {
+    rest = rest.mid(1, rest.size() - 2);
+  }
+  return rest.toString();
+}
+
+QString CommandLineText() {
+#ifdef _WIN32
+  return ArgumentText(QStringView(reinterpret_cast<const char16_t*>(::GetCommandLineW())));
+#else
+  return JoinedArguments(QCoreApplication::arguments().mid(1));
+#endif
+}
+
+}  // namespace zabuki::app

@@ -1,0 +1,56 @@
+#include "ui/commands/CalculatorCommands.h"
+
+#include <QLineEdit>
+
+#include "calc/QuickCalc.h"
+#include "print/qt/QtText.h"
+#include "ui/platform/Platform.h"
+
+namespace zabuki::ui::calculator {
+namespace {
+
+void PlaceCaret(const MainControls& c) {
+  c.text5->setFocus();
+  c.text5->setCursorPosition(static_cast<int>(c.text5->text().size()));
+}
+
+}  // namespace
+
+void Append(const WindowParts& parts, const QString& text) {
+  QLineEdit* display = parts.controls.text5;
+  display->setText(display->text() + text);
+  PlaceCaret(parts.controls);
+}
+
+void Evaluate(const WindowParts& parts) {
+  QLineEdit* display = parts.controls.text5;
+  const CalcResult result = QuickCalc(U16(display->text()));
+  if (result.Ok()) {
+    display->setText(Q(result.text));
+  } else {
+    parts.platform.ShowMessage(parts.controls.window, Q(CalcFailureText(result.failure)),
+                               Q(kCalcFailureTitle), kWarningMessage);
+  }
+  PlaceCaret(parts.controls);
+}
+
+void ClearDisplay(const WindowParts& parts) {
+  parts.controls.text5->clear();
+  parts.controls.text5->setFocus();
+}
+
+bool DisplayKey(const WindowParts& parts, char16_t ch) {
+  switch (CalcKeyRule(ch)) {
+    case CalcKey::Insert:
+      return false;
+    case CalcKey::Evaluate:
+      Evaluate(parts);
+      return true;
+    case CalcKey::Refuse:
+      break;
+  }
+  parts.platform.Beep();
+  return true;
+}
+
+}  // namespace zabuki::ui::calculator

@@ -1,0 +1,72 @@
+#include "ui/commands/DesktopCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "print/qt/QtText.h"
+#include "ui/platform/Platform.h"
+
+namespace zabuki::ui::desktop {
+
+QString ProgramFolder(const QString& executableFolder) {
+  if (executableFolder.endsWith(u'/') || executableFolder.endsWith(u'\\')) {
+    return executableFolder;
+  }
+  return executableFolder + u'/';
+}
+
+QStringList CalculatorCandidates() {
+#ifdef _WIN32
+  return {QStringLiteral("calc.exe")};
+#else
+  return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+          QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
+          QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+#endif
+}
+
+QStringList HelpFolders(const QString& programFolder) {
+  QStringList folders{programFolder};
+#ifdef ZABUKI_HELP_FROM_PROGRAM
+  folders.append(QDir::cleanPath(programFolder + QStringLiteral(ZABUKI_HELP_FROM_PROGRAM)) + u'/');
+#endif
+  return folders;
+}
+
+void OpenHelp(const WindowParts& parts, const QString& programFolder) {
+  QString path;
+  for (const QString& folder : HelpFolders(programFolder)) {
+    path = folder + Q(kHelpFileName);
+    if (QFileInfo(path).isFile()) break;
+    path.clear();
+  }
+  Platform& platform = parts.platform;
+  if (path.isEmpty()) {
+    platform.ShowMessage(parts.controls.window, Q(kNoHelpFile), Q(kHelpTitle), kStopMessage);
+    return;
+  }
+  // The window lives as long as the program, so a later answer may still name it as owner.
+  QWidget* window = parts.controls.window;
+  auto notOpened = [&platform, window, path] {
+    platform.ShowMessage(window, Q(kHelpNotOpened) + QDir::toNativeSeparators(path), Q(kHelpTitle),
+                         kStopMessage);
+  };
+  if (!platform.OpenDocument(QUrl::fromLocalFile(path), notOpened)) notOpened();
+}
+
+void StartSystemCalculator(const WindowParts& parts) {
+  for (const QString& name : CalculatorCandidates()) {
+    const QString program = parts.platform.FindProgram(name);
+    if (program.isEmpty()) continue;
+    if (!parts.platform.StartProgram(program, {})) {
+      parts.platform.ShowMessage(parts.controls.window, Q(kCalculatorDidNotStart) + program,
+                                 Q(kCalculatorTitle), kStopMessage);
+    }
+    return;
+  }
+  parts.platform.ShowMessage(parts.controls.window, Q(kNoCalculator), Q(kCalculatorTitle),
+                             kStopMessage);
+}
+
+}  // namespace zabuki::ui::desktop

@@ -1,0 +1,36 @@
+#pragma once
+// The two buttons that hand something to the desktop: the help document and the system
+// calculator. Neither waits for what it starts.
+
+#include <QString>
+#include <QStringList>
+#include <string_view>
+
+#include "ui/window/WindowParts.h"
+
+namespace zabuki::ui::desktop {
+
+inline constexpr std::u16string_view kHelpFileName = u"zabuki.wri";
+inline constexpr std::u16string_view kNoHelpFile = u"zabuki.wriファイルがありません。";
+inline constexpr std::u16string_view kHelpNotOpened =
+    u"zabuki.wriを開けませんでした。この文書を開くプログラム（LibreOffice Writer "
+    u"など）が必要です。\n";
+inline constexpr std::u16string_view kHelpTitle = u"ヘルプ";
+inline constexpr std::u16string_view kNoCalculator = u"電卓のプログラムが見つかりません。";
+inline constexpr std::u16string_view kCalculatorDidNotStart = u"電卓を起動できません：";
+inline constexpr std::u16string_view kCalculatorTitle = u"上等な電卓";
+
+// The folder of the executable, ending in exactly one separator.
+QString ProgramFolder(const QString& executableFolder);
+
+// Where the help document is looked for, in order: beside the program (a build tree, a Windows
+// folder), then, on Linux, the data folder of the prefix the program is installed in.
+QStringList HelpFolders(const QString& programFolder);
+
+// The programs tried, in order; the first one found is started.
+QStringList CalculatorCandidates();
+
+void OpenHelp(const WindowParts& parts, const QString& programFolder);
+void StartSystemCalculator(const WindowParts& parts);
+
+}  // namespace zabuki::ui::desktop

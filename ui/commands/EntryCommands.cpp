@@ -1,0 +1,153 @@
+#include "ui/commands/EntryCommands.h"
+
+#include <QLineEdit>
+
+#include "core/NumberRules.h"
+#include "core/SheetState.h"
+#include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "ui/platform/Platform.h"
+#include "ui/widgets/GridView.h"
+#include "ui/widgets/KeyRules.h"
+#include "ui/window/SheetChange.h"
+
+namespace zabuki::ui::entry {
+namespace {
+
+constexpr std::u16string_view kNumberTooLarge = u"数値が大きすぎて扱えません。";
+
+void ShowRefusal(const WindowParts& parts, Refusal refusal) {
+  parts.platform.ShowMessage(parts.controls.window, Q(RefusalText(refusal)), QString(),
+                             kWarningMessage);
+}
+
+// False when the table is full and the commit was refused.
+bool CommitMemo(const WindowParts& parts, RowField memo, const QString& text) {
+  RowTable& rows = parts.sheet.rows;
+  const int k = parts.grid.CurrentRow();
+  if (rows.IsDataRow(k)) {
+    rows.SetRowField(k, memo, U16(text));
+    CommitChange(parts, {ChangeKind::SetField, k, memo, k});
+    return true;
+  }
+  const EditResult appended = rows.AppendRow(memo, U16(text));
+  if (!appended.Ok()) {
+    ShowRefusal(parts, appended.refusal);
+    return false;
+  }
+  CommitChange(parts, {ChangeKind::Append, appended.row, memo, k});
+  return true;
+}
+
+bool CommitNumber(const WindowParts& parts) {
+  RowTable& rows = parts.sheet.rows;
+  const std::u16string text = U16(parts.controls.text3->text());
+  // The largest double would stand in for it and show as if it were the number typed.
+  if (BeyondDoubleRange(text)) {
+    parts.platform.Beep();
+    parts.platform.ShowMessage(parts.controls.window, Q(kNumberTooLarge), QString(),
+                               kWarningMessage);
+    return false;
+  }
+  const double value = ValueParse(text);
+  const int k = parts.grid.CurrentRow();
+  if (rows.IsDataRow(k)) {
+    rows.SetRowField(k, value);
+    CommitChange(parts, {ChangeKind::SetField, k, RowField::Value, k});
+    return true;
+  }
+  const EditResult appended = rows.AppendRow(value);
+  if (!appended.Ok()) {
+    ShowRefusal(parts, appended.refusal);
+    return false;
+  }
+  CommitChange(parts, {ChangeKind::Append, appended.row, RowField::Value, k});
+  return true;
+}
+
+}  // namespace
+
+void Focus(const MainControls& controls, EntryField field) { controls.Field(field)->setFocus(); }
+
+bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch) {
+  if (MemoKeyAction(ch) != KeyAction::Commit) return false;
+  const MainControls& c = parts.controls;
+  const QLineEdit* field = memo == RowField::Memo1 ? c.text1 : c.text2;
+  if (CommitMemo(parts, memo, field->text())) {
+    Focus(c, FocusAfterMemoCommit(memo == RowField::Memo1 ? 1 : 2, c.Memo2Shown()));
+  }
+  return true;
+}
+
+bool NumberKey(const WindowParts& parts, char16_t ch) {
+  const MainControls& c = parts.controls;
+  switch (NumberKeyAction(ch, c.text3->text().isEmpty())) {
+    case KeyAction::Insert:
+      return false;
+    case KeyAction::Refuse:
+      parts.platform.Beep();
+      return true;
+    case KeyAction::Commit:
+      break;
+  }
+  // The commit has run the summary refresh already.
+  if (CommitNumber(parts)) Focus(c, FirstShownField(c.Memo1Shown(), c.Memo2Shown()));
+  return true;
+}
+
+void CellPick(const WindowParts& parts) {
+  const MainControls& c = parts.controls;
+  GridView& grid = parts.grid;
+  const int endColumn = grid.CurrentSelection().endColumn;
+  const int k = grid.CurrentRow();
+  if (parts.sheet.rows.IsDataRow(k)) {
+    c.text1->setText(grid.CellText(k, GridView::kMemo1Column));
+    c.text2->setText(grid.CellText(k, GridView::kMemo2Column));
+    c.text3->setText(grid.CellText(k, GridView::kNumberColumn));
+    grid.MoveCurrentCell(k, GridView::kNumberColumn);
+  } else {
+    c.text1->clear();
+    c.text2->clear();
+    c.text3->clear();
+  }
+  if (endColumn == GridView::kMemo1Column && c.Memo1Shown()) {
+    Focus(c, EntryField::Text1);
+  } else if (endColumn == GridView::kMemo2Column && c.Memo2Shown()) {
+    Focus(c, EntryField::Text2);
+  } else {
+    Focus(c, EntryField::Text3);
+    c.text3->setCursorPosition(static_cast<int>(c.text3->text().size()));
+  }
+}
+
+void InsertRow(const WindowParts& parts) {
+  const int k = parts.grid.CurrentRow();
+  const EditResult result = parts.sheet.rows.InsertBlankRow(k);
+  if (!result.Ok()) {
+    ShowRefusal(parts, result.refusal);
+    return;
+  }
+  CommitChange(parts, {ChangeKind::Insert, k, RowField::Value, k});
+}
+
+void DeleteRow(const WindowParts& parts) {
+  const int k = parts.grid.CurrentRow();
+  const EditResult result = parts.sheet.rows.DeleteRow(k);
+  if (!result.Ok()) {
+    ShowRefusal(parts, result.refusal);
+    return;
+  }
+  CommitChange(parts, {ChangeKind::Delete, k, RowField::Value, k});
+}
+
+void SummaryRefresh(const WindowParts& parts) {
+  const MainControls& c = parts.controls;
+  const RowTable& rows = parts.sheet.rows;
+  c.ShowFigures(Q(texts::kAllSelected), Q(TotalText(rows)), Q(AverageText(rows)));
+  parts.grid.SetCurrentRow(parts.grid.NewRow());
+  c.text1->clear();
+  c.text2->clear();
+  c.text3->clear();
+}
+
+}  // namespace zabuki::ui::entry

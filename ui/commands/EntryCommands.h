@@ -1,0 +1,25 @@
+#pragma once
+// Typing rows in through Text1, Text2 and Text3, picking a row from the grid, and the deselect,
+// insert and delete buttons. The grid's current row decides what a commit does: a data row is
+// changed, the header row or the new row gets a row appended.
+
+#include "core/RowTable.h"
+#include "ui/window/WindowParts.h"
+
+namespace zabuki::ui::entry {
+
+// Key hooks; true when the key is taken out and must not reach the field.
+bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch);
+bool NumberKey(const WindowParts& parts, char16_t ch);
+
+void CellPick(const WindowParts& parts);
+void InsertRow(const WindowParts& parts);
+void DeleteRow(const WindowParts& parts);
+
+// The whole-sheet figures, the new row current and the entry fields emptied: the end of every
+// command that changes or reorders rows, and the deselect button.
+void SummaryRefresh(const WindowParts& parts);
+
+void Focus(const MainControls& controls, EntryField field);
+
+}  // namespace zabuki::ui::entry

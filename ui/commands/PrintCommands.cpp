@@ -1,0 +1,83 @@
+#include "ui/commands/PrintCommands.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+#include "core/SheetState.h"
+#include "core/Texts.h"
+#include "print/PrintJob.h"
+#include "print/qt/QtText.h"
+#include "print/qt/SheetPrinting.h"
+#include "ui/platform/Platform.h"
+
+namespace zabuki::ui::print {
+namespace {
+
+// The hourglass from the first step of a job to its last, however the job ends.
+class BusyPointer {
+public:
+  explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.SetBusy(true); }
+  ~BusyPointer() { platform_.SetBusy(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+  Platform& platform_;
+};
+
+// pdfPath names the file the printout went to instead of a printer; note is a line on the
+// printer's queue.
+bool Finish(const WindowParts& parts, QWidget* dialog, const PrintResult& job,
+            const QString& pdfPath = {}, const QString& note = {}) {
+  if (job.outcome != PrintOutcome::Printed) {
+    parts.platform.ShowMessage(dialog, Q(job.reason), Q(kCannotPrintTitle), kStopMessage);
+    return false;
+  }
+  QString done = Q(kPrintDone);
+  if (!pdfPath.isEmpty()) done += u'\r' + Q(kSavedAs) + QDir::toNativeSeparators(pdfPath);
+  if (!note.isEmpty()) done += u'\r' + note;
+  parts.platform.Beep();
+  parts.platform.ShowMessage(dialog, done, Q(texts::kAppTitle), kWarningMessage);
+  return true;
+}
+
+}  // namespace
+
+QString ProposedPdfName(std::u16string_view documentTitle) {
+  QString name = Q(documentTitle);
+  if (name.endsWith(QStringLiteral(".123"))) name.chop(4);
+  if (name.isEmpty()) name = Q(texts::kUntitled);
+  return name + QStringLiteral(".pdf");
+}
+
+bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
+  const RowTable& rows = parts.sheet.rows;
+  if (rows.Count() == 0) {
+    parts.platform.ShowMessage(dialog, Q(kNothingToPrint), Q(texts::kAppTitle), kWarningMessage);
+    return false;
+  }
+  const std::u16string& title = parts.sheet.documentTitle;
+  const std::u16string memo = U16(parts.controls.text4->text());
+
+  DefaultPrinterResult printed;
+  {
+    const BusyPointer busy(parts.platform);
+    printed = parts.platform.PrintOnDefaultPrinter(rows, title, memo);
+  }
+  if (!printed.noPrinter) return Finish(parts, dialog, printed.job, {}, Q(printed.queueNote));
+
+  // Why there is no printer to print on, then the offer.
+  parts.platform.ShowMessage(dialog, Q(printed.job.reason) + u'\r' + Q(kPdfInstead),
+                             Q(texts::kAppTitle), kWarningMessage);
+  const QString path = parts.platform.AskSaveFileName(dialog, ProposedPdfName(title), FileKind::Pdf,
+                                                      parts.sheetFolder);
+  if (path.isEmpty()) return false;
+  PrintResult pdf;
+  {
+    const BusyPointer busy(parts.platform);
+    pdf = PrintToPdfFile(path, rows, title, memo);
+  }
+  return Finish(parts, dialog, pdf, path);
+}
+
+}  // namespace zabuki::ui::print

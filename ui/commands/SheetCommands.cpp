@@ -1,0 +1,132 @@
+#include "ui/commands/SheetCommands.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "core/SheetState.h"
+#include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "sheetfile/SheetFile.h"
+#include "ui/place/WindowPlacement.h"
+#include "ui/platform/Platform.h"
+#include "ui/widgets/GridView.h"
+#include "ui/window/SheetChange.h"
+
+namespace zabuki::ui::sheet {
+namespace {
+
+// The file's path on the first line, so that a reason is never without its file.
+QString WithPath(const QString& path, std::u16string_view reason) {
+  return QDir::toNativeSeparators(path) + u'\n' + Q(reason);
+}
+
+void ShowReadFailure(const WindowParts& parts, const QString& path, const ReadResult& read,
+                     std::u16string_view title) {
+  if (read.status == ReadStatus::NotASheetFile) {
+    parts.platform.ShowMessage(parts.controls.window, Q(texts::kNotASheetFile), Q(title),
+                               kWarningMessage);
+  } else {
+    parts.platform.ShowMessage(parts.controls.window, WithPath(path, read.reason), Q(title),
+                               kStopMessage);
+  }
+}
+
+QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+// Everything after the file has been read and accepted.
+void TakeOver(const WindowParts& parts, const QString& path, SheetFileContent content,
+              std::u16string title, bool startup) {
+  SheetState& sheet = parts.sheet;
+  const MainControls& c = parts.controls;
+  const int before = parts.grid.CurrentRow();
+  sheet.documentTitle = std::move(title);
+  parts.sheetFolder = FolderOf(path);
+  ApplySheetFile(sheet, std::move(content));
+  CommitChange(parts,
+               {startup ? ChangeKind::StartupLoad : ChangeKind::Open, 0, RowField::Value, before});
+  // At start-up the window takes the file's place and size before it is first shown, so that it
+  // appears there at once.
+  ApplyOuterGeometry(c.window, parts.twips, sheet.geometry);
+  if (startup) c.window->show();
+}
+
+}  // namespace
+
+QString Caption(std::u16string_view documentTitle) {
+  std::u16string caption(texts::kAppTitle);
+  caption += u"  ";
+  caption += documentTitle.empty() ? texts::kNewSheet : documentTitle;
+  return Q(caption);
+}
+
+void SetUpNewSheet(const WindowParts& parts) {
+  const MainControls& c = parts.controls;
+  c.window->setWindowTitle(Caption({}));
+  c.check1->setChecked(true);
+  c.check2->setChecked(true);
+  for (QLineEdit* field : {c.text1, c.text2, c.text3, c.text4, c.text5}) field->clear();
+  c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
+  parts.sheet.sortDirections.fill(SortDirection::Down);
+  parts.sheet.documentTitle.clear();
+}
+
+void ClearAll(const WindowParts& parts) {
+  const int before = parts.grid.CurrentRow();
+  ClearSheet(parts.sheet);
+  CommitChange(parts, {ChangeKind::ClearAll, 0, RowField::Value, before});
+}
+
+void Save(const WindowParts& parts) {
+  const MainControls& c = parts.controls;
+  const QString path = parts.platform.AskSaveFileName(c.window, Q(parts.sheet.documentTitle),
+                                                      FileKind::Sheet, parts.sheetFolder);
+  if (path.isEmpty()) return;
+  const WriteResult written = WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips),
+                                             U16(c.text4->text()), parts.sheet.rows);
+  if (!written.ok) {
+    parts.platform.ShowMessage(c.window, WithPath(path, written.reason), Q(kCannotSaveTitle),
+                               kStopMessage);
+    return;
+  }
+  parts.sheet.documentTitle = U16(QFileInfo(path).fileName());
+  parts.sheetFolder = FolderOf(path);
+  CommitChange(parts, {ChangeKind::Save, 0, RowField::Value, parts.grid.CurrentRow()});
+}
+
+void Open(const WindowParts& parts) {
+  const QString path = parts.platform.AskOpenFileName(parts.controls.window, parts.sheetFolder);
+  if (path.isEmpty()) return;
+  OpenPath(parts, path);
+}
+
+void OpenPath(const WindowParts& parts, const QString& path) {
+  ReadResult read = ReadSheetFile(ToPath(path));
+  if (!read.Ok()) {
+    ShowReadFailure(parts, path, read, texts::kCannotOpenTitle);
+    return;
+  }
+  TakeOver(parts, path, std::move(read.content), U16(QFileInfo(path).fileName()), false);
+}
+
+StartupOutcome StartupLoad(const WindowParts& parts, const QString& path) {
+  ReadResult read = ReadSheetFile(ToPath(path));
+  if (read.status == ReadStatus::NotASheetFile) {
+    ShowReadFailure(parts, path, read, texts::kCannotStartTitle);
+    return StartupOutcome::Refused;
+  }
+  if (!read.Ok()) {
+    ShowReadFailure(parts, path, read, texts::kCannotOpenTitle);
+    SetUpNewSheet(parts);
+    return StartupOutcome::NewSheet;
+  }
+  // A start-up load leaves the sort directions unset: the first sort on each key descends.
+  parts.sheet.sortDirections.fill(SortDirection::Unset);
+  TakeOver(parts, path, std::move(read.content), U16(path), true);
+  return StartupOutcome::Loaded;
+}
+
+}  // namespace zabuki::ui::sheet

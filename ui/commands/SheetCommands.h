@@ -1,0 +1,35 @@
+#pragma once
+// The commands that replace or store the whole sheet: a new sheet at start-up, clear all, Save,
+// Open and the start-up load of a file named on the command line. A load reads the whole file
+// first; a file that is refused or cannot be read leaves rows, title and caption untouched.
+
+#include <QString>
+#include <string_view>
+
+#include "ui/window/WindowParts.h"
+
+namespace zabuki::ui::sheet {
+
+inline constexpr std::u16string_view kCannotSaveTitle = u"データを保存できません。";
+
+// "【ざぶきのすけ】Ver.1.0", two blanks and the document title, or "新規データ" for none.
+QString Caption(std::u16string_view documentTitle);
+
+// The new sheet of a start-up without a file; the grid has been set up already.
+void SetUpNewSheet(const WindowParts& parts);
+// What "いいよ" in F_gohasan does.
+void ClearAll(const WindowParts& parts);
+
+void Save(const WindowParts& parts);
+void Open(const WindowParts& parts);
+// The Open command's load of a path chosen some other way (a file dropped on the window).
+void OpenPath(const WindowParts& parts, const QString& path);
+
+enum class StartupOutcome {
+  Loaded,    // the window is shown at the file's place and size
+  NewSheet,  // the file could not be read; the reason was shown and a new sheet set up
+  Refused,   // not a sheet file: the message was shown and the program must end
+};
+StartupOutcome StartupLoad(const WindowParts& parts, const QString& path);
+
+}  // namespace zabuki::ui::sheet

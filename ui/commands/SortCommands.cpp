@@ -1,0 +1,22 @@
+#include "ui/commands/SortCommands.h"
+
+#include "core/Sort.h"
+#include "ui/input/InputHold.h"
+#include "ui/platform/Platform.h"
+#include "ui/widgets/GridView.h"
+#include "ui/window/SheetChange.h"
+
+namespace zabuki::ui::sort {
+
+void SortBy(const WindowParts& parts, SortKey key) {
+  const int before = parts.grid.CurrentRow();
+  {
+    const InputHold hold;
+    parts.platform.SetBusy(true);
+    SortByKey(parts.sheet, key, &InputHold::ProcessPendingEvents);
+    parts.platform.SetBusy(false);
+  }
+  CommitChange(parts, {ChangeKind::Sort, 0, RowField::Value, before});
+}
+
+}  // namespace zabuki::ui::sort

@@ -1,0 +1,154 @@
+#include "ui/platform/QtPlatform.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "ui/place/Twips.h"
+#include "ui/window/ConfirmDialog.h"
+
+namespace zabuki::ui {
+namespace {
+
+QString AskFileName(QWidget* owner, QFileDialog::AcceptMode mode, const QString& proposedName,
+                    FileKind kind, const QString& folder) {
+  QFileDialog dialog(owner);
+  if (!folder.isEmpty()) dialog.setDirectory(folder);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                     : QFileDialog::ExistingFile);
+  const bool pdf = kind == FileKind::Pdf;
+  dialog.setNameFilters({pdf ? QStringLiteral("PDFファイル (*.pdf)")
+                             : QStringLiteral("【ざぶきのすけ】のデータ (*.123)"),
+                         QStringLiteral("すべてのファイル (*)")});
+  dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("123"));
+  if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.front();
+}
+
+// A window manager cuts a caption wider than its window, and a short text makes a narrow box:
+// the box is made wide enough for its title in the caption's bold face, with room for the
+// window icon and the caption buttons.
+void WidenForTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  QFont captionFont = box.font();
+  captionFont.setBold(true);
+  const int captionButtons = 5 * QFontMetrics(captionFont).height();
+  const int width = QFontMetrics(captionFont).horizontalAdvance(box.windowTitle()) + captionButtons;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
+void QtPlatform::ShowMessage(QWidget* owner, const QString& text, const QString& title,
+                             MessageStyle style) {
+  QMessageBox box(owner);
+  box.setWindowTitle(title.isEmpty() ? Q(texts::kShortTitle) : title);
+  // A lone CR breaks the line as it does on the system the texts were written for.
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  box.setText(shown);
+  box.setTextFormat(Qt::PlainText);
+  // Style 8 is no icon value: it is drawn as such a value is, with OK and no icon.
+  box.setIcon(style == kStopMessage ? QMessageBox::Critical : QMessageBox::NoIcon);
+  box.setStandardButtons(QMessageBox::Ok);
+  WidenForTitle(box);
+  box.exec();
+}
+
+QString QtPlatform::AskOpenFileName(QWidget* owner, const QString& folder) {
+  return AskFileName(owner, QFileDialog::AcceptOpen, {}, FileKind::Sheet, folder);
+}
+
+QString QtPlatform::AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind,
+                                    const QString& folder) {
+  return AskFileName(owner, QFileDialog::AcceptSave, proposedName, kind, folder);
+}
+
+void QtPlatform::Beep() { QApplication::beep(); }
+
+void QtPlatform::SetBusy(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+bool QtPlatform::OpenDocument(const QUrl& document, std::function<void()> refusedLater) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  // Qt starts xdg-open detached and never hears that no program took the document. Run it
+  // ourselves and listen for its exit code from the event loop instead: 0 once a program has
+  // it, another code when there is none for the type. The process is not parented: a viewer
+  // that xdg-open still waits for when zabuki ends is left running, not killed.
+  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (opener.isEmpty()) return false;
+  auto* process = new QProcess;
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  QObject::connect(process, &QProcess::finished, process,
+                   [process, refusedLater](int code, QProcess::ExitStatus status) {
+                     if ((status != QProcess::NormalExit || code != 0) && refusedLater) {
+                       refusedLater();
+                     }
+                     process->deleteLater();
+                   });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, refusedLater](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     if (refusedLater) refusedLater();
+                     process->deleteLater();
+                   });
+  process->start(opener, {document.isLocalFile() ? document.toLocalFile() : document.toString()});
+  return true;
+#else
+  (void)refusedLater;
+  return QDesktopServices::openUrl(document);
+#endif
+}
+
+QString QtPlatform::FindProgram(const QString& name) {
+  return QStandardPaths::findExecutable(name);
+}
+
+bool QtPlatform::StartProgram(const QString& program, const QStringList& arguments) {
+  return QProcess::startDetached(program, arguments);
+}
+
+DefaultPrinterResult QtPlatform::PrintOnDefaultPrinter(const RowTable& rows,
+                                                       std::u16string_view documentTitle,
+                                                       std::u16string_view sheetMemo) {
+  return zabuki::PrintOnDefaultPrinter(rows, documentTitle, sheetMemo);
+}
+
+bool QtPlatform::AskRecovery(QWidget* owner, const QString& question) {
+  auto* dialog = new ConfirmDialog(FukugenDesign(), owner,
+                                   Twips::ForScreen(owner ? owner->screen() : nullptr));
+  dialog->findChild<QLabel*>(QStringLiteral("Label1"))->setText(question);
+  auto* yes = dialog->findChild<QPushButton*>(QStringLiteral("Command1"));
+  // はい is the answer that loses nothing, so Enter gives it.
+  yes->setDefault(true);
+  yes->setFocus();
+  QObject::connect(dialog, &ConfirmDialog::YesClicked, dialog, &QDialog::accept);
+  return dialog->exec() == QDialog::Accepted;
+}
+
+void QtPlatform::ExitProcess(int code) {
+  // Leaves every event loop, modal ones included; main then returns.
+  QCoreApplication::exit(code);
+}
+
+}  // namespace zabuki::ui

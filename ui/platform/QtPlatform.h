@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/platform/Platform.h"
+
+namespace zabuki::ui {
+
+class QtPlatform final : public Platform {
+public:
+  void ShowMessage(QWidget* owner, const QString& text, const QString& title,
+                   MessageStyle style) override;
+  QString AskOpenFileName(QWidget* owner, const QString& folder) override;
+  QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind,
+                          const QString& folder) override;
+  void Beep() override;
+  void SetBusy(bool busy) override;
+  bool OpenDocument(const QUrl& document, std::function<void()> refusedLater) override;
+  QString FindProgram(const QString& name) override;
+  bool StartProgram(const QString& program, const QStringList& arguments) override;
+  DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
+                                             std::u16string_view documentTitle,
+                                             std::u16string_view sheetMemo) override;
+  bool AskRecovery(QWidget* owner, const QString& question) override;
+  void ExitProcess(int code) override;
+};
+
+}  // namespace zabuki::ui

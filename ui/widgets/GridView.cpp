@@ -1,0 +1,433 @@
+#include "ui/widgets/GridView.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "core/NumberRules.h"
+#include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "ui/widgets/RowNumberDelegate.h"
+#include "ui/window/LayoutRules.h"
+
+namespace zabuki::ui {
+
+// A data cell of the table widget. Its text is the grid's own (GridView::texts_): the grid
+// changes texts without a notification for every cell, and tells the view of the changed rows
+// at once. A text set from outside the grid still notifies at once.
+class GridCell : public QTableWidgetItem {
+public:
+  static constexpr int kType = QTableWidgetItem::UserType + 1;
+
+  explicit GridCell(GridView& grid) : QTableWidgetItem(kType), grid_(grid) {}
+
+  QVariant data(int role) const override {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      return grid_.CellText(row() + 1, column());
+    }
+    return QTableWidgetItem::data(role);
+  }
+  void setData(int role, const QVariant& value) override {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+      grid_.SetCellFromOutside(row() + 1, column(), value.toString());
+    } else {
+      QTableWidgetItem::setData(role, value);
+    }
+  }
+  QTableWidgetItem* clone() const override { return new GridCell(*this); }
+
+private:
+  GridView& grid_;
+};
+
+// Marks the program's own changes of the grid, which notify nobody.
+class QuietGrid {
+public:
+  explicit QuietGrid(GridView& grid) : grid_(grid) { ++grid_.quiet_; }
+  ~QuietGrid() {
+    if (--grid_.quiet_ == 0) grid_.FlushChanges();
+  }
+  QuietGrid(const QuietGrid&) = delete;
+  QuietGrid& operator=(const QuietGrid&) = delete;
+
+private:
+  GridView& grid_;
+};
+
+namespace {
+
+constexpr int kRowHeightTwips = 270;
+
+QString ValueText(double value) { return Q(NumberText(value)); }
+
+Qt::Alignment DataAlignment(int column) {
+  switch (column) {
+    case GridView::kRowNumberColumn:
+      return Qt::AlignCenter;
+    case GridView::kNumberColumn:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+int ColumnOf(RowField field) {
+  switch (field) {
+    case RowField::Memo1:
+      return GridView::kMemo1Column;
+    case RowField::Memo2:
+      return GridView::kMemo2Column;
+    case RowField::Value:
+      break;
+  }
+  return GridView::kNumberColumn;
+}
+
+QString FieldText(const RowRecord& row, RowField field) {
+  switch (field) {
+    case RowField::Memo1:
+      return Q(row.memo1);
+    case RowField::Memo2:
+      return Q(row.memo2);
+    case RowField::Value:
+      break;
+  }
+  return ValueText(row.value);
+}
+
+}  // namespace
+
+GridView::GridView(QTableWidget* table, const Twips& twips) : table_(table), twips_(twips) {
+  connect(table_, &QAbstractItemView::clicked, this, &GridView::OnClicked);
+  table_->installEventFilter(this);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  // The view's current cell is the one a screen reader takes for focused: it is set only while
+  // the grid has the focus. It is back before the view handles the focus, which would otherwise
+  // pick a cell of its own; a click does not scroll to it first, so the press lands where aimed.
+  const QEvent::Type type = event->type();
+  if (watched != table_ || (type != QEvent::FocusIn && type != QEvent::FocusOut)) {
+    return QObject::eventFilter(watched, event);
+  }
+  QuietGrid quiet(*this);
+  QItemSelectionModel* selection = table_->selectionModel();
+  if (type == QEvent::FocusOut || currentRow_ == 0) {
+    selection->clearCurrentIndex();
+  } else {
+    const bool autoScroll = table_->hasAutoScroll();
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+      table_->setAutoScroll(false);
+    }
+    selection->setCurrentIndex(table_->model()->index(currentRow_ - 1, currentColumn_),
+                               QItemSelectionModel::NoUpdate);
+    table_->setAutoScroll(autoScroll);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void GridView::SetUp() {
+  QuietGrid quiet(*this);
+  table_->setColumnCount(kColumnCount);
+  table_->setRowCount(1);  // the new row
+  BlankRowHeaders(0, 1);
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(twips_.ToPxY(kRowHeightTwips));
+  table_->verticalHeader()->setMinimumSectionSize(1);
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  header->setMinimumSectionSize(0);
+  header->setDefaultAlignment(Qt::AlignCenter);
+  header->setStretchLastSection(false);
+  const QString headers[kColumnCount] = {QStringLiteral("行"), Q(texts::kMemo1), Q(texts::kMemo2),
+                                         Q(texts::kValue)};
+  for (int c = 0; c < kColumnCount; ++c) {
+    auto* item = new QTableWidgetItem(headers[c]);
+    item->setTextAlignment(Qt::AlignCenter);
+    table_->setHorizontalHeaderItem(c, item);
+  }
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  table_->setWordWrap(false);
+  table_->setItemDelegateForColumn(kRowNumberColumn, new RowNumberDelegate(table_));
+  SetColumnWidths(MemoColumnWidths(WidthTwips(), true, true));
+
+  connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &GridView::OnCurrentChanged);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (quiet_ == 0) emit SelectionChanged();
+  });
+  currentRow_ = 0;
+  currentColumn_ = selectionEndColumn_ = kNumberColumn;
+  ShowCurrent(true);
+}
+
+int GridView::DataRows() const { return table_->rowCount() - 1; }
+
+void GridView::SetCurrentRow(int row) {
+  QuietGrid quiet(*this);
+  currentRow_ = std::clamp(row, 0, NewRow());
+  selectionEndColumn_ = currentColumn_;
+  ShowCurrent(true);
+}
+
+void GridView::MoveCurrentCell(int row, int column) {
+  QuietGrid quiet(*this);
+  currentRow_ = std::clamp(row, 0, NewRow());
+  currentColumn_ = column;
+  ShowCurrent(false);
+}
+
+QString GridView::CellText(int row, int column) const {
+  if (row == 0) {
+    const QTableWidgetItem* item = table_->horizontalHeaderItem(column);
+    return item ? item->text() : QString();
+  }
+  if (!IsDataRow(row) || column < 0 || column >= kColumnCount) return {};
+  // A copy of its own: the text may lie in the pool of the last rewrite.
+  const QString& text = Text(row, column);
+  return QString(text.constData(), text.size());
+}
+
+std::vector<std::u16string> GridView::NumberTexts() const {
+  std::vector<std::u16string> texts;
+  texts.reserve(static_cast<std::size_t>(DataRows()));
+  for (int k = 1; k <= DataRows(); ++k) texts.push_back(U16(Text(k, kNumberColumn)));
+  return texts;
+}
+
+GridView::Selection GridView::CurrentSelection() const {
+  const QItemSelection ranges = table_->selectionModel()->selection();
+  if (ranges.isEmpty()) return {currentRow_, currentRow_, selectionEndColumn_};
+  int top = ranges.front().top(), bottom = ranges.front().bottom();
+  for (const QItemSelectionRange& range : ranges) {
+    top = std::min(top, range.top());
+    bottom = std::max(bottom, range.bottom());
+  }
+  return {top + 1, bottom + 1, selectionEndColumn_};
+}
+
+void GridView::MirrorAppend(const RowTable& rows, RowField field) {
+  QuietGrid quiet(*this);
+  const int n = rows.Count();
+  const RowRecord& row = rows.Slot(n);
+  Cells cells{QString::number(n)};
+  cells[static_cast<std::size_t>(ColumnOf(field))] = FieldText(row, field);
+  AddRow(n, cells);
+  ShowCurrent(true);
+}
+
+void GridView::MirrorSetField(const RowTable& rows, int k, RowField field) {
+  QuietGrid quiet(*this);
+  SetCell(k, ColumnOf(field), FieldText(rows.Slot(k), field));
+  currentRow_ = k;
+  currentColumn_ = ColumnOf(field);
+  ShowCurrent(true);
+}
+
+void GridView::MirrorInsert(const RowTable& rows, int k) {
+  QuietGrid quiet(*this);
+  const int n = rows.Count();
+  const RowRecord& last = rows.Slot(n);
+  AddRow(n, {QString::number(n), Q(last.memo1), Q(last.memo2), ValueText(last.value)});
+  for (int i = n; i >= k; --i) RewriteRow(rows, i);
+  ShowCurrent(true);
+}
+
+void GridView::MirrorDelete(const RowTable& rows, int k) {
+  QuietGrid quiet(*this);
+  const int n = rows.Count();
+  RemoveRow(n + 1);  // the former last data row, so the row numbers stay in place
+  for (int i = k; i <= n; ++i) RewriteRow(rows, i);
+  ShowCurrent(true);
+}
+
+void GridView::RewriteAll(const RowTable& rows) {
+  QuietGrid quiet(*this);
+  const int n = rows.Count();
+  // Every memo and number cell of the data rows gets its text anew. The texts go into one new
+  // pool, one after the other, and each cell points at its own part: one allocation instead of
+  // one per cell, and no old cell text to release one by one.
+  std::vector<std::u16string> numbers;
+  numbers.reserve(static_cast<std::size_t>(n));
+  std::size_t size = 0;
+  for (int i = 1; i <= n; ++i) {
+    const RowRecord& record = rows.Slot(i);
+    numbers.push_back(NumberText(record.value));
+    size += record.memo1.size() + record.memo2.size() + numbers.back().size();
+  }
+  std::vector<char16_t> pool;
+  pool.reserve(size);
+  auto inPool = [&pool](std::u16string_view text) {
+    const std::size_t start = pool.size();
+    pool.insert(pool.end(), text.begin(), text.end());
+    return QString::fromRawData(reinterpret_cast<const QChar*>(pool.data() + start),
+                                static_cast<qsizetype>(text.size()));
+  };
+  for (int i = 1; i <= n; ++i) {
+    const RowRecord& record = rows.Slot(i);
+    Cells& texts = texts_[static_cast<std::size_t>(i - 1)];
+    texts[kMemo1Column] = inPool(record.memo1);
+    texts[kMemo2Column] = inPool(record.memo2);
+    texts[kNumberColumn] = inPool(numbers[static_cast<std::size_t>(i - 1)]);
+  }
+  pool_ = std::move(pool);  // the old pool goes; no cell points into it any more
+  if (n > 0) {
+    NoteChanged(1, n);
+    currentRow_ = n;
+    currentColumn_ = kNumberColumn;
+  }
+  ShowCurrent(true);
+}
+
+void GridView::Clear() {
+  QuietGrid quiet(*this);
+  // As n removals of row 1, in one step: the current row ends on the header row if it was
+  // there, otherwise on the new row.
+  const int n = DataRows();
+  if (n > 0) table_->model()->removeRows(0, n);
+  texts_.clear();
+  pool_.clear();
+  if (currentRow_ >= 1) currentRow_ = NewRow();
+  ShowCurrent(true);
+}
+
+void GridView::AddLoadedRows(const RowTable& rows) {
+  QuietGrid quiet(*this);
+  // Comes after a grid clear: row i goes in at index i for i = 1..n, all before the new row.
+  // One insertion of n rows does the same at a fraction of the cost, and the new cells are
+  // told to the view once.
+  Q_ASSERT(DataRows() == 0);
+  const int n = rows.Count();
+  QAbstractItemModel* model = table_->model();
+  model->insertRows(0, n);
+  texts_.reserve(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) {
+    const RowRecord& row = rows.Slot(i);
+    texts_.push_back({QString::number(i), Q(row.memo1), Q(row.memo2), ValueText(row.value)});
+  }
+  {
+    const QSignalBlocker batch(model);
+    for (int i = 1; i <= n; ++i) PlaceCells(i);
+    BlankRowHeaders(0, n);
+  }
+  if (n > 0) NoteChanged(1, n);
+  if (currentRow_ >= 1) currentRow_ += n;
+  ShowCurrent(true);
+}
+
+void GridView::SetColumnWidths(const std::array<int, kColumnCount>& twips) {
+  widths_ = twips;
+  for (int c = 0; c < kColumnCount; ++c) {
+    table_->setColumnWidth(c, twips_.ToPxX(twips[static_cast<std::size_t>(c)]));
+  }
+}
+
+int GridView::WidthTwips() const {
+  return static_cast<int>(std::lround(twips_.ToTwipsX(table_->width())));
+}
+
+void GridView::AddRow(int row, const Cells& cells) {
+  table_->insertRow(row - 1);
+  BlankRowHeaders(row - 1, 1);
+  texts_.insert(texts_.begin() + (row - 1), cells);
+  PlaceCells(row);
+  if (currentRow_ >= row) ++currentRow_;
+}
+
+void GridView::RemoveRow(int row) {
+  table_->removeRow(row - 1);
+  texts_.erase(texts_.begin() + (row - 1));
+  if (currentRow_ > row) --currentRow_;
+  currentRow_ = std::min(currentRow_, NewRow());
+}
+
+void GridView::PlaceCells(int row) {
+  for (int c = 0; c < kColumnCount; ++c) {
+    auto* cell = new GridCell(*this);
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    cell->setTextAlignment(DataAlignment(c));
+    if (c == kRowNumberColumn) cell->setBackground(table_->palette().button());
+    table_->setItem(row - 1, c, cell);
+  }
+}
+
+void GridView::BlankRowHeaders(int first, int count) {
+  // The hidden row header would give a screen reader each row number a second time, beside the
+  // row-number cell: its cells have no text.
+  for (int r = first; r < first + count; ++r)
+    table_->setVerticalHeaderItem(r, new QTableWidgetItem);
+}
+
+void GridView::RewriteRow(const RowTable& rows, int row) {
+  const RowRecord& record = rows.Slot(row);
+  SetCell(row, kMemo1Column, Q(record.memo1));
+  SetCell(row, kMemo2Column, Q(record.memo2));
+  SetCell(row, kNumberColumn, ValueText(record.value));
+  currentRow_ = row;
+  currentColumn_ = kNumberColumn;
+}
+
+void GridView::SetCell(int row, int column, const QString& text) {
+  texts_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] = text;
+  NoteChanged(row, row);
+}
+
+void GridView::SetCellFromOutside(int row, int column, const QString& text) {
+  if (!IsDataRow(row) || column < 0 || column >= kColumnCount) return;
+  if (Text(row, column) == text) return;
+  QuietGrid quiet(*this);
+  SetCell(row, column, text);
+}
+
+void GridView::NoteChanged(int firstRow, int lastRow) {
+  changedTop_ = changedTop_ == 0 ? firstRow : std::min(changedTop_, firstRow);
+  changedBottom_ = std::max(changedBottom_, lastRow);
+}
+
+void GridView::FlushChanges() {
+  if (changedTop_ == 0) return;
+  const int top = changedTop_, bottom = std::min(changedBottom_, DataRows());
+  changedTop_ = changedBottom_ = 0;
+  if (top > bottom) return;
+  QAbstractItemModel* model = table_->model();
+  emit model->dataChanged(model->index(top - 1, 0), model->index(bottom - 1, kColumnCount - 1));
+}
+
+void GridView::ShowCurrent(bool collapseSelection) {
+  // The program's moves highlight nothing: a highlight is always the user's own selection.
+  QItemSelectionModel* selection = table_->selectionModel();
+  if (collapseSelection) selection->clearSelection();
+  if (currentRow_ == 0) {
+    selection->clearCurrentIndex();
+    return;
+  }
+  const QModelIndex index = table_->model()->index(currentRow_ - 1, currentColumn_);
+  if (table_->hasFocus()) {
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  } else {
+    selection->clearCurrentIndex();
+    table_->scrollTo(index);
+  }
+}
+
+void GridView::OnCurrentChanged(const QModelIndex& current) {
+  if (quiet_ > 0 || !current.isValid()) return;
+  currentRow_ = current.row() + 1;
+  currentColumn_ = current.column();
+  selectionEndColumn_ = currentColumn_;
+}
+
+void GridView::OnClicked(const QModelIndex& index) {
+  // The press has made the cell current already, and the selection figures may have moved the
+  // current cell on to the last row they read: the pick works on that row.
+  if (quiet_ > 0 || !index.isValid()) return;
+  emit CellPicked();
+}
+
+}  // namespace zabuki::ui

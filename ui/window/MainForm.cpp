@@ -1,0 +1,289 @@
+#include "ui/window/MainForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+
+#include "print/qt/QtText.h"
+#include "ui/commands/CalculatorCommands.h"
+#include "ui/commands/DesktopCommands.h"
+#include "ui/commands/EntryCommands.h"
+#include "ui/commands/PrintCommands.h"
+#include "ui/commands/SelectionCommands.h"
+#include "ui/commands/SheetCommands.h"
+#include "ui/commands/SortCommands.h"
+#include "ui/input/RowsCopy.h"
+#include "ui/input/SheetDrop.h"
+#include "ui/input/Shortcuts.h"
+#include "ui/place/WindowPlacement.h"
+#include "ui/platform/Platform.h"
+#include "ui/recovery/RecoveryCopy.h"
+#include "ui/widgets/GridView.h"
+#include "ui/widgets/KeyRuledField.h"
+#include "ui/widgets/KeyRules.h"
+#include "ui/window/ConfirmDialog.h"
+#include "ui/window/ControlFactory.h"
+#include "ui/window/LayoutRules.h"
+#include "ui/window/MainFormDesign.h"
+#include "ui/window/SheetChange.h"
+
+namespace zabuki::ui {
+
+MainForm::MainForm(Platform& platform, QWidget* parent)
+    : QWidget(parent), platform_(platform), twips_(Twips::ForScreen(screen())) {
+  setObjectName(QStringLiteral("Main_form"));
+  changes_ = new SheetChanges(this);
+  recovery_ = new RecoveryCopy([this] { return Parts(); }, this);
+  connect(changes_, &SheetChanges::Changed, recovery_, &RecoveryCopy::Changed);
+  SetBackground(this, kMainBackground);
+  // Window frames differ between platforms, so the minimum is the design's client area.
+  setMinimumSize(twips_.ToPxX(kDesignClientWidth), twips_.ToPxY(kDesignClientHeight));
+  resize(minimumSize());
+  BuildControls();
+  WireControls();
+  InstallShortcuts(this);
+  new RowsCopy(*grid_, findChild<QTableWidget*>(QStringLiteral("Grid1")),
+               {controls_.text1, controls_.text2, controls_.text3}, this);
+  new SheetDrop(this, [this](const QList<QUrl>& urls) { DropSheet(Parts(), urls); });
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::BuildControls() {
+  QWidget* frame = nullptr;
+  for (const ControlDef& def : MainFormControls()) {
+    QWidget* widget = CreateControl(def, this, twips_);
+    placed_.emplace_back(&def, widget);
+    if (def.kind == ControlKind::Frame) frame = widget;
+  }
+  for (const ControlDef& def : CalculatorControls()) CreateControl(def, frame, twips_);
+
+  auto find = [this]<class W>(W*& into, const char* name) {
+    into = findChild<W*>(QString::fromLatin1(name));
+    Q_ASSERT(into);
+  };
+  controls_.window = this;
+  find(controls_.check1, "Check1");
+  find(controls_.check2, "Check2");
+  find(controls_.text1, "Text1");
+  find(controls_.text2, "Text2");
+  find(controls_.text3, "Text3");
+  find(controls_.text4, "Text4");
+  find(controls_.text5, "Text5");
+  find(controls_.label6, "Label6");
+  find(controls_.label2, "Label2");
+  find(controls_.label3, "Label3");
+  controls_.statusRoom = StatusRoom();
+  QTableWidget* table = nullptr;
+  find(table, "Grid1");
+  grid_ = std::make_unique<GridView>(table, twips_);
+
+  // The fields are tied to the captions beside them, for screen readers and Alt keys alike.
+  findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(controls_.text3);
+  findChild<QLabel*>(QStringLiteral("Label7"))->setBuddy(controls_.text4);
+  // The figures are read with their captions: "合計 4500".
+  findChild<QLabel*>(QStringLiteral("Label4"))->setBuddy(controls_.label2);
+  findChild<QLabel*>(QStringLiteral("Label5"))->setBuddy(controls_.label3);
+  // Only the key rules decide what reaches the number fields, also for a text that comes whole.
+  const auto beep = [this] { platform_.Beep(); };
+  qobject_cast<KeyRuledField*>(controls_.text3)
+      ->SetTextRule([](const QString& text,
+                       bool fieldEmpty) { return NumberTextAdmitted(U16(text), fieldEmpty); },
+                    beep);
+  qobject_cast<KeyRuledField*>(controls_.text5)
+      ->SetTextRule([](const QString& text, bool) { return CalcTextAdmitted(U16(text)); }, beep);
+}
+
+int MainForm::StatusRoom() const {
+  QRect status, column;
+  for (const auto& [def, widget] : placed_) {
+    if (def->name == std::string_view("Label6")) status = twips_.ToPx(def->place);
+    if (def->name == std::string_view("Command4")) column = twips_.ToPx(def->place);
+  }
+  return column.right() - status.left() + 1;
+}
+
+template <class Handler>
+void MainForm::OnClick(const char* button, Handler handler) {
+  auto* widget = findChild<QPushButton*>(QString::fromLatin1(button));
+  Q_ASSERT(widget);
+  connect(widget, &QPushButton::clicked, this, handler);
+}
+
+void MainForm::WireControls() {
+  for (QLineEdit* field : {controls_.text1, controls_.text2, controls_.text3, controls_.text5}) {
+    field->installEventFilter(this);
+  }
+  connect(controls_.check1, &QCheckBox::clicked, this, [this] { MemoSwitch(1); });
+  connect(controls_.check2, &QCheckBox::clicked, this, [this] { MemoSwitch(2); });
+  connect(controls_.text4, &QLineEdit::textChanged, this, [this](const QString& text) {
+    // A load or clear all has set the memo already and only shows it.
+    std::u16string memo = U16(text);
+    if (memo == sheet_.sheetMemo) return;
+    sheet_.sheetMemo = std::move(memo);
+    CommitChange(Parts(), {ChangeKind::SheetMemo, 0, RowField::Value, grid_->CurrentRow()});
+  });
+  connect(grid_.get(), &GridView::CellPicked, this, [this] { entry::CellPick(Parts()); });
+  connect(grid_.get(), &GridView::SelectionChanged, this,
+          [this] { selection::ShowStats(Parts()); });
+
+  OnClick("Command1", [this] { sort::SortBy(Parts(), SortKey::Memo1); });
+  OnClick("Command2", [this] { sort::SortBy(Parts(), SortKey::Memo2); });
+  OnClick("Command3", [this] { sort::SortBy(Parts(), SortKey::Value); });
+  OnClick("Command4", [this] { OpenClearAll(); });
+  OnClick("Command5", [this] { sheet::Save(Parts()); });
+  OnClick("Command6", [this] { sheet::Open(Parts()); });
+  OnClick("Command7", [this] { OpenPrint(); });
+  OnClick("Command8", [this] { desktop::OpenHelp(Parts(), programFolder_); });
+  OnClick("Command9", [this] { desktop::StartSystemCalculator(Parts()); });
+  OnClick("Command10", [this] { OpenQuit(); });
+  OnClick("Command11", [this] { entry::SummaryRefresh(Parts()); });
+  OnClick("Command12", [this] { entry::InsertRow(Parts()); });
+  OnClick("Command13", [this] { entry::DeleteRow(Parts()); });
+
+  OnClick("Command14", [this] { calculator::Append(Parts(), controls_.label2->text()); });
+  OnClick("Command15", [this] { calculator::Append(Parts(), controls_.label3->text()); });
+  const std::pair<const char*, char16_t> operators[] = {
+      {"Command16", u'+'}, {"Command17", u'-'}, {"Command18", u'*'}, {"Command19", u'/'}};
+  for (const auto& [button, op] : operators) {
+    OnClick(button, [this, op = op] { calculator::Append(Parts(), QString(QChar(op))); });
+  }
+  OnClick("Command20", [this] { calculator::Evaluate(Parts()); });
+  OnClick("Command21", [this] { calculator::ClearDisplay(Parts()); });
+}
+
+bool MainForm::Load(const Startup& startup) {
+  CentreOnScreen(this);
+  programFolder_ = desktop::ProgramFolder(startup.executableFolder);
+  grid_->SetUp();
+  if (startup.commandLine.isEmpty()) {
+    sheet::SetUpNewSheet(Parts());
+    show();
+    // A file named on the command line is what the user asked for; a copy left over waits for
+    // a start without one.
+    recovery_->OfferLeftOver();
+  } else {
+    switch (sheet::StartupLoad(Parts(), startup.commandLine)) {
+      case sheet::StartupOutcome::Refused:
+        return false;
+      case sheet::StartupOutcome::NewSheet:
+        show();
+        break;
+      case sheet::StartupOutcome::Loaded:
+        break;  // shown at the file's place and size already
+    }
+  }
+  update();
+  return true;
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  // A paste is no typed character: the field checks the pasted text against its rules.
+  if (key->matches(QKeySequence::Paste)) return false;
+  const std::optional<char16_t> ch = KeyCharacter(*key);
+  if (!ch) return false;
+  if (watched == controls_.text1) return entry::MemoKey(Parts(), RowField::Memo1, *ch);
+  if (watched == controls_.text2) return entry::MemoKey(Parts(), RowField::Memo2, *ch);
+  if (watched == controls_.text3) return entry::NumberKey(Parts(), *ch);
+  if (watched == controls_.text5) return calculator::DisplayKey(Parts(), *ch);
+  return false;
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayoutPass();
+}
+
+void MainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  // Restoring may leave the size as it was, so no resize event would run the pass.
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if (change->oldState().testFlag(Qt::WindowMinimized) && !isMinimized()) LayoutPass();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  // Closing the window ends the program at once, without the quit dialog; rows not saved stay
+  // in the recovery copy.
+  recovery_->WriteNow();
+  event->accept();
+  platform_.ExitProcess(0);
+}
+
+void MainForm::LayoutPass() {
+  if (isMinimized() || !grid_) return;
+  // Qt keeps the window at its minimum itself, so the growth is never negative.
+  const int dw = std::max(0, width() - minimumWidth());
+  const int dh = std::max(0, height() - minimumHeight());
+  for (const auto& [def, widget] : placed_) {
+    if (def->rule == ResizeRule::Fixed) continue;
+    const QRect place = Resized(twips_.ToPx(def->place), def->rule, dw, dh);
+    if (def->look & kSizedToText) {
+      widget->move(place.topLeft());
+    } else {
+      widget->setGeometry(place);
+    }
+  }
+  controls_.text1->setVisible(controls_.Memo1Shown());
+  ApplyColumnWidths();
+  entry::Focus(controls_, FirstShownField(controls_.Memo1Shown(), controls_.Memo2Shown()));
+}
+
+void MainForm::MemoSwitch(int memo) {
+  if (memo == 1) {
+    controls_.text1->setVisible(controls_.Memo1Shown());
+  } else {
+    controls_.text2->setVisible(controls_.Memo2Shown());
+  }
+  ApplyColumnWidths();
+  entry::Focus(controls_,
+               FocusAfterMemoSwitch(memo, controls_.Memo1Shown(), controls_.Memo2Shown()));
+}
+
+void MainForm::ApplyColumnWidths() {
+  grid_->SetColumnWidths(
+      MemoColumnWidths(grid_->WidthTwips(), controls_.Memo1Shown(), controls_.Memo2Shown()));
+}
+
+void MainForm::OpenConfirm(const DialogDesign& design, std::function<bool(QDialog*)> onYes) {
+  // Made afresh at every opening and destroyed on close; "いいよ" closes it when onYes says so.
+  auto* dialog = new ConfirmDialog(design, this, twips_);
+  connect(dialog, &ConfirmDialog::YesClicked, this, [dialog, onYes = std::move(onYes)] {
+    if (onYes(dialog)) dialog->accept();
+  });
+  dialog->show();
+}
+
+void MainForm::OpenClearAll() {
+  platform_.Beep();
+  OpenConfirm(GohasanDesign(), [this](QDialog*) {
+    sheet::ClearAll(Parts());
+    return true;
+  });
+}
+
+void MainForm::OpenQuit() {
+  platform_.Beep();
+  OpenConfirm(OwariDesign(), [this](QDialog*) {
+    // The user has said the sheet may go.
+    recovery_->Remove();
+    platform_.ExitProcess(0);
+    return true;
+  });
+}
+
+void MainForm::OpenPrint() {
+  platform_.Beep();
+  OpenConfirm(InsatsuDesign(),
+              [this](QDialog* dialog) { return print::PrintSheet(Parts(), dialog); });
+}
+
+}  // namespace zabuki::ui

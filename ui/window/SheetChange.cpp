@@ -1,0 +1,106 @@
+#include "ui/window/SheetChange.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "core/SheetState.h"
+#include "core/Texts.h"
+#include "print/qt/QtText.h"
+#include "ui/commands/EntryCommands.h"
+#include "ui/commands/SheetCommands.h"
+#include "ui/widgets/GridView.h"
+
+namespace zabuki::ui {
+namespace {
+
+void EmptyFieldsAndFigures(const MainControls& c) {
+  for (QLineEdit* field : {c.text1, c.text2, c.text3, c.text4, c.text5}) field->clear();
+  c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
+}
+
+// The grid emptied and filled again from the table, under the busy flag so that the grid's
+// selection changes on the way do nothing.
+void ReloadGrid(const WindowParts& parts) {
+  SheetState& sheet = parts.sheet;
+  const MainControls& c = parts.controls;
+  sheet.busy = true;
+  parts.grid.Clear();
+  c.window->setWindowTitle(sheet::Caption(sheet.documentTitle));
+  parts.grid.AddLoadedRows(sheet.rows);
+  c.text4->setText(Q(sheet.sheetMemo));
+  entry::SummaryRefresh(parts);
+  sheet.busy = false;
+}
+
+void Mirror(const WindowParts& parts, const SheetChange& change) {
+  const RowTable& rows = parts.sheet.rows;
+  GridView& grid = parts.grid;
+  const bool number = change.field == RowField::Value;
+  switch (change.kind) {
+    case ChangeKind::Append:
+      grid.MirrorAppend(rows, change.field);
+      // A memo starts the row and the number field comes next on the same row; a number ends
+      // the row.
+      if (number) {
+        entry::SummaryRefresh(parts);
+      } else {
+        grid.SetCurrentRow(change.row);
+      }
+      return;
+    case ChangeKind::SetField:
+      grid.MirrorSetField(rows, change.row, change.field);
+      if (number) entry::SummaryRefresh(parts);
+      return;
+    case ChangeKind::Insert:
+      grid.MirrorInsert(rows, change.row);
+      entry::SummaryRefresh(parts);
+      return;
+    case ChangeKind::Delete:
+      grid.MirrorDelete(rows, change.row);
+      entry::SummaryRefresh(parts);
+      return;
+    case ChangeKind::Sort:
+      grid.RewriteAll(rows);
+      entry::SummaryRefresh(parts);
+      return;
+    case ChangeKind::ClearAll:
+      // No current row and no summary refresh: the figures stay empty until the next command.
+      parts.sheet.busy = true;
+      grid.Clear();
+      parts.sheet.busy = false;
+      parts.controls.window->setWindowTitle(sheet::Caption({}));
+      EmptyFieldsAndFigures(parts.controls);
+      return;
+    case ChangeKind::Open:
+      ReloadGrid(parts);
+      return;
+    case ChangeKind::StartupLoad:
+      parts.controls.text5->clear();
+      ReloadGrid(parts);
+      return;
+    case ChangeKind::SheetMemo:
+      return;
+    case ChangeKind::Save:
+      parts.controls.window->setWindowTitle(sheet::Caption(parts.sheet.documentTitle));
+      return;
+    case ChangeKind::Restore:
+      ReloadGrid(parts);
+      if (change.row != grid.CurrentRow()) grid.SetCurrentRow(change.row);
+      return;
+  }
+}
+
+}  // namespace
+
+bool IsRowCommand(ChangeKind kind) {
+  return kind != ChangeKind::SheetMemo && kind != ChangeKind::Save && kind != ChangeKind::Restore &&
+         kind != ChangeKind::StartupLoad;
+}
+
+void CommitChange(const WindowParts& parts, const SheetChange& change) {
+  Mirror(parts, change);
+  emit parts.changes.Changed(change);
+}
+
+}  // namespace zabuki::ui

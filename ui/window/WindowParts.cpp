@@ -1,0 +1,64 @@
+#include "ui/window/WindowParts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace zabuki::ui {
+
+QLineEdit* MainControls::Field(EntryField field) const {
+  switch (field) {
+    case EntryField::Text1:
+      return text1;
+    case EntryField::Text2:
+      return text2;
+    case EntryField::Text3:
+      break;
+  }
+  return text3;
+}
+
+bool MainControls::Memo1Shown() const { return check1->isChecked(); }
+bool MainControls::Memo2Shown() const { return check2->isChecked(); }
+
+namespace {
+
+// The design's face is narrower than its stand-ins: a text that would be cut off at the edge of
+// the width it has is drawn smaller instead, so that all fifteen digits stay readable.
+void SetFittingText(QLabel* label, const QString& text, int width) {
+  QFont font = label->font();
+  font.setPointSizeF(QApplication::font().pointSizeF());
+  // The room left of the text: a framed label with no indent of its own indents its text by
+  // half an "x" of its font.
+  auto room = [label, width](const QFontMetrics& metrics) {
+    const int indent = label->indent() >= 0      ? label->indent()
+                       : label->frameWidth() > 0 ? metrics.horizontalAdvance(u'x') / 2
+                                                 : 0;
+    const int frame = label->width() - label->contentsRect().width();
+    return width - frame - 2 * label->margin() - indent - 1;
+  };
+  // Point sizes round to whole pixels, so step down until the text really fits.
+  for (int step = 0; step < 30 && font.pointSizeF() > 6.0; ++step) {
+    const QFontMetrics metrics(font);
+    if (metrics.horizontalAdvance(text) <= room(metrics)) break;
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.95));
+  }
+  label->setFont(font);
+  label->setText(text);
+}
+
+}  // namespace
+
+void MainControls::ShowFigures(const QString& status, const QString& total,
+                               const QString& average) const {
+  // The status grows to the right up to the command column's edge, then gets smaller.
+  SetFittingText(label6, status, statusRoom);
+  label6->adjustSize();
+  SetFittingText(label2, total, label2->width());
+  SetFittingText(label3, average, label3->width());
+}
+
+}  // namespace zabuki::ui

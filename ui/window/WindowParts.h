@@ -1,0 +1,54 @@
+#pragma once
+// What the main window's handlers work on: the one open sheet, the grid that mirrors it, the
+// controls they read and write, and the platform seam.
+
+#include <QString>
+
+#include "ui/place/Twips.h"
+#include "ui/window/LayoutRules.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace zabuki {
+struct SheetState;
+}
+
+namespace zabuki::ui {
+
+class GridView;
+class Platform;
+class SheetChanges;
+
+struct MainControls {
+  QWidget* window = nullptr;
+  QCheckBox *check1 = nullptr, *check2 = nullptr;
+  QLineEdit *text1 = nullptr, *text2 = nullptr, *text3 = nullptr;
+  QLineEdit* text4 = nullptr;                                      // the sheet memo
+  QLineEdit* text5 = nullptr;                                      // the calculator display
+  QLabel *label6 = nullptr, *label2 = nullptr, *label3 = nullptr;  // status, total, average
+  int statusRoom = 0;  // pixels from the status label's left to the command column's right edge
+
+  QLineEdit* Field(EntryField field) const;
+  bool Memo1Shown() const;
+  bool Memo2Shown() const;
+  // Status first, then total, then average; the status label keeps to the size of its text, and
+  // each text is drawn smaller where it would not fit its room.
+  void ShowFigures(const QString& status, const QString& total, const QString& average) const;
+};
+
+struct WindowParts {
+  SheetState& sheet;
+  GridView& grid;
+  const MainControls& controls;
+  Platform& platform;
+  const Twips& twips;
+  // The folder of the sheet file last opened or saved in this run; the file dialogs start there.
+  QString& sheetFolder;
+  // Every change of the sheet goes through CommitChange, which tells these listeners.
+  SheetChanges& changes;
+};
+
+}  // namespace zabuki::ui
