@@ -10,20 +10,20 @@ namespace zabuki::ui::calculator {
 namespace {
 
 void PlaceCaret(const MainControls& c) {
-  c.text5->setFocus();
-  c.text5->setCursorPosition(static_cast<int>(c.text5->text().size()));
+  c.calculatorDisplay->setFocus();
+  c.calculatorDisplay->setCursorPosition(static_cast<int>(c.calculatorDisplay->text().size()));
 }
 
 }  // namespace
 
 void Append(const WindowParts& parts, const QString& text) {
-  QLineEdit* display = parts.controls.text5;
+  QLineEdit* display = parts.controls.calculatorDisplay;
   display->setText(display->text() + text);
   PlaceCaret(parts.controls);
 }
 
 void Evaluate(const WindowParts& parts) {
-  QLineEdit* display = parts.controls.text5;
+  QLineEdit* display = parts.controls.calculatorDisplay;
   const CalcResult result = QuickCalc(U16(display->text()));
   if (result.Ok()) {
     display->setText(Q(result.text));
@@ -35,8 +35,8 @@ void Evaluate(const WindowParts& parts) {
 }
 
 void ClearDisplay(const WindowParts& parts) {
-  parts.controls.text5->clear();
-  parts.controls.text5->setFocus();
+  parts.controls.calculatorDisplay->clear();
+  parts.controls.calculatorDisplay->setFocus();
 }
 
 bool DisplayKey(const WindowParts& parts, char16_t ch) {

@@ -41,7 +41,7 @@ bool CommitMemo(const WindowParts& parts, RowField memo, const QString& text) {
 
 bool CommitNumber(const WindowParts& parts) {
   RowTable& rows = parts.sheet.rows;
-  const std::u16string text = U16(parts.controls.text3->text());
+  const std::u16string text = U16(parts.controls.numberField->text());
   // The largest double would stand in for it and show as if it were the number typed.
   if (BeyondDoubleRange(text)) {
     parts.platform.Beep();
@@ -72,7 +72,7 @@ void Focus(const MainControls& controls, EntryField field) { controls.Field(fiel
 bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch) {
   if (MemoKeyAction(ch) != KeyAction::Commit) return false;
   const MainControls& c = parts.controls;
-  const QLineEdit* field = memo == RowField::Memo1 ? c.text1 : c.text2;
+  const QLineEdit* field = memo == RowField::Memo1 ? c.memo1Field : c.memo2Field;
   if (CommitMemo(parts, memo, field->text())) {
     Focus(c, FocusAfterMemoCommit(memo == RowField::Memo1 ? 1 : 2, c.Memo2Shown()));
   }
@@ -81,7 +81,7 @@ bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch) {
 
 bool NumberKey(const WindowParts& parts, char16_t ch) {
   const MainControls& c = parts.controls;
-  switch (NumberKeyAction(ch, c.text3->text().isEmpty())) {
+  switch (NumberKeyAction(ch, c.numberField->text().isEmpty())) {
     case KeyAction::Insert:
       return false;
     case KeyAction::Refuse:
@@ -101,14 +101,14 @@ void CellPick(const WindowParts& parts) {
   const int endColumn = grid.CurrentSelection().endColumn;
   const int k = grid.CurrentRow();
   if (parts.sheet.rows.IsDataRow(k)) {
-    c.text1->setText(grid.CellText(k, GridView::kMemo1Column));
-    c.text2->setText(grid.CellText(k, GridView::kMemo2Column));
-    c.text3->setText(grid.CellText(k, GridView::kNumberColumn));
+    c.memo1Field->setText(grid.CellText(k, GridView::kMemo1Column));
+    c.memo2Field->setText(grid.CellText(k, GridView::kMemo2Column));
+    c.numberField->setText(grid.CellText(k, GridView::kNumberColumn));
     grid.MoveCurrentCell(k, GridView::kNumberColumn);
   } else {
-    c.text1->clear();
-    c.text2->clear();
-    c.text3->clear();
+    c.memo1Field->clear();
+    c.memo2Field->clear();
+    c.numberField->clear();
   }
   if (endColumn == GridView::kMemo1Column && c.Memo1Shown()) {
     Focus(c, EntryField::Text1);
@@ -116,7 +116,7 @@ void CellPick(const WindowParts& parts) {
     Focus(c, EntryField::Text2);
   } else {
     Focus(c, EntryField::Text3);
-    c.text3->setCursorPosition(static_cast<int>(c.text3->text().size()));
+    c.numberField->setCursorPosition(static_cast<int>(c.numberField->text().size()));
   }
 }
 
@@ -145,9 +145,9 @@ void SummaryRefresh(const WindowParts& parts) {
   const RowTable& rows = parts.sheet.rows;
   c.ShowFigures(Q(texts::kAllSelected), Q(TotalText(rows)), Q(AverageText(rows)));
   parts.grid.SetCurrentRow(parts.grid.NewRow());
-  c.text1->clear();
-  c.text2->clear();
-  c.text3->clear();
+  c.memo1Field->clear();
+  c.memo2Field->clear();
+  c.numberField->clear();
 }
 
 }  // namespace zabuki::ui::entry

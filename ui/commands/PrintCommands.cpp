@@ -57,7 +57,7 @@ bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
     return false;
   }
   const std::u16string& title = parts.sheet.documentTitle;
-  const std::u16string memo = U16(parts.controls.text4->text());
+  const std::u16string memo = U16(parts.controls.sheetMemoField->text());
 
   DefaultPrinterResult printed;
   {

@@ -66,9 +66,11 @@ QString Caption(std::u16string_view documentTitle) {
 void SetUpNewSheet(const WindowParts& parts) {
   const MainControls& c = parts.controls;
   c.window->setWindowTitle(Caption({}));
-  c.check1->setChecked(true);
-  c.check2->setChecked(true);
-  for (QLineEdit* field : {c.text1, c.text2, c.text3, c.text4, c.text5}) field->clear();
+  c.memo1Box->setChecked(true);
+  c.memo2Box->setChecked(true);
+  for (QLineEdit* field :
+       {c.memo1Field, c.memo2Field, c.numberField, c.sheetMemoField, c.calculatorDisplay})
+    field->clear();
   c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
   parts.sheet.sortDirections.fill(SortDirection::Down);
   parts.sheet.documentTitle.clear();
@@ -86,7 +88,7 @@ void Save(const WindowParts& parts) {
                                                       FileKind::Sheet, parts.sheetFolder);
   if (path.isEmpty()) return;
   const WriteResult written = WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips),
-                                             U16(c.text4->text()), parts.sheet.rows);
+                                             U16(c.sheetMemoField->text()), parts.sheet.rows);
   if (!written.ok) {
     parts.platform.ShowMessage(c.window, WithPath(path, written.reason), Q(kCannotSaveTitle),
                                kStopMessage);

@@ -49,7 +49,7 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
   WireControls();
   InstallShortcuts(this);
   new RowsCopy(*grid_, findChild<QTableWidget*>(QStringLiteral("Grid1")),
-               {controls_.text1, controls_.text2, controls_.text3}, this);
+               {controls_.memo1Field, controls_.memo2Field, controls_.numberField}, this);
   new SheetDrop(this, [this](const QList<QUrl>& urls) { DropSheet(Parts(), urls); });
 }
 
@@ -69,34 +69,34 @@ void MainForm::BuildControls() {
     Q_ASSERT(into);
   };
   controls_.window = this;
-  find(controls_.check1, "Check1");
-  find(controls_.check2, "Check2");
-  find(controls_.text1, "Text1");
-  find(controls_.text2, "Text2");
-  find(controls_.text3, "Text3");
-  find(controls_.text4, "Text4");
-  find(controls_.text5, "Text5");
-  find(controls_.label6, "Label6");
-  find(controls_.label2, "Label2");
-  find(controls_.label3, "Label3");
+  find(controls_.memo1Box, "Check1");
+  find(controls_.memo2Box, "Check2");
+  find(controls_.memo1Field, "Text1");
+  find(controls_.memo2Field, "Text2");
+  find(controls_.numberField, "Text3");
+  find(controls_.sheetMemoField, "Text4");
+  find(controls_.calculatorDisplay, "Text5");
+  find(controls_.statusLabel, "Label6");
+  find(controls_.totalLabel, "Label2");
+  find(controls_.averageLabel, "Label3");
   controls_.statusRoom = StatusRoom();
   QTableWidget* table = nullptr;
   find(table, "Grid1");
   grid_ = std::make_unique<GridView>(table, twips_);
 
   // The fields are tied to the captions beside them, for screen readers and Alt keys alike.
-  findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(controls_.text3);
-  findChild<QLabel*>(QStringLiteral("Label7"))->setBuddy(controls_.text4);
+  findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(controls_.numberField);
+  findChild<QLabel*>(QStringLiteral("Label7"))->setBuddy(controls_.sheetMemoField);
   // The figures are read with their captions: "合計 4500".
-  findChild<QLabel*>(QStringLiteral("Label4"))->setBuddy(controls_.label2);
-  findChild<QLabel*>(QStringLiteral("Label5"))->setBuddy(controls_.label3);
+  findChild<QLabel*>(QStringLiteral("Label4"))->setBuddy(controls_.totalLabel);
+  findChild<QLabel*>(QStringLiteral("Label5"))->setBuddy(controls_.averageLabel);
   // Only the key rules decide what reaches the number fields, also for a text that comes whole.
   const auto beep = [this] { platform_.Beep(); };
-  qobject_cast<KeyRuledField*>(controls_.text3)
+  qobject_cast<KeyRuledField*>(controls_.numberField)
       ->SetTextRule([](const QString& text,
                        bool fieldEmpty) { return NumberTextAdmitted(U16(text), fieldEmpty); },
                     beep);
-  qobject_cast<KeyRuledField*>(controls_.text5)
+  qobject_cast<KeyRuledField*>(controls_.calculatorDisplay)
       ->SetTextRule([](const QString& text, bool) { return CalcTextAdmitted(U16(text)); }, beep);
 }
 
@@ -117,12 +117,13 @@ void MainForm::OnClick(const char* button, Handler handler) {
 }
 
 void MainForm::WireControls() {
-  for (QLineEdit* field : {controls_.text1, controls_.text2, controls_.text3, controls_.text5}) {
+  for (QLineEdit* field : {controls_.memo1Field, controls_.memo2Field, controls_.numberField,
+                           controls_.calculatorDisplay}) {
     field->installEventFilter(this);
   }
-  connect(controls_.check1, &QCheckBox::clicked, this, [this] { MemoSwitch(1); });
-  connect(controls_.check2, &QCheckBox::clicked, this, [this] { MemoSwitch(2); });
-  connect(controls_.text4, &QLineEdit::textChanged, this, [this](const QString& text) {
+  connect(controls_.memo1Box, &QCheckBox::clicked, this, [this] { MemoSwitch(1); });
+  connect(controls_.memo2Box, &QCheckBox::clicked, this, [this] { MemoSwitch(2); });
+  connect(controls_.sheetMemoField, &QLineEdit::textChanged, this, [this](const QString& text) {
     // A load or clear all has set the memo already and only shows it.
     std::u16string memo = U16(text);
     if (memo == sheet_.sheetMemo) return;
@@ -147,8 +148,8 @@ void MainForm::WireControls() {
   OnClick("Command12", [this] { entry::InsertRow(Parts()); });
   OnClick("Command13", [this] { entry::DeleteRow(Parts()); });
 
-  OnClick("Command14", [this] { calculator::Append(Parts(), controls_.label2->text()); });
-  OnClick("Command15", [this] { calculator::Append(Parts(), controls_.label3->text()); });
+  OnClick("Command14", [this] { calculator::Append(Parts(), controls_.totalLabel->text()); });
+  OnClick("Command15", [this] { calculator::Append(Parts(), controls_.averageLabel->text()); });
   const std::pair<const char*, char16_t> operators[] = {
       {"Command16", u'+'}, {"Command17", u'-'}, {"Command18", u'*'}, {"Command19", u'/'}};
   for (const auto& [button, op] : operators) {
@@ -190,10 +191,10 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   if (key->matches(QKeySequence::Paste)) return false;
   const std::optional<char16_t> ch = KeyCharacter(*key);
   if (!ch) return false;
-  if (watched == controls_.text1) return entry::MemoKey(Parts(), RowField::Memo1, *ch);
-  if (watched == controls_.text2) return entry::MemoKey(Parts(), RowField::Memo2, *ch);
-  if (watched == controls_.text3) return entry::NumberKey(Parts(), *ch);
-  if (watched == controls_.text5) return calculator::DisplayKey(Parts(), *ch);
+  if (watched == controls_.memo1Field) return entry::MemoKey(Parts(), RowField::Memo1, *ch);
+  if (watched == controls_.memo2Field) return entry::MemoKey(Parts(), RowField::Memo2, *ch);
+  if (watched == controls_.numberField) return entry::NumberKey(Parts(), *ch);
+  if (watched == controls_.calculatorDisplay) return calculator::DisplayKey(Parts(), *ch);
   return false;
 }
 
@@ -232,16 +233,16 @@ void MainForm::LayoutPass() {
       widget->setGeometry(place);
     }
   }
-  controls_.text1->setVisible(controls_.Memo1Shown());
+  controls_.memo1Field->setVisible(controls_.Memo1Shown());
   ApplyColumnWidths();
   entry::Focus(controls_, FirstShownField(controls_.Memo1Shown(), controls_.Memo2Shown()));
 }
 
 void MainForm::MemoSwitch(int memo) {
   if (memo == 1) {
-    controls_.text1->setVisible(controls_.Memo1Shown());
+    controls_.memo1Field->setVisible(controls_.Memo1Shown());
   } else {
-    controls_.text2->setVisible(controls_.Memo2Shown());
+    controls_.memo2Field->setVisible(controls_.Memo2Shown());
   }
   ApplyColumnWidths();
   entry::Focus(controls_,

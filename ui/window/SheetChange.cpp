@@ -15,7 +15,9 @@ namespace zabuki::ui {
 namespace {
 
 void EmptyFieldsAndFigures(const MainControls& c) {
-  for (QLineEdit* field : {c.text1, c.text2, c.text3, c.text4, c.text5}) field->clear();
+  for (QLineEdit* field :
+       {c.memo1Field, c.memo2Field, c.numberField, c.sheetMemoField, c.calculatorDisplay})
+    field->clear();
   c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
 }
 
@@ -28,7 +30,7 @@ void ReloadGrid(const WindowParts& parts) {
   parts.grid.Clear();
   c.window->setWindowTitle(sheet::Caption(sheet.documentTitle));
   parts.grid.AddLoadedRows(sheet.rows);
-  c.text4->setText(Q(sheet.sheetMemo));
+  c.sheetMemoField->setText(Q(sheet.sheetMemo));
   entry::SummaryRefresh(parts);
   sheet.busy = false;
 }
@@ -76,7 +78,7 @@ void Mirror(const WindowParts& parts, const SheetChange& change) {
       ReloadGrid(parts);
       return;
     case ChangeKind::StartupLoad:
-      parts.controls.text5->clear();
+      parts.controls.calculatorDisplay->clear();
       ReloadGrid(parts);
       return;
     case ChangeKind::SheetMemo:

@@ -12,17 +12,17 @@ namespace zabuki::ui {
 QLineEdit* MainControls::Field(EntryField field) const {
   switch (field) {
     case EntryField::Text1:
-      return text1;
+      return memo1Field;
     case EntryField::Text2:
-      return text2;
+      return memo2Field;
     case EntryField::Text3:
       break;
   }
-  return text3;
+  return numberField;
 }
 
-bool MainControls::Memo1Shown() const { return check1->isChecked(); }
-bool MainControls::Memo2Shown() const { return check2->isChecked(); }
+bool MainControls::Memo1Shown() const { return memo1Box->isChecked(); }
+bool MainControls::Memo2Shown() const { return memo2Box->isChecked(); }
 
 namespace {
 
@@ -55,10 +55,10 @@ void SetFittingText(QLabel* label, const QString& text, int width) {
 void MainControls::ShowFigures(const QString& status, const QString& total,
                                const QString& average) const {
   // The status grows to the right up to the command column's edge, then gets smaller.
-  SetFittingText(label6, status, statusRoom);
-  label6->adjustSize();
-  SetFittingText(label2, total, label2->width());
-  SetFittingText(label3, average, label3->width());
+  SetFittingText(statusLabel, status, statusRoom);
+  statusLabel->adjustSize();
+  SetFittingText(totalLabel, total, totalLabel->width());
+  SetFittingText(averageLabel, average, averageLabel->width());
 }
 
 }  // namespace zabuki::ui

@@ -24,11 +24,17 @@ class SheetChanges;
 
 struct MainControls {
   QWidget* window = nullptr;
-  QCheckBox *check1 = nullptr, *check2 = nullptr;
-  QLineEdit *text1 = nullptr, *text2 = nullptr, *text3 = nullptr;
-  QLineEdit* text4 = nullptr;                                      // the sheet memo
-  QLineEdit* text5 = nullptr;                                      // the calculator display
-  QLabel *label6 = nullptr, *label2 = nullptr, *label3 = nullptr;  // status, total, average
+  // Named by role; the objectName of each is the design's, given beside it.
+  QCheckBox* memo1Box = nullptr;           // Check1: memo 1 shown
+  QCheckBox* memo2Box = nullptr;           // Check2: memo 2 shown
+  QLineEdit* memo1Field = nullptr;         // Text1
+  QLineEdit* memo2Field = nullptr;         // Text2
+  QLineEdit* numberField = nullptr;        // Text3
+  QLineEdit* sheetMemoField = nullptr;     // Text4
+  QLineEdit* calculatorDisplay = nullptr;  // Text5
+  QLabel* statusLabel = nullptr;           // Label6
+  QLabel* totalLabel = nullptr;            // Label2
+  QLabel* averageLabel = nullptr;          // Label3
   int statusRoom = 0;  // pixels from the status label's left to the command column's right edge
 
   QLineEdit* Field(EntryField field) const;
