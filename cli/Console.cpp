@@ -11,12 +11,6 @@
 #include "cli/CheckedOutput.h"
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
