@@ -1,11 +1,5 @@
 #include "app/CommandLine.h"
 
-#include <QCoreApplication>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace zabuki::app {
 namespace {
 
@@ -31,14 +25,6 @@ QString ArgumentText(QStringView raw) {
     rest = rest.mid(1, rest.size() - 2);
   }
   return rest.toString();
-}
-
-QString CommandLineText() {
-#ifdef _WIN32
-  return ArgumentText(QStringView(reinterpret_cast<const char16_t*>(::GetCommandLineW())));
-#else
-  return JoinedArguments(QCoreApplication::arguments().mid(1));
-#endif
 }
 
 }  // namespace zabuki::app

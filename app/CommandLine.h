@@ -15,7 +15,8 @@ QString JoinedArguments(const QStringList& argumentsAfterProgram);
 // quotes around all the rest is removed, as the shell quotes a path with blanks.
 QString ArgumentText(QStringView rawCommandLine);
 
-// This process's command-line text, by the rule of the system it runs on.
+// This process's command-line text, by the rule of the system it runs on (SystemPosix.cpp,
+// SystemWin32.cpp).
 QString CommandLineText();
 
 }  // namespace zabuki::app

@@ -49,12 +49,11 @@ struct Run {
   long peakKilobytes = 0;
 };
 
-// The real program on the offscreen platform, ended by its own first-paint probe, with its peak
-// resident memory as the system counts it for that one process.
+// The program with its first-paint probe, on the offscreen platform and ended by the probe, with
+// its peak resident memory as the system counts it for that one process.
 Run RunProgram(const QString& sheet, int addressSpaceMegabytes) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(u"ZABUKI_FIRST_PAINT_PROBE"_s, u"1"_s);
   env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
   process.setProcessEnvironment(env);
   QStringList arguments;

@@ -1,4 +1,6 @@
-#include "app/FirstPaintProbe.h"
+// zabuki as shipped, with one addition for bench/startup and the memory test: when the window
+// is first painted, the program prints the monotonic clock (nanoseconds) and quits. The shipped
+// program has no such probe.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,7 +9,8 @@
 #include <chrono>
 #include <cstdio>
 
-namespace zabuki::app {
+#include "app/Program.h"
+
 namespace {
 
 class FirstPaintProbe : public QObject {
@@ -33,9 +36,7 @@ private:
 
 }  // namespace
 
-void WatchFirstPaintIfAsked(QWidget* window) {
-  if (qEnvironmentVariableIsEmpty("ZABUKI_FIRST_PAINT_PROBE")) return;
-  window->installEventFilter(new FirstPaintProbe(window));
+int main(int argc, char** argv) {
+  return zabuki::app::RunProgram(
+      argc, argv, [](QWidget* window) { window->installEventFilter(new FirstPaintProbe(window)); });
 }
-
-}  // namespace zabuki::app

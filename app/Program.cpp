@@ -1,0 +1,60 @@
+#include "app/Program.h"
+
+#include <QApplication>
+#include <cstring>
+
+#include "app/ApplicationSetup.h"
+#include "app/CommandLine.h"
+#include "app/System.h"
+#include "core/Texts.h"
+#include "ui/platform/QtPlatform.h"
+#include "ui/recovery/RecoveryCopy.h"
+#include "ui/recovery/RecoveryPlace.h"
+#include "ui/window/MainForm.h"
+
+namespace zabuki::app {
+namespace {
+
+constexpr const char* kUsage =
+    "使い方: zabuki [ファイル.123]\n"
+    "usage:  zabuki [FILE.123]\n"
+    "\n"
+    "【ざぶきのすけ】の窓を開きます。データのファイルを指定すると、それを読み込んで開きます。\n"
+    "Opens the tally sheet; given a sheet file, opens it.\n"
+    "\n"
+    "  -h, --help    この説明を表示して終了します (show this text and exit)\n"
+    "  --version     版を表示して終了します (show the version and exit)\n"
+    "\n"
+    "「--help」という名前のファイルは ./--help と指定してください。\n"
+    "使い方の詳しい説明は、窓の「ヘルプ」ボタンで開く zabuki.wri にあります。\n";
+
+bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const std::function<void(QWidget*)>& watchWindow) {
+  // Answered before any window, so they work without a display too.
+  if (argc == 2 && (Is(argv[1], "--help") || Is(argv[1], "-h"))) {
+    PrintToConsole(kUsage);
+    return 0;
+  }
+  if (argc == 2 && Is(argv[1], "--version")) {
+    PrintToConsole("zabuki " ZABUKI_VERSION "\n");
+    PrintToConsole(texts::kLicenceLines.data());
+    return 0;
+  }
+  QApplication app(argc, argv);
+  PrepareApplication();
+  ui::QtPlatform platform;
+  ui::MainForm form(platform);
+  if (watchWindow) watchWindow(&form);
+  // Whatever ends the program, a sheet not saved is in the recovery copy first.
+  auto writeCopy = [&form] { form.Recovery().WriteNow(); };
+  ui::WatchEndRequests(writeCopy);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, writeCopy);
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, writeCopy);
+  if (!form.Load({CommandLineText(), QCoreApplication::applicationDirPath()})) return 1;
+  return QApplication::exec();
+}
+
+}  // namespace zabuki::app
