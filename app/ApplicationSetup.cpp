@@ -11,8 +11,8 @@
 
 #include "ApplicationIconSvg.h"
 #include "core/Texts.h"
+#include "core/qt/QtText.h"
 #include "print/PrintJob.h"
-#include "print/qt/QtText.h"
 #include "ui/widgets/FlatStyle.h"
 
 namespace zabuki::app {

@@ -21,7 +21,7 @@
 #include "app/ApplicationSetup.h"
 #include "bench/Interleaved.h"
 #include "core/Sort.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "ui/platform/Platform.h"
 #include "ui/widgets/GridView.h"

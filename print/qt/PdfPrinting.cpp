@@ -6,8 +6,8 @@
 #include <QSaveFile>
 
 #include "core/Texts.h"
+#include "core/qt/QtText.h"
 #include "print/qt/QtPrinterDevice.h"
-#include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
 
 namespace zabuki {

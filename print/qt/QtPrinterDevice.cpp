@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "core/NumberRules.h"
+#include "core/qt/QtText.h"
 #include "print/PrintJob.h"
-#include "print/qt/QtText.h"
 
 namespace zabuki {
 

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
+#include "core/qt/QtText.h"
 #include "print/qt/PrintService.h"
 #include "print/qt/QtSystemPrinterDevice.h"
-#include "print/qt/QtText.h"
 
 namespace zabuki {
 

@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "core/Utf.h"
+#include "core/qt/QtText.h"
 #include "print/PrintJob.h"
 #include "print/qt/PrintService.h"
 #include "print/qt/QtPrinterDevice.h"
-#include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
 #include "tests/printqt/PdfTools.h"
 #include "tests/printqt/PrivateCups.h"

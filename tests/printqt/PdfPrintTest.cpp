@@ -14,9 +14,9 @@
 #include <string>
 
 #include "core/Utf.h"
+#include "core/qt/QtText.h"
 #include "print/PrintJob.h"
 #include "print/qt/QtPrinterDevice.h"
-#include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/printqt/PdfTools.h"

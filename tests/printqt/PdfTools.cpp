@@ -8,8 +8,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/qt/QtText.h"
 #include "print/PrintJob.h"
-#include "print/qt/QtText.h"
 
 namespace zabuki::test {
 

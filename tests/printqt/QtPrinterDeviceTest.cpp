@@ -14,8 +14,8 @@
 
 #include "core/NumberRules.h"
 #include "core/Utf.h"
+#include "core/qt/QtText.h"
 #include "print/PrintJob.h"
-#include "print/qt/QtText.h"
 #include "tests/printqt/PdfTools.h"
 
 namespace zabuki {

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "core/NumberRules.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "tests/support/Failure.h"
 #include "tests/support/Files.h"
 #include "ui/widgets/GridView.h"

@@ -14,10 +14,10 @@
 #include <QTest>
 
 #include "app/ApplicationSetup.h"
+#include "core/qt/QtText.h"
 #include "print/PrintJob.h"
 #include "print/PrinterDevice.h"
 #include "print/qt/PrintService.h"
-#include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
 #include "tests/print/RecordingPrinter.h"
 #include "tests/ui/WindowFixture.h"

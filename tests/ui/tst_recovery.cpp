@@ -12,7 +12,7 @@
 
 #include "app/ApplicationSetup.h"
 #include "core/SheetState.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/place/Twips.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "calc/QuickCalc.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/platform/Platform.h"
 
 namespace zabuki::ui::calculator {

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/platform/Platform.h"
 
 namespace zabuki::ui::desktop {

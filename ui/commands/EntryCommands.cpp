@@ -5,7 +5,7 @@
 #include "core/NumberRules.h"
 #include "core/SheetState.h"
 #include "core/Texts.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/platform/Platform.h"
 #include "ui/widgets/GridView.h"
 #include "ui/widgets/KeyRules.h"

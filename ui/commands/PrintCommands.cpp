@@ -5,8 +5,8 @@
 
 #include "core/SheetState.h"
 #include "core/Texts.h"
+#include "core/qt/QtText.h"
 #include "print/PrintJob.h"
-#include "print/qt/QtText.h"
 #include "print/qt/SheetPrinting.h"
 #include "ui/platform/Platform.h"
 

@@ -4,7 +4,7 @@
 #include "core/SelectionFigures.h"
 #include "core/SheetState.h"
 #include "core/Texts.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/platform/Platform.h"
 #include "ui/widgets/GridView.h"
 

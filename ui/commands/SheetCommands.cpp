@@ -9,7 +9,7 @@
 
 #include "core/SheetState.h"
 #include "core/Texts.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "ui/place/WindowPlacement.h"
 #include "ui/platform/Platform.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "core/Texts.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/commands/SheetCommands.h"
 #include "ui/platform/Platform.h"
 #include "ui/window/WindowParts.h"

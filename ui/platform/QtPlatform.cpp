@@ -12,7 +12,7 @@
 #include <QUrl>
 
 #include "core/Texts.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/place/Twips.h"
 #include "ui/window/ConfirmDialog.h"
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "core/SheetState.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "ui/place/WindowPlacement.h"
 #include "ui/platform/Platform.h"

@@ -9,7 +9,7 @@
 
 #include "core/NumberRules.h"
 #include "core/Texts.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/widgets/RowNumberDelegate.h"
 #include "ui/window/LayoutRules.h"
 

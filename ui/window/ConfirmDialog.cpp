@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "core/Texts.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/place/WindowPlacement.h"
 #include "ui/window/ControlFactory.h"
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "ui/widgets/CaptionFrame.h"
 #include "ui/widgets/KeyRuledField.h"

@@ -10,7 +10,7 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/commands/CalculatorCommands.h"
 #include "ui/commands/DesktopCommands.h"
 #include "ui/commands/EntryCommands.h"

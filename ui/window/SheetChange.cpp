@@ -6,7 +6,7 @@
 
 #include "core/SheetState.h"
 #include "core/Texts.h"
-#include "print/qt/QtText.h"
+#include "core/qt/QtText.h"
 #include "ui/commands/EntryCommands.h"
 #include "ui/commands/SheetCommands.h"
 #include "ui/widgets/GridView.h"

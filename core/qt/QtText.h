@@ -1,6 +1,6 @@
 #pragma once
 // Texts between the plain code (std::u16string) and Qt (QString): both are UTF-16, so no
-// conversion happens.
+// conversion happens. For every layer that uses Qt: print/qt, ui, app and their tests.
 
 #include <QString>
 #include <filesystem>
@@ -15,13 +15,8 @@ inline QString Q(std::u16string_view text) {
 
 inline std::u16string U16(const QString& text) { return text.toStdU16String(); }
 
-// A path chosen in a dialog or named on the command line, as the file system wants it.
-inline std::filesystem::path ToPath(const QString& path) {
-#ifdef _WIN32
-  return std::filesystem::path(path.toStdWString());
-#else
-  return std::filesystem::path(path.toStdU16String());
-#endif
-}
+// A path chosen in a dialog or named on the command line, as the file system wants it (wide on
+// Windows: QtTextWin32.cpp, QtTextPosix.cpp).
+std::filesystem::path ToPath(const QString& path);
 
 }  // namespace zabuki

@@ -1,0 +1,9 @@
+#include "core/qt/QtText.h"
+
+namespace zabuki {
+
+std::filesystem::path ToPath(const QString& path) {
+  return std::filesystem::path(path.toStdWString());
+}
+
+}  // namespace zabuki
