@@ -44,7 +44,7 @@ QString RecoveryFolder() {
   if (base.isEmpty()) {
     base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   }
-  return QDir::fromNativeSeparators(base) + u"/zabuki";
+  return QDir::fromNativeSeparators(base) + QStringLiteral("/zabuki");
 }
 
 std::unique_ptr<CopyLock> CopyLock::Take(const QString& path) {
