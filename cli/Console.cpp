@@ -5,55 +5,11 @@
 #include <iostream>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 
 #include "cli/CheckedOutput.h"
 
-#ifdef _WIN32
-#include <windows.h>
-// after windows.h, which it needs
-#include <shellapi.h>
-
-#include <fcntl.h>
-#include <io.h>
-
-#include <cstdio>
-
-#include "core/Utf.h"
-#endif
-
 namespace zabuki::cli {
-
-#ifdef _WIN32
-
-std::vector<std::string> ProgramArguments(int, char**) {
-  // argv holds the arguments in the ANSI code page, which cannot hold every file name.
-  int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) throw std::runtime_error("cannot read the command line");
-  std::vector<std::string> args;
-  for (int i = 1; i < count; ++i)
-    args.push_back(ToUtf8(reinterpret_cast<const char16_t*>(wide[i])));
-  LocalFree(wide);
-  return args;
-}
-
-void UseUtf8Output() {
-  SetConsoleOutputCP(CP_UTF8);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-}
-
-#else
-
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + 1, argv + argc);
-}
-
-void UseUtf8Output() {}
-
-#endif
 
 int Guarded(const std::function<int()>& fn, std::ostream& err) {
   try {

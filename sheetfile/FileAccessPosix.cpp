@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "core/Utf.h"
 #include "sheetfile/SaveTemporaries.h"
 #include "sheetfile/SheetFileReasons.h"
 
@@ -216,3 +218,11 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& req
 }
 
 }  // namespace zabuki::fileaccess
+
+namespace zabuki::reasons {
+
+std::u16string SystemText(int systemError) {
+  return FromUtf8(std::generic_category().message(systemError));
+}
+
+}  // namespace zabuki::reasons

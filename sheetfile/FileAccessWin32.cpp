@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Utf.h"
 #include "sheetfile/SaveTemporaries.h"
 #include "sheetfile/SheetFileReasons.h"
 
@@ -150,3 +151,24 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& tar
 }
 
 }  // namespace zabuki::fileaccess
+
+namespace zabuki::reasons {
+
+std::u16string SystemText(int systemError) {
+  const auto code = static_cast<DWORD>(systemError);
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::u16string text;
+  if (length != 0 && buffer != nullptr)
+    text.assign(reinterpret_cast<const char16_t*>(buffer), length);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ' ||
+                           text.back() == u'.' || text.back() == u'。'))
+    text.pop_back();
+  if (text.empty()) text = u"Windows error " + Decimal(code);
+  return text;
+}
+
+}  // namespace zabuki::reasons

@@ -39,7 +39,7 @@ std::u16string CannotWrite(std::u16string_view systemText);
 std::u16string CannotReplace(std::u16string_view systemText);
 
 // The system's own text for one of its error codes: an errno value, or on Windows a
-// GetLastError() code.
+// GetLastError() code (FileAccessPosix.cpp, FileAccessWin32.cpp).
 std::u16string SystemText(int systemError);
 
 }  // namespace zabuki::reasons

@@ -16,16 +16,6 @@ QString ProgramFolder(const QString& executableFolder) {
   return executableFolder + u'/';
 }
 
-QStringList CalculatorCandidates() {
-#ifdef _WIN32
-  return {QStringLiteral("calc.exe")};
-#else
-  return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-          QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
-          QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
-#endif
-}
-
 QStringList HelpFolders(const QString& programFolder) {
   QStringList folders{programFolder};
 #ifdef ZABUKI_HELP_FROM_PROGRAM

@@ -27,7 +27,8 @@ QString ProgramFolder(const QString& executableFolder);
 // folder), then, on Linux, the data folder of the prefix the program is installed in.
 QStringList HelpFolders(const QString& programFolder);
 
-// The programs tried, in order; the first one found is started.
+// The programs tried, in order; the first one found is started. One list a system
+// (ui/platform/SystemPosix.cpp, SystemWin32.cpp).
 QStringList CalculatorCandidates();
 
 void OpenHelp(const WindowParts& parts, const QString& programFolder);

@@ -1,0 +1,23 @@
+#pragma once
+// What differs between the systems zabuki-cli runs on, one file each (SystemPosix.cpp,
+// SystemWin32.cpp, chosen by CMake): the arguments and the console (see Console.h), the
+// executable's own path and how another program of zabuki is started (see Beside.h).
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace zabuki::cli {
+
+// The path of this executable; argv0 where the system tells it no other way.
+std::filesystem::path OwnPath(const char* argv0);
+
+// The file name of one of zabuki's programs on this system ("zabuki-cli-pdf.exe" on Windows).
+std::filesystem::path ExecutableName(const std::string& program);
+
+// Runs the program with this process's arguments after its name, exactly as they came, and
+// gives back its exit code. On Unix the program takes the place of this process; this returns
+// only when it cannot be started, with the reason on err and 1.
+int StartWithOurArguments(const std::filesystem::path& program, char** argv, std::ostream& err);
+
+}  // namespace zabuki::cli

@@ -1,0 +1,13 @@
+// What the window asks of a Unix desktop that Qt does not answer.
+
+#include "ui/commands/DesktopCommands.h"
+
+namespace zabuki::ui::desktop {
+
+QStringList CalculatorCandidates() {
+  return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+          QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
+          QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+}
+
+}  // namespace zabuki::ui::desktop

@@ -1,0 +1,9 @@
+// What the window asks of Windows that Qt does not answer.
+
+#include "ui/commands/DesktopCommands.h"
+
+namespace zabuki::ui::desktop {
+
+QStringList CalculatorCandidates() { return {QStringLiteral("calc.exe")}; }
+
+}  // namespace zabuki::ui::desktop
