@@ -1,29 +1,17 @@
 #include "ui/commands/PrintCommands.h"
 
 #include <QDir>
-#include <QLineEdit>
 
 #include "core/SheetState.h"
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
 #include "print/PrintJob.h"
 #include "print/qt/SheetPrinting.h"
+#include "ui/platform/BusyPointer.h"
 #include "ui/platform/Platform.h"
 
 namespace zabuki::ui::print {
 namespace {
-
-// The hourglass from the first step of a job to its last, however the job ends.
-class BusyPointer {
-public:
-  explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.SetBusy(true); }
-  ~BusyPointer() { platform_.SetBusy(false); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-  Platform& platform_;
-};
 
 // pdfPath names the file the printout went to instead of a printer; note is a line on the
 // printer's queue.
@@ -57,7 +45,7 @@ bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
     return false;
   }
   const std::u16string& title = parts.sheet.documentTitle;
-  const std::u16string memo = U16(parts.controls.sheetMemoField->text());
+  const std::u16string& memo = parts.sheet.sheetMemo;
 
   DefaultPrinterResult printed;
   {

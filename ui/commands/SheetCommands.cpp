@@ -88,7 +88,7 @@ void Save(const WindowParts& parts) {
                                                       FileKind::Sheet, parts.sheetFolder);
   if (path.isEmpty()) return;
   const WriteResult written = WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips),
-                                             U16(c.sheetMemoField->text()), parts.sheet.rows);
+                                             parts.sheet.sheetMemo, parts.sheet.rows);
   if (!written.ok) {
     parts.platform.ShowMessage(c.window, WithPath(path, written.reason), Q(kCannotSaveTitle),
                                kStopMessage);
