@@ -2,7 +2,7 @@
 
 #include "core/Sort.h"
 #include "ui/input/InputHold.h"
-#include "ui/platform/Platform.h"
+#include "ui/platform/BusyPointer.h"
 #include "ui/widgets/GridView.h"
 #include "ui/window/SheetChange.h"
 
@@ -12,9 +12,8 @@ void SortBy(const WindowParts& parts, SortKey key) {
   const int before = parts.grid.CurrentRow();
   {
     const InputHold hold;
-    parts.platform.SetBusy(true);
+    const BusyPointer busy(parts.platform);
     SortByKey(parts.sheet, key, &InputHold::ProcessPendingEvents);
-    parts.platform.SetBusy(false);
   }
   CommitChange(parts, {ChangeKind::Sort, 0, RowField::Value, before});
 }
