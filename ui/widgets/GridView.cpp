@@ -322,7 +322,6 @@ void GridView::AddLoadedRows(const RowTable& rows) {
 }
 
 void GridView::SetColumnWidths(const std::array<int, kColumnCount>& twips) {
-  widths_ = twips;
   for (int c = 0; c < kColumnCount; ++c) {
     table_->setColumnWidth(c, twips_.ToPxX(twips[static_cast<std::size_t>(c)]));
   }

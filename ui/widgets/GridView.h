@@ -61,7 +61,6 @@ public:
   void AddLoadedRows(const RowTable& rows);  // into a cleared grid
 
   void SetColumnWidths(const std::array<int, kColumnCount>& twips);
-  int ColumnWidthTwips(int column) const { return widths_.at(static_cast<std::size_t>(column)); }
   int WidthTwips() const;
 
 protected:
@@ -103,7 +102,6 @@ private:
   // a text never leaves this class uncopied.
   std::vector<Cells> texts_;
   std::vector<char16_t> pool_;
-  std::array<int, kColumnCount> widths_{};
 
   friend class QuietGrid;
   friend class GridCell;
