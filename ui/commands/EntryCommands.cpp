@@ -21,26 +21,37 @@ void ShowRefusal(const WindowParts& parts, Refusal refusal) {
                              kWarningMessage);
 }
 
-// False when the table is full and the commit was refused.
-bool CommitMemo(const WindowParts& parts, RowField memo, const QString& text) {
+// A memo text or the number into a row, by the RowTable call for each.
+void SetField(RowTable& rows, int k, RowField memo, const std::u16string& text) {
+  rows.SetRowField(k, memo, text);
+}
+void SetField(RowTable& rows, int k, RowField, double value) { rows.SetRowField(k, value); }
+EditResult AppendWith(RowTable& rows, RowField memo, const std::u16string& text) {
+  return rows.AppendRow(memo, text);
+}
+EditResult AppendWith(RowTable& rows, RowField, double value) { return rows.AppendRow(value); }
+
+// The field into the current data row, or into a new row when the header row or the new row is
+// current. False when the table is full and the commit was refused.
+template <class Value>
+bool CommitField(const WindowParts& parts, RowField field, const Value& value) {
   RowTable& rows = parts.sheet.rows;
   const int k = parts.grid.CurrentRow();
   if (rows.IsDataRow(k)) {
-    rows.SetRowField(k, memo, U16(text));
-    CommitChange(parts, {ChangeKind::SetField, k, memo, k});
+    SetField(rows, k, field, value);
+    CommitChange(parts, {ChangeKind::SetField, k, field, k});
     return true;
   }
-  const EditResult appended = rows.AppendRow(memo, U16(text));
+  const EditResult appended = AppendWith(rows, field, value);
   if (!appended.Ok()) {
     ShowRefusal(parts, appended.refusal);
     return false;
   }
-  CommitChange(parts, {ChangeKind::Append, appended.row, memo, k});
+  CommitChange(parts, {ChangeKind::Append, appended.row, field, k});
   return true;
 }
 
 bool CommitNumber(const WindowParts& parts) {
-  RowTable& rows = parts.sheet.rows;
   const std::u16string text = U16(parts.controls.numberField->text());
   // The largest double would stand in for it and show as if it were the number typed.
   if (BeyondDoubleRange(text)) {
@@ -49,20 +60,7 @@ bool CommitNumber(const WindowParts& parts) {
                                kWarningMessage);
     return false;
   }
-  const double value = ValueParse(text);
-  const int k = parts.grid.CurrentRow();
-  if (rows.IsDataRow(k)) {
-    rows.SetRowField(k, value);
-    CommitChange(parts, {ChangeKind::SetField, k, RowField::Value, k});
-    return true;
-  }
-  const EditResult appended = rows.AppendRow(value);
-  if (!appended.Ok()) {
-    ShowRefusal(parts, appended.refusal);
-    return false;
-  }
-  CommitChange(parts, {ChangeKind::Append, appended.row, RowField::Value, k});
-  return true;
+  return CommitField(parts, RowField::Value, ValueParse(text));
 }
 
 }  // namespace
@@ -73,7 +71,7 @@ bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch) {
   if (MemoKeyAction(ch) != KeyAction::Commit) return false;
   const MainControls& c = parts.controls;
   const QLineEdit* field = memo == RowField::Memo1 ? c.memo1Field : c.memo2Field;
-  if (CommitMemo(parts, memo, field->text())) {
+  if (CommitField(parts, memo, U16(field->text()))) {
     Focus(c, FocusAfterMemoCommit(memo == RowField::Memo1 ? 1 : 2, c.Memo2Shown()));
   }
   return true;
