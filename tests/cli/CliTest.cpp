@@ -9,9 +9,11 @@
 
 #include "cli/CliCommands.h"
 #include "cli/Console.h"
+#include "core/Utf.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/support/Files.h"
 #include "tests/support/Program.h"
+#include "tests/support/RefusedFiles.h"
 
 namespace zabuki {
 namespace {
@@ -85,6 +87,31 @@ TEST_F(CliTest, CheckCountsRowsOrGivesTheReason) {
   EXPECT_TRUE(missing.err.starts_with(missingPath + ": ")) << missing.err;
   EXPECT_GT(missing.err.size(), missingPath.size() + 3);
 }
+
+// The files the file layer refuses: check and show give the path and the same reason on standard
+// error, nothing on standard output, and exit 1.
+class CliRefusedFiles : public ::testing::TestWithParam<test::RefusedFile> {};
+
+TEST_P(CliRefusedFiles, GiveThePathAndTheReason) {
+  const test::RefusedFile& c = GetParam();
+  const ScratchFolder dir;
+  const std::string path = test::PathOf(c, dir).string();
+  for (const char* command : {"check", "show"}) {
+    const Outcome o = RunCli({command, path});
+    EXPECT_EQ(o.code, 1) << command;
+    EXPECT_EQ(o.out, "") << command;
+    EXPECT_TRUE(o.err.starts_with(path + ": ")) << command << ": " << o.err;
+    EXPECT_TRUE(o.err.ends_with("\n")) << command << ": " << o.err;
+    if (!c.reason.empty()) {
+      EXPECT_EQ(o.err, path + ": " + ToUtf8(c.reason) + "\n") << command;
+    }
+    for (const auto& part : c.reasonHas)
+      EXPECT_NE(o.err.find(ToUtf8(part)), std::string::npos) << command << ": " << o.err;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, CliRefusedFiles, ::testing::ValuesIn(test::RefusedFiles()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(CliTest, CalcPrintsTheResultOrTheFailure) {
   struct Case {
