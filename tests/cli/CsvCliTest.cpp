@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 #include "core/CodePage.h"
 #include "core/NumberRules.h"
@@ -337,12 +333,10 @@ TEST_F(CsvCliTest, FromCsvStopsAtTheSizeOrRowLimitWithinLittleMemory) {
     EXPECT_EQ(refused.err, c.in.string() + ": " + c.reason + "\n");
 #ifndef ZABUKI_UNDER_ASAN
     // Within 200 MB of address space, which holding a file of 300 MB would take alone.
-    const std::string limited = "ulimit -v 200000; exec \"" + std::string(ZABUKI_CLI) +
-                                "\" from-csv \"" + c.in.string() + "\" \"" + out + "\" 2>\"" +
-                                Path("err.txt").string() + "\"";
-    const int status = std::system(limited.c_str());
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-    EXPECT_EQ(test::ReadBytes(Path("err.txt")), c.in.string() + ": " + c.reason + "\n");
+    const Outcome limited = test::RunProgram(ZABUKI_CLI, {"from-csv", c.in.string(), out},
+                                             {.addressSpaceBytes = 200'000'000});
+    EXPECT_EQ(limited.code, 1);
+    EXPECT_EQ(limited.err, c.in.string() + ": " + c.reason + "\n");
 #endif
     EXPECT_FALSE(fs::exists(out));
   }

@@ -41,6 +41,15 @@ HANDLE Inheritable(const fs::path& path, DWORD access, DWORD creation) {
 }  // namespace
 
 Finished RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                    const RunLimits& limits, const std::source_location& where) {
+  if (limits.addressSpaceBytes != 0) {
+    Fail("an address space limit is for POSIX systems only", where);
+    return {};
+  }
+  return RunProgram(program, args, where);
+}
+
+Finished RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                     const std::source_location& where) {
   // The output goes to files, not pipes: nothing can block however much the program writes.
   const ScratchFolder folder;

@@ -69,5 +69,21 @@ TEST(Support, ScratchFoldersAreFreshAndGoAwayEvenReadOnly) {
   EXPECT_FALSE(fs::exists(first));
 }
 
+#ifndef _WIN32
+TEST(Support, ProgramsGetTheirArgumentsWholeAndTheirLimit) {
+  const Finished plain = RunProgram("/bin/sh", {"-c", "printf '%s|' \"$@\"; echo err >&2", "sh",
+                                                "two words", "it's", "$HOME", ""});
+  EXPECT_EQ(plain.code, 0);
+  EXPECT_EQ(plain.out, "two words|it's|$HOME||");
+  EXPECT_EQ(plain.err, "err\n");
+  EXPECT_EQ(RunProgram("/bin/sh", {"-c", "exit 3"}).code, 3);
+
+  const Finished limited =
+      RunProgram("/bin/sh", {"-c", "ulimit -v"}, {.addressSpaceBytes = 200 * 1024 * 1024});
+  EXPECT_EQ(limited.code, 0) << limited.err;
+  EXPECT_EQ(limited.out, "204800\n");  // in KiB
+}
+#endif
+
 }  // namespace
 }  // namespace zabuki::test
