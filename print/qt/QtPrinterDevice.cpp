@@ -1,11 +1,14 @@
 #include "print/qt/QtPrinterDevice.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPen>
+#include <QRawFont>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
 
 #include "core/NumberRules.h"
@@ -26,6 +29,9 @@ constexpr double kTwipsPerInch = 1440;
 constexpr double kMillimetresPerInch = 25.4;
 // Rules are drawn 1/300 inch wide, one dot of a 300 dpi printer.
 constexpr double kRuleWidthInches = 1.0 / 300;
+// A face without a bold of its own is drawn twice this far apart for bold (about 1/23 of the
+// print font's size), and never less than one dot of the device apart.
+constexpr double kBoldOffsetInches = 1.0 / 150;
 
 void SubstituteMissingFace() {
   const QString face = Q(kPrintFontName);
@@ -84,12 +90,12 @@ void QtPrinterDevice::Fail(const QString& reason) {
 
 void QtPrinterDevice::SetFontName(std::u16string_view name) {
   font_.setFamily(Q(name));
-  advances_.clear();
+  glyphs_.clear();
 }
 
 void QtPrinterDevice::SetFontSize(double points) {
   font_.setPointSizeF(points);
-  advances_.clear();
+  glyphs_.clear();
 }
 
 void QtPrinterDevice::SetScaleMode(int mode) {
@@ -98,13 +104,28 @@ void QtPrinterDevice::SetScaleMode(int mode) {
   }
 }
 
-void QtPrinterDevice::SetFontBold(bool bold) { font_.setBold(bold); }
+// Qt draws a bold the face lacks as the text twice, a fixed 1/16 of the font's line width apart,
+// which hardly shows at a low resolution: such a bold is drawn here by an offset that grows with
+// the device's resolution instead.
+void QtPrinterDevice::SetFontBold(bool bold) {
+  font_.setBold(false);
+  offsetBold_ = bold && !FaceHasBold();
+  font_.setBold(bold && !offsetBold_);
+}
+
+bool QtPrinterDevice::FaceHasBold() const {
+  const QString family = QFontInfo(font_).family();
+  const QStringList styles = QFontDatabase::styles(family);
+  return std::any_of(styles.begin(), styles.end(),
+                     [&](const QString& style) { return QFontDatabase::bold(family, style); });
+}
 
 std::vector<QtPrinterDevice::Piece> QtPrinterDevice::Pieces(std::u16string_view text) const {
   // The layout gives every character as many half-width cells as its bytes in the code page.
   // The face may draw a few otherwise ("¥" and "‾" are stored as the one-byte "\\" and "~" but
   // drawn full-width by the stand-in face): such a character is fitted into its cells on its own,
-  // so that the columns after it stay where the layout put them.
+  // so that the columns after it stay where the layout put them. A character the face lacks is
+  // drawn by a fallback face of other measures: its ink is fitted into its cells.
   const QFontMetricsF metrics(font_, &device_);
   const double half = metrics.horizontalAdvance(u'A');
   std::vector<Piece> pieces;
@@ -112,7 +133,7 @@ std::vector<QtPrinterDevice::Piece> QtPrinterDevice::Pieces(std::u16string_view 
   auto endRun = [&](std::size_t end) {
     if (end > runStart) {
       const QString run = Q(text.substr(runStart, end - runStart));
-      pieces.push_back({run, metrics.horizontalAdvance(run), false});
+      pieces.push_back({run, metrics.horizontalAdvance(run), Fit::None});
     }
   };
   for (std::size_t i = 0; i < text.size();) {
@@ -120,9 +141,10 @@ std::vector<QtPrinterDevice::Piece> QtPrinterDevice::Pieces(std::u16string_view 
                       QChar::isLowSurrogate(text[i + 1]);
     const std::u16string_view ch = text.substr(i, pair ? 2 : 1);
     const double cells = AnsiWidth(ch) * half;
-    if (std::abs(CharacterAdvance(ch, metrics) - cells) > 1e-3 * half) {
+    const Glyph& glyph = GlyphOf(ch, metrics);
+    if (glyph.fallback || std::abs(glyph.advance - cells) > 1e-3 * half) {
       endRun(i);
-      pieces.push_back({Q(ch), cells, true});
+      pieces.push_back({Q(ch), cells, glyph.fallback ? Fit::Ink : Fit::Advance});
       runStart = i + ch.size();
     }
     i += ch.size();
@@ -133,12 +155,25 @@ std::vector<QtPrinterDevice::Piece> QtPrinterDevice::Pieces(std::u16string_view 
 
 // A sheet holds few distinct characters, and measuring one shapes it: each is measured once
 // per font of the job.
-double QtPrinterDevice::CharacterAdvance(std::u16string_view ch,
-                                         const QFontMetricsF& metrics) const {
+const QtPrinterDevice::Glyph& QtPrinterDevice::GlyphOf(std::u16string_view ch,
+                                                       const QFontMetricsF& metrics) const {
   std::uint64_t key = font_.bold() ? 1 : 0;
   for (char16_t unit : ch) key = (key << 16) | unit;
-  const auto [at, added] = advances_.try_emplace(key, 0.0);
-  if (added) at->second = metrics.horizontalAdvance(Q(ch));
+  const auto [at, added] = glyphs_.try_emplace(key);
+  if (added) {
+    Glyph& glyph = at->second;
+    const QString text = Q(ch);
+    glyph.advance = metrics.horizontalAdvance(text);
+    const char32_t code =
+        text.size() == 2 ? QChar::surrogateToUcs4(text[0], text[1]) : text[0].unicode();
+    // The metrics find a character in any face that has it; the face itself is asked here.
+    glyph.fallback = !QChar::isSpace(code) && !QRawFont::fromFont(font_).supportsCharacter(code);
+    if (glyph.fallback) {
+      const QRectF ink = metrics.tightBoundingRect(text);
+      glyph.inkLeft = ink.left();
+      glyph.inkWidth = ink.width();
+    }
+  }
   return at->second;
 }
 
@@ -162,20 +197,40 @@ void QtPrinterDevice::Print(std::u16string_view text) {
   if (!Begin()) return;
   painter_.setFont(font_);
   // The position is the top-left corner of the first character; Qt places the baseline.
-  QPointF baseline = DevicePoint(x_, y_) + QPointF(0, painter_.fontMetrics().ascent());
-  for (const Piece& piece : Pieces(text)) {
-    if (!piece.fitted) {
-      painter_.drawText(baseline, piece.text);
-    } else if (const double drawn = QFontMetricsF(font_, &device_).horizontalAdvance(piece.text);
-               drawn > 0) {
-      painter_.save();
-      painter_.translate(baseline);
-      painter_.scale(piece.dots / drawn, 1);
-      painter_.drawText(QPointF(0, 0), piece.text);
-      painter_.restore();
+  const QPointF start = DevicePoint(x_, y_) + QPointF(0, painter_.fontMetrics().ascent());
+  const std::vector<Piece> pieces = Pieces(text);
+  const double boldOffset = std::max(1.0, std::round(kBoldOffsetInches * device_.logicalDpiX()));
+  for (const double offset : {0.0, boldOffset}) {
+    if (offset > 0 && !offsetBold_) break;
+    QPointF baseline = start + QPointF(offset, 0);
+    for (const Piece& piece : pieces) {
+      DrawPiece(piece, baseline);
+      baseline.rx() += piece.dots;
     }
-    baseline.rx() += piece.dots;
   }
+}
+
+void QtPrinterDevice::DrawPiece(const Piece& piece, QPointF baseline) {
+  if (piece.fit == Fit::None) {
+    painter_.drawText(baseline, piece.text);
+    return;
+  }
+  const QFontMetricsF metrics(font_, &device_);
+  const Glyph& glyph = GlyphOf(piece.text.toStdU16String(), metrics);
+  double scale = 1, shift = 0;  // drawn at baseline + shift, scaled across by scale
+  if (piece.fit == Fit::Advance) {
+    if (!(glyph.advance > 0)) return;
+    scale = piece.dots / glyph.advance;
+  } else {
+    if (!(glyph.inkWidth > 0)) return;
+    scale = std::min(1.0, piece.dots / glyph.inkWidth);
+    shift = (piece.dots - glyph.inkWidth * scale) / 2 - glyph.inkLeft * scale;
+  }
+  painter_.save();
+  painter_.translate(baseline + QPointF(shift, 0));
+  painter_.scale(scale, 1);
+  painter_.drawText(QPointF(0, 0), piece.text);
+  painter_.restore();
 }
 
 void QtPrinterDevice::Line(double x1, double y1, double x2, double y2) {

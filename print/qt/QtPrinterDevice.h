@@ -63,14 +63,27 @@ protected:
 private:
   // A text in runs drawn as the face draws them, and single characters fitted into the cells
   // their code-page bytes take.
+  enum class Fit {
+    None,     // a run as the face draws it
+    Advance,  // a character of the face, its advance stretched or squeezed to its cells
+    Ink,      // a character of a fallback face: its ink centred in its cells, squeezed to fit
+  };
   struct Piece {
     QString text;
     double dots;  // the width it takes on the device
-    bool fitted;
+    Fit fit;
+  };
+  // How the face draws one character (one or two UTF-16 units), in dots.
+  struct Glyph {
+    double advance = 0;
+    bool fallback = false;  // the face lacks it: another face draws it
+    double inkLeft = 0, inkWidth = 0;
   };
   std::vector<Piece> Pieces(std::u16string_view text) const;
-  // The width the face draws one character (one or two UTF-16 units) in, in dots.
-  double CharacterAdvance(std::u16string_view ch, const QFontMetricsF& metrics) const;
+  const Glyph& GlyphOf(std::u16string_view ch, const QFontMetricsF& metrics) const;
+  void DrawPiece(const Piece& piece, QPointF baseline);
+  // Whether the face has a bold of its own; otherwise bold is drawn by a stroke offset.
+  bool FaceHasBold() const;
   bool Begin();
   QPointF DevicePoint(double x, double y) const;
   double DotsPerCellX() const;
@@ -80,10 +93,10 @@ private:
   QPainter painter_;
   QFont font_;
   double x_ = 0, y_ = 0;
-  bool begun_ = false;
   bool ended_ = false;
+  bool offsetBold_ = false;  // bold asked of a face without a bold of its own
   std::u16string failure_;
-  mutable std::unordered_map<std::uint64_t, double> advances_;  // by boldness and character
+  mutable std::unordered_map<std::uint64_t, Glyph> glyphs_;  // by boldness and character
 };
 
 }  // namespace zabuki

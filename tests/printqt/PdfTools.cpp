@@ -1,7 +1,9 @@
 #include "tests/printqt/PdfTools.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,16 @@ std::vector<PdfWord> PdfWords(const QString& pdf, int page) {
                      m.captured(3).toDouble(), m.captured(4).toDouble()});
   }
   return words;
+}
+
+QImage PdfPageImage(const QString& pdf, int page, int dpi) {
+  QTemporaryDir dir;
+  const QString number = QString::number(page);
+  const QString stem = dir.filePath(u"page"_s);
+  Run(QStringLiteral(ZABUKI_PDFTOPPM),
+      {u"-f"_s, number, u"-l"_s, number, u"-r"_s, QString::number(dpi), u"-gray"_s, u"-png"_s,
+       u"-singlefile"_s, pdf, stem});
+  return QImage(stem + u".png"_s);
 }
 
 QString Squeezed(QString text) {

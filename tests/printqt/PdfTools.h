@@ -1,6 +1,7 @@
 #pragma once
 // Reading a printed PDF back with poppler's tools, and the sheets the printing tests print.
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,9 @@ int PdfPageCount(const QString& pdf);
 QString PdfPageSize(const QString& pdf);
 // The text of one page (from 1) with all white space removed, so that runs of blanks do not count.
 QString PdfPageText(const QString& pdf, int page);
+// One page (from 1) drawn by pdftoppm in shades of grey at the given resolution; a null image
+// and a test failure when it cannot be drawn.
+QImage PdfPageImage(const QString& pdf, int page, int dpi);
 // The font names pdffonts lists (subset prefixes removed).
 QStringList PdfFontNames(const QString& pdf);
 

@@ -7,9 +7,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/NumberRules.h"
@@ -170,6 +174,142 @@ TEST(QtPrinterDeviceTest, ARefusedJobWritesNothing) {
     EXPECT_EQ(RunPrintJob(device, test::NumberedSheet(c.rows), u"", u"").outcome, c.outcome);
     EXPECT_EQ(pdf.buffer.size(), 0);
   }
+}
+
+// A PDF of one page written into a file of its own folder, drawn on by a device, then looked at.
+struct PdfPage {
+  explicit PdfPage(int resolution) : path(dir.filePath(u"page.pdf"_s)), writer(path) {
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setResolution(resolution);
+  }
+  QTemporaryDir dir;
+  QString path;
+  QPdfWriter writer;
+};
+
+// Where the ink of a band of lines lies, in pixels of the image.
+struct Ink {
+  int left = -1, right = -1;  // -1: none
+  long dots = 0;              // dark pixels
+};
+
+Ink InkOfLines(const QImage& page, double top, double bottom) {
+  Ink ink;
+  for (int y = std::max(0, int(top)); y < std::min(page.height(), int(bottom)); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (qGray(page.pixel(x, y)) >= 128) continue;
+      ++ink.dots;
+      if (ink.left < 0 || x < ink.left) ink.left = x;
+      ink.right = std::max(ink.right, x);
+    }
+  }
+  return ink;
+}
+
+// A character the print face lacks is drawn by another face of other measures: it keeps its
+// own shape, its ink centred in the cells the layout gives it, so that it runs neither into the
+// rule nor into the text before it.
+TEST(QtPrinterDeviceTest, ACharacterOfAFallbackFaceStaysInItsCells) {
+  constexpr int kDpi = 300;
+  const std::u16string sum = u"∑";
+  ASSERT_FALSE(QRawFont::fromFont(QFont(u"IPAMincho"_s)).supportsCharacter(U'∑'))
+      << "the stand-in face has it: no fallback face to fit";
+  for (const char* before : {"", "   ", "A", "漢"}) {
+    SCOPED_TRACE(testing::Message() << "after \"" << before << "\"");
+    const std::u16string lead = FromUtf8(before);
+    PdfPage pdf(kDpi);
+    double cell = 0, line = 0, ownWidth = 0;
+    {
+      QtPrinterDevice device(pdf.writer);
+      SetPrintFont(device);
+      cell = device.TextWidth(u"A") * kDpi * kTwipsPerHorizontalUnit / kTwipsPerInch;
+      line = device.TextHeight(u"A") * kDpi * kTwipsPerVerticalUnit / kTwipsPerInch;
+      ownWidth = QFontMetricsF(device.Font(), &pdf.writer).tightBoundingRect(Q(sum)).width();
+      // The leading text on line 2, the same with the sum on line 4.
+      for (int y : {2, 4}) {
+        device.SetCurrentX(10 * device.TextWidth(u"A"));
+        device.SetCurrentY(y * device.TextHeight(u"A"));
+        device.Print(y == 2 ? lead : lead + sum);
+      }
+      device.EndDoc();
+      ASSERT_EQ(device.Failure(), u"");
+    }
+    const QImage page = test::PdfPageImage(pdf.path, 1, kDpi);
+    ASSERT_FALSE(page.isNull());
+    const Ink alone = InkOfLines(page, 2 * line, 3 * line);
+    const Ink with = InkOfLines(page, 4 * line, 5 * line);
+    ASSERT_GT(with.dots, alone.dots);
+    const double first = (10 + AnsiWidth(lead)) * cell;
+    const double last = first + AnsiWidth(sum) * cell;
+    // The text before it stays as it was; the sum's ink lies in its cells, at its own width.
+    EXPECT_LE(with.right, last + 1) << "ends past its cells";
+    if (alone.dots > 0) {
+      EXPECT_EQ(with.left, alone.left);
+    } else {
+      EXPECT_GE(with.left, first - 1) << "starts left of its cells";
+      EXPECT_NEAR(with.right - with.left + 1, ownWidth, 3) << "drawn wider or narrower";
+      EXPECT_NEAR(with.left - first, last - with.right, 3) << "not centred in its cells";
+    }
+  }
+}
+
+// Bold has to show at every resolution: the stand-in face has no bold of its own, so its bold
+// strokes are drawn thicker by an offset that grows with the device's resolution and is never
+// less than one dot of the device.
+TEST(QtPrinterDeviceTest, BoldShowsAtEveryResolution) {
+  const std::u16string text = u"家計簿 (1ﾍﾟｰｼﾞ)  合計=1032.5";
+  for (int resolution : {72, 150, 300}) {
+    SCOPED_TRACE(testing::Message() << resolution << " dpi");
+    PdfPage pdf(resolution);
+    double line = 0;
+    {
+      QtPrinterDevice device(pdf.writer);
+      SetPrintFont(device);
+      line = device.TextHeight(u"A") * kTwipsPerVerticalUnit / kTwipsPerInch * resolution;
+      for (int y : {2, 4}) {
+        device.SetFontBold(y == 4);
+        device.SetCurrentX(10 * device.TextWidth(u"A"));
+        device.SetCurrentY(y * device.TextHeight(u"A"));
+        device.Print(text);
+      }
+      device.EndDoc();
+      ASSERT_EQ(device.Failure(), u"");
+    }
+    // Looked at in the device's own dots.
+    const QImage page = test::PdfPageImage(pdf.path, 1, resolution);
+    ASSERT_FALSE(page.isNull());
+    const Ink regular = InkOfLines(page, 2 * line, 3 * line);
+    const Ink bold = InkOfLines(page, 4 * line, 5 * line);
+    ASSERT_GT(regular.dots, 0);
+    EXPECT_NEAR(bold.left, regular.left, 1);
+    const int thicker = std::max(1, static_cast<int>(std::lround(resolution / 150.0)));
+    EXPECT_GE(bold.right - regular.right, thicker) << "bold strokes not thicker by a dot";
+    EXPECT_GT(bold.dots, regular.dots);
+    // Still the one text, not two, for whoever reads the page back.
+    EXPECT_EQ(test::PdfPageText(pdf.path, 1).toStdString(),
+              (test::Squeezed(Q(text)) + test::Squeezed(Q(text))).toStdString());
+  }
+}
+
+// A face with a bold of its own is printed in that bold.
+TEST(QtPrinterDeviceTest, AFaceWithABoldOfItsOwnPrintsInIt) {
+  const QString family = u"DejaVu Sans"_s;
+  if (!QFontDatabase::families().contains(family))
+    GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
+  PdfPage pdf(300);
+  {
+    QtPrinterDevice device(pdf.writer);
+    device.SetFontName(family.toStdU16String());
+    device.SetFontSize(kPrintFontSize);
+    device.SetScaleMode(kCharacterCellScale);
+    device.SetFontBold(true);
+    device.Print(u"Total 250.5");
+    device.EndDoc();
+    ASSERT_EQ(device.Failure(), u"");
+  }
+  const QStringList fonts = test::PdfFontNames(pdf.path);
+  EXPECT_TRUE(fonts.contains(u"DejaVuSans-Bold"_s)) << fonts.join(u' ').toStdString();
+  EXPECT_EQ(test::PdfPageText(pdf.path, 1).toStdString(), "Total250.5");
 }
 
 }  // namespace
