@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +89,41 @@ private slots:
     QVERIFY2(question.contains(u"既に存在します"_s) && question.contains(u"置き換えますか"_s),
              qPrintable(question));
     QCOMPARE(answers, (QStringList{u"いいえ(&N)"_s, u"はい(&Y)"_s}));
+  }
+
+  // The program keeps no settings: neither dialog leaves its history in the user's
+  // configuration, and each has its caption.
+  void fileDialogsLeaveNothingInTheConfiguration_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("save") << true << u"名前を付けて保存"_s;
+    QTest::newRow("open") << false << u"開く"_s;
+  }
+
+  void fileDialogsLeaveNothingInTheConfiguration() {
+    QFETCH(bool, save);
+    QFETCH(QString, caption);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QVERIFY(config.startsWith(QDir::homePath()));  // the test's own HOME
+    QDir(config).removeRecursively();
+    QTemporaryDir dir;
+    QString title;
+    QTimer::singleShot(0, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      dialog->reject();
+    });
+    QtPlatform platform;
+    if (save) {
+      platform.AskSaveFileName(nullptr, u"家計.123"_s, FileKind::Sheet, dir.path());
+    } else {
+      platform.AskOpenFileName(nullptr, dir.path());
+    }
+    QCOMPARE(title, caption);
+    const QStringList left =
+        QDir(config).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u", "_s)));
   }
 
   // Style 8 is neither a button set nor an icon value: OK and no icon, like style 0. Every box

@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "core/Texts.h"
@@ -21,11 +23,23 @@ namespace {
 
 QString AskFileName(QWidget* owner, QFileDialog::AcceptMode mode, const QString& proposedName,
                     FileKind kind, const QString& folder) {
+  // Qt's dialog keeps its history in the user's configuration when it closes; the program keeps
+  // nothing there, so the history goes into a folder of its own that goes with the dialog.
+  const QTemporaryDir history;
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, history.path());
+  }
   QFileDialog dialog(owner);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  // The desktop's own dialog (GTK's) shows no caption of ours, never adds the extension and
+  // records the name without it in the desktop's recent files: Qt's dialog does all three right.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+#endif
+  const bool save = mode == QFileDialog::AcceptSave;
+  dialog.setWindowTitle(save ? QStringLiteral("名前を付けて保存") : QStringLiteral("開く"));
   if (!folder.isEmpty()) dialog.setDirectory(folder);
   dialog.setAcceptMode(mode);
-  dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
-                                                     : QFileDialog::ExistingFile);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   const bool pdf = kind == FileKind::Pdf;
   dialog.setNameFilters({pdf ? QStringLiteral("PDFファイル (*.pdf)")
                              : QStringLiteral("【ざぶきのすけ】のデータ (*.123)"),
