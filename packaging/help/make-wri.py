@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Turns the help text (UTF-8, light markup) into zabuki.wri, a Rich Text document.
+"""Turns the help text (UTF-8, light markup) into zabuki.wri, a Rich Text document, or into
+zabuki.html, the same help for a desktop that has no program for Rich Text.
 
 Markup, one construct a line: "= " the title, "== " a section heading, "- " a list item; other
 lines are running text, a blank line ends a paragraph. Every character outside ASCII is written
@@ -79,15 +80,48 @@ def rtf(lines):
     return "\r\n".join(out) + "\r\n"
 
 
+HTML_TAGS = {"title": "h1", "heading": "h2", "text": "p"}
+
+
+def html(lines):
+    title = None
+    body = []
+    in_list = False
+    for kind, text in paragraphs(lines):
+        if kind == "title" and title is None:
+            title = text
+        if (kind == "item") != in_list:
+            body.append("<ul>" if kind == "item" else "</ul>")
+            in_list = kind == "item"
+        text = escape_html(text)
+        body.append(f"<li>{text}</li>" if kind == "item"
+                    else f"<{HTML_TAGS[kind]}>{text}</{HTML_TAGS[kind]}>")
+    if not body:
+        raise ValueError("no text")
+    if in_list:
+        body.append("</ul>")
+    head = ["<!DOCTYPE html>", '<html lang="ja">', "<head>", '<meta charset="utf-8">',
+            f"<title>{escape_html(title or '【ざぶきのすけ】の使い方')}</title>",
+            "<style>body { font-family: sans-serif; max-width: 40em; margin: 2em auto;"
+            " line-height: 1.6; } h1 { text-align: center; }</style>",
+            "</head>", "<body>"]
+    return "\n".join(head + body + ["</body>", "</html>"]) + "\n"
+
+
+def escape_html(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: make-wri.py HELP.txt OUT.wri")
+    if len(sys.argv) != 3 or not sys.argv[2].endswith((".wri", ".html")):
+        sys.exit("usage: make-wri.py HELP.txt OUT.wri|OUT.html")
+    as_html = sys.argv[2].endswith(".html")
     try:
         with open(sys.argv[1], encoding="utf-8") as source:
-            document = rtf(source)
+            document = html(source) if as_html else rtf(source)
     except (OSError, UnicodeDecodeError, ValueError) as error:
         sys.exit(f"{sys.argv[1]}: {error}")
-    with open(sys.argv[2], "w", encoding="ascii", newline="") as target:
+    with open(sys.argv[2], "w", encoding="utf-8" if as_html else "ascii", newline="") as target:
         target.write(document)
 
 

@@ -16,7 +16,7 @@ for f in $programs \
          share/mime/packages/$id.xml \
          share/icons/hicolor/scalable/apps/$id.svg \
          share/metainfo/$id.metainfo.xml \
-         share/zabuki/zabuki.wri \
+         share/zabuki/zabuki.wri share/zabuki/zabuki.html \
          share/man/man1/zabuki.1.gz share/man/man1/zabuki-cli.1.gz \
          share/doc/zabuki/copyright share/doc/zabuki/changelog.gz; do
   [ -f "$top/$f" ] || fail "$f is missing"
@@ -35,6 +35,13 @@ grep -q '^License: MIT$' "$top/share/doc/zabuki/copyright" || fail "the copyrigh
 
 # The help document is Rich Text, which a word processor opens by its content.
 [ "$(head -c 6 "$top/share/zabuki/zabuki.wri")" = '{\rtf1' ] || fail "zabuki.wri is not RTF"
+# The web page is the same help: a page of its own with as many sections as the document.
+help="$top/share/zabuki"
+[ "$(head -n 1 "$help/zabuki.html")" = '<!DOCTYPE html>' ] || fail "zabuki.html is no web page"
+sections_wri="$(grep -c 'sb360' "$help/zabuki.wri")"
+sections_html="$(grep -c '^<h2>' "$help/zabuki.html")"
+[ "$sections_wri" -gt 0 ] && [ "$sections_wri" = "$sections_html" ] ||
+  fail "zabuki.wri has $sections_wri sections, zabuki.html $sections_html"
 
 # Both programs answer without a display.
 # Both name their version first, then the licence.

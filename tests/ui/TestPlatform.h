@@ -42,6 +42,8 @@ public:
   QList<QUrl> openedDocuments;
   bool documentsOpen = true;
   std::function<void()> refuseLastDocument;
+  bool programForTypes = true;
+  QList<QStringList> askedTypes;
   std::vector<std::pair<QString, QStringList>> startedPrograms;
   std::optional<int> exitCode;
 
@@ -69,6 +71,11 @@ public:
     openedDocuments.push_back(document);
     refuseLastDocument = std::move(refusedLater);
     return documentsOpen;
+  }
+  // Whether the desktop names a program for the types asked about; each question is kept.
+  bool HasProgramForTypes(const QStringList& mimeTypes) override {
+    askedTypes.push_back(mimeTypes);
+    return programForTypes;
   }
   QString FindProgram(const QString& name) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;

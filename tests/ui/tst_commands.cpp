@@ -416,6 +416,48 @@ private slots:
              QList<QUrl>{QUrl::fromLocalFile(dir.filePath(u"zabuki.wri"_s))});
   }
 
+  // zabuki.wri first wherever the desktop names a program for it; its web page beside it where
+  // the desktop names none, so that no text browser shows the raw document.
+  void helpFallsBackToItsWebPage_data() {
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("program");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a program for the document")
+        << true << true << u"zabuki.wri"_s << u"zabuki.wriを開けませんでした。"_s;
+    QTest::newRow("no program, the page beside it")
+        << true << false << u"zabuki.html"_s << u"ヘルプのページを開けませんでした。"_s;
+    QTest::newRow("no program and no page")
+        << false << false << u"zabuki.wri"_s << u"zabuki.wriを開けませんでした。"_s;
+  }
+
+  void helpFallsBackToItsWebPage() {
+    QFETCH(bool, page);
+    QFETCH(bool, program);
+    QFETCH(QString, opened);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(u"zabuki.wri"_s), "help");
+    if (page) WriteBytes(dir.filePath(u"zabuki.html"_s), "<!DOCTYPE html>");
+    Window w({}, dir.path());
+    QVERIFY(w.WaitActive());
+    w.platform.programForTypes = program;
+    w.Click("Command8");
+    QVERIFY(w.platform.messages.empty());
+    QCOMPARE(w.platform.openedDocuments, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(opened))});
+    if (page) {
+      const QStringList types = {u"application/rtf"_s, u"text/rtf"_s, u"application/x-mswrite"_s};
+      QCOMPARE(w.platform.askedTypes, QList<QStringList>{types});
+    }
+    // Refused later by the desktop, the message names what was handed over.
+    QVERIFY(w.platform.refuseLastDocument);
+    w.platform.refuseLastDocument();
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QVERIFY2(w.platform.messages[0].text.startsWith(refusal),
+             qPrintable(w.platform.messages[0].text));
+    QVERIFY(w.platform.messages[0].text.endsWith(QDir::toNativeSeparators(dir.filePath(opened))));
+  }
+
 #ifdef ZABUKI_HELP_FROM_PROGRAM
   // An installed program keeps its help document in the data folder of its prefix; the one
   // beside the program (a build tree) comes first.

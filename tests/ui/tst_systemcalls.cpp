@@ -6,9 +6,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
@@ -21,6 +30,46 @@ using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteBytes;
 
 namespace {
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// The standard output and error of this process go into a file until Finish, which gives what
+// was written there; a child started meanwhile inherits them.
+class OutputCapture {
+public:
+  explicit OutputCapture(const QString& path) : path_(path) {
+    const int file =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    for (int fd : {1, 2}) {
+      saved_[fd - 1] = ::dup(fd);
+      ::dup2(file, fd);
+    }
+    ::close(file);
+  }
+  // A check that failed meanwhile wrote its message into the file: it is shown after all.
+  ~OutputCapture() {
+    const QByteArray text = Finish();
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+  }
+  QByteArray Finish() {
+    if (saved_[0] < 0) return {};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    for (int fd : {1, 2}) {
+      ::dup2(saved_[fd - 1], fd);
+      ::close(saved_[fd - 1]);
+      saved_[fd - 1] = -1;
+    }
+    QFile file(path_);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+private:
+  QString path_;
+  int saved_[2] = {-1, -1};
+};
+#endif
 
 QList<QStringList> Rows(const Window& w) {
   QList<QStringList> rows;
@@ -162,16 +211,18 @@ private slots:
     QFETCH(bool, refused);
     QTemporaryDir dir;
     const QString opener = dir.filePath(u"xdg-open"_s);
-    WriteBytes(
-        opener,
-        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\"\n/bin/mv \"$0.tmp\" \"$0.out\"\nexit " +
-            QByteArray::number(exitCode) + "\n");
+    WriteBytes(opener,
+               "#!/bin/sh\necho 'xdg-open: no method available'\necho 'xdg-open: chatter' >&2\n"
+               "printf '%s\\n' \"$@\" > \"$0.tmp\"\n/bin/mv \"$0.tmp\" \"$0.out\"\nexit " +
+                   QByteArray::number(exitCode) + "\n");
     QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString document = dir.filePath(u"my help; $(x).wri"_s);
 
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", dir.path().toLocal8Bit());
     zabuki::ui::QtPlatform platform;
+    // What the shell's helpers print would land in the terminal the program came from.
+    OutputCapture terminal(dir.filePath(u"terminal"_s));
     bool toldRefused = false;
     // The answer holds a token: once the platform has let go of every copy of the answer, the
     // opener has ended and been answered for, and no later answer can come.
@@ -189,6 +240,48 @@ private slots:
     QCOMPARE(QString::fromUtf8(written.readAll()), document + u'\n');
     QTRY_VERIFY(answerHeld.expired());
     QCOMPARE(toldRefused, refused);
+    QCOMPARE(terminal.Finish(), QByteArray());
+  }
+
+  // xdg-mime tells whether the desktop names a program for a type: nothing is named on a bare
+  // desktop; one the user's mimeapps.list names counts.
+  void theDesktopNamesAProgramForAType() {
+    if (QStandardPaths::findExecutable(u"xdg-mime"_s).isEmpty()) {
+      QSKIP("xdg-mime is not installed (xdg-utils; scripts/setup.sh installs it)");
+    }
+    QTemporaryDir dir;
+    const char* const names[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME",       "XDG_DATA_DIRS",
+                                 "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"};
+    std::vector<std::optional<QByteArray>> saved;
+    for (const char* name : names) {
+      saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                      : std::nullopt);
+      qunsetenv(name);
+    }
+    qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_s).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", dir.filePath(u"data"_s).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", dir.filePath(u"none"_s).toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", dir.filePath(u"none"_s).toLocal8Bit());
+    zabuki::ui::QtPlatform platform;
+    const QStringList types = {u"application/rtf"_s, u"text/rtf"_s};
+    const bool bare = platform.HasProgramForTypes(types);
+    QVERIFY(QDir().mkpath(dir.filePath(u"data/applications"_s)));
+    QVERIFY(QDir().mkpath(dir.filePath(u"config"_s)));
+    WriteBytes(
+        dir.filePath(u"data/applications/writer-test.desktop"_s),
+        "[Desktop Entry]\nType=Application\nName=Writer\nExec=true %f\nMimeType=text/rtf;\n");
+    WriteBytes(dir.filePath(u"config/mimeapps.list"_s),
+               "[Default Applications]\ntext/rtf=writer-test.desktop\n");
+    const bool registered = platform.HasProgramForTypes(types);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+      if (saved[i]) {
+        qputenv(names[i], *saved[i]);
+      } else {
+        qunsetenv(names[i]);
+      }
+    }
+    QVERIFY(!bare);
+    QVERIFY(registered);
   }
 
   void withoutXdgOpenNothingIsHandedOver() {

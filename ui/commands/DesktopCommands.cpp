@@ -36,11 +36,18 @@ void OpenHelp(const WindowParts& parts, const QString& programFolder) {
     platform.ShowMessage(parts.controls.window, Q(kNoHelpFile), Q(kHelpTitle), kStopMessage);
     return;
   }
+  const QString page = QFileInfo(path).dir().filePath(Q(kHelpPageName));
+  // The types a desktop may take zabuki.wri for: Rich Text by its content, Write by its name.
+  const QStringList documentTypes = {QStringLiteral("application/rtf"), QStringLiteral("text/rtf"),
+                                     QStringLiteral("application/x-mswrite")};
+  const bool asPage = QFileInfo(page).isFile() && !platform.HasProgramForTypes(documentTypes);
+  if (asPage) path = page;
   // The window lives as long as the program, so a later answer may still name it as owner.
   QWidget* window = parts.controls.window;
-  auto notOpened = [&platform, window, path] {
-    platform.ShowMessage(window, Q(kHelpNotOpened) + QDir::toNativeSeparators(path), Q(kHelpTitle),
-                         kStopMessage);
+  auto notOpened = [&platform, window, path, asPage] {
+    platform.ShowMessage(
+        window, Q(asPage ? kHelpPageNotOpened : kHelpNotOpened) + QDir::toNativeSeparators(path),
+        Q(kHelpTitle), kStopMessage);
   };
   if (!platform.OpenDocument(QUrl::fromLocalFile(path), notOpened)) notOpened();
 }

@@ -111,8 +111,10 @@ bool QtPlatform::OpenDocument(const QUrl& document, std::function<void()> refuse
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (opener.isEmpty()) return false;
   auto* process = new QProcess;
-  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  // What xdg-open and a text browser it falls back to print is not for the user's terminal.
   process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
   QObject::connect(process, &QProcess::finished, process,
                    [process, refusedLater](int code, QProcess::ExitStatus status) {
                      if ((status != QProcess::NormalExit || code != 0) && refusedLater) {
@@ -131,6 +133,31 @@ bool QtPlatform::OpenDocument(const QUrl& document, std::function<void()> refuse
 #else
   (void)refusedLater;
   return QDesktopServices::openUrl(document);
+#endif
+}
+
+bool QtPlatform::HasProgramForTypes(const QStringList& mimeTypes) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+  // xdg-mime names the desktop's default program for a type, and prints nothing when there is
+  // none. A desktop without xdg-mime cannot tell.
+  const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (query.isEmpty()) return true;
+  for (const QString& type : mimeTypes) {
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!process.waitForFinished(3000)) {
+      process.kill();
+      process.waitForFinished(1000);
+      return true;
+    }
+    if (!process.readAllStandardOutput().trimmed().isEmpty()) return true;
+  }
+  return false;
+#else
+  (void)mimeTypes;
+  return true;
 #endif
 }
 

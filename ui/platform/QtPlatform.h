@@ -14,6 +14,7 @@ public:
   void Beep() override;
   void SetBusy(bool busy) override;
   bool OpenDocument(const QUrl& document, std::function<void()> refusedLater) override;
+  bool HasProgramForTypes(const QStringList& mimeTypes) override;
   QString FindProgram(const QString& name) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;
   DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
