@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
@@ -69,6 +70,10 @@ private slots:
     QTest::newRow("start-up, larger") << true << larger;
     QTest::newRow("open, the minimum") << false << minimum;
     QTest::newRow("open, larger") << false << larger;
+    // Measures that fall between two pixels, as a scaled desktop or another system writes them.
+    const WindowGeometry between{1507.5, 2257.5, 6772.5, 6187.5};
+    QTest::newRow("start-up, between pixels") << true << between;
+    QTest::newRow("open, between pixels") << false << between;
   }
 
   // Two rounds of load and save: a window that creeps shows it in the second file at the latest.
@@ -91,7 +96,17 @@ private slots:
       const QString next = dir.filePath(QString::number(round) + u".123"_s);
       const QList<QByteArray> saved = SaveAndReadMeasures(w, next);
       QCOMPARE(saved, written);
-      QCOMPARE(w.form->frameGeometry(), OuterPx(stored));
+      // A scaled desktop frames the window in whole device pixels: an edge may lie a pixel off.
+      const int slack = w.form->devicePixelRatioF() == 1.0 ? 0 : 1;
+      const QRect outer = w.form->frameGeometry(), expected = OuterPx(stored);
+      QVERIFY2(std::abs(outer.left() - expected.left()) <= slack &&
+                   std::abs(outer.top() - expected.top()) <= slack &&
+                   std::abs(outer.right() - expected.right()) <= slack &&
+                   std::abs(outer.bottom() - expected.bottom()) <= slack,
+               qPrintable(u"outer %1,%2 %3x%4"_s.arg(outer.x())
+                              .arg(outer.y())
+                              .arg(outer.width())
+                              .arg(outer.height())));
       path = next;
     }
   }
