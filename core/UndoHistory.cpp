@@ -39,6 +39,14 @@ std::optional<SheetSnapshot> UndoHistory::Redo(SheetSnapshot now) {
   return again;
 }
 
+void UndoHistory::Retitle(const std::u16string& before, const std::u16string& after) {
+  for (std::deque<SheetSnapshot>* steps : {&undo_, &redo_}) {
+    for (SheetSnapshot& step : *steps) {
+      if (step.documentTitle == before) step.documentTitle = after;
+    }
+  }
+}
+
 void UndoHistory::Clear() {
   undo_.clear();
   redo_.clear();

@@ -50,6 +50,11 @@ public:
   std::optional<SheetSnapshot> Undo(SheetSnapshot now);
   std::optional<SheetSnapshot> Redo(SheetSnapshot now);
 
+  // The sheet was saved under a new title: every step of the same document (the same title as
+  // before the Save) takes the new one, so that an undo never puts back where the sheet was
+  // saved. The steps of another document, before an Open or clear all, keep theirs.
+  void Retitle(const std::u16string& before, const std::u16string& after);
+
   void Clear();
 
 private:

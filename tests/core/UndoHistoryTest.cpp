@@ -90,6 +90,37 @@ TEST(UndoHistory, KeepsTheNewestStepsUpToItsDepth) {
   }
 }
 
+TEST(UndoHistory, ASaveRetitlesTheStepsOfItsDocumentOnly) {
+  UndoHistory history;
+  const auto titled = [](std::u16string title, int row) {
+    SheetSnapshot s;
+    s.documentTitle = std::move(title);
+    s.currentRow = row;
+    return s;
+  };
+  history.Record(titled(u"other.123", 1));  // before an Open of a.123
+  history.Record(titled(u"a.123", 2));
+  history.Record(titled(u"a.123", 3));
+  std::optional<SheetSnapshot> back = history.Undo(titled(u"a.123", 4));
+  ASSERT_TRUE(back);
+  history.Retitle(u"a.123", u"b.123");
+  std::u16string titles;
+  SheetSnapshot now = titled(u"b.123", 3);
+  while (std::optional<SheetSnapshot> step = history.Undo(now)) {
+    now = std::move(*step);
+    titles += now.documentTitle + u' ';
+  }
+  EXPECT_EQ(titles, u"b.123 other.123 ");
+  std::optional<SheetSnapshot> again = history.Redo(now);
+  ASSERT_TRUE(again);
+  again = history.Redo(std::move(*again));
+  ASSERT_TRUE(again);
+  again = history.Redo(std::move(*again));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->documentTitle, u"b.123");  // the step redone after the Save
+  EXPECT_EQ(again->currentRow, 4);
+}
+
 TEST(UndoHistory, ASnapshotPutsBackEverythingARowCommandChanges) {
   SheetState sheet;
   std::vector<RowRecord> rows(3);

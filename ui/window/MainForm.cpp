@@ -29,6 +29,7 @@
 #include "ui/widgets/KeyRules.h"
 #include "ui/window/ConfirmDialog.h"
 #include "ui/window/ControlFactory.h"
+#include "ui/window/GridUndo.h"
 #include "ui/window/LayoutRules.h"
 #include "ui/window/MainFormDesign.h"
 #include "ui/window/SheetChange.h"
@@ -48,8 +49,11 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
   BuildControls();
   WireControls();
   InstallShortcuts(this);
-  new RowsCopy(*grid_, findChild<QTableWidget*>(QStringLiteral("Grid1")),
-               {controls_.memo1Field, controls_.memo2Field, controls_.numberField}, this);
+  auto* table = findChild<QTableWidget*>(QStringLiteral("Grid1"));
+  undo_ = new GridUndo([this] { return Parts(); }, table, this);
+  connect(changes_, &SheetChanges::Changed, undo_, &GridUndo::Changed);
+  new RowsCopy(*grid_, table, {controls_.memo1Field, controls_.memo2Field, controls_.numberField},
+               this);
   new SheetDrop(this, [this](const QList<QUrl>& urls) { DropSheet(Parts(), urls); });
 }
 
@@ -180,6 +184,7 @@ bool MainForm::Load(const Startup& startup) {
         break;  // shown at the file's place and size already
     }
   }
+  undo_->Reset();
   update();
   return true;
 }

@@ -18,6 +18,7 @@ namespace zabuki::ui {
 
 struct ControlDef;
 struct DialogDesign;
+class GridUndo;
 class RecoveryCopy;
 class SheetChanges;
 
@@ -43,6 +44,7 @@ public:
   SheetChanges& Changes() const { return *changes_; }
   // The recovery copy of the unsaved sheet; written at once before the program ends.
   RecoveryCopy& Recovery() const { return *recovery_; }
+  GridUndo& Undo() const { return *undo_; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +76,7 @@ private:
   std::unique_ptr<GridView> grid_;
   SheetChanges* changes_ = nullptr;
   RecoveryCopy* recovery_ = nullptr;
+  GridUndo* undo_ = nullptr;
   std::vector<std::pair<const ControlDef*, QWidget*>> placed_;
   QString programFolder_;
   QString sheetFolder_;

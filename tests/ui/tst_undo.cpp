@@ -1,0 +1,228 @@
+// Undo and redo in the grid over every row command: the sheet, the sort directions, the title
+// and the grid's current row come back exactly, and the grid shows them.
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+
+#include "app/ApplicationSetup.h"
+#include "core/SheetState.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/widgets/GridView.h"
+#include "ui/window/GridUndo.h"
+
+using namespace Qt::StringLiterals;
+using zabuki::ui::testing::GridMismatch;
+using zabuki::ui::testing::Window;
+using zabuki::ui::testing::WriteSheet;
+
+namespace {
+
+struct Seen {
+  zabuki::RowTable rows;
+  std::u16string memo, title;
+  std::array<zabuki::SortDirection, 3> directions;
+  int currentRow;
+  QString memoField, caption;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen See(const Window& w) {
+  const zabuki::SheetState& s = w.form->Sheet();
+  return {s.rows,
+          s.sheetMemo,
+          s.documentTitle,
+          s.sortDirections,
+          w.form->Grid().CurrentRow(),
+          w.Field("Text4")->text(),
+          w.form->windowTitle()};
+}
+
+QString Describe(const Seen& s) {
+  QStringList rows;
+  for (int k = 1; k <= s.rows.Count(); ++k) {
+    const zabuki::RowRecord& r = s.rows.Slot(k);
+    rows << QString::fromStdU16String(r.memo1) + u'/' + QString::fromStdU16String(r.memo2) + u'/' +
+                QString::number(r.value);
+  }
+  return u"rows [%1] memo %2 title %3 current row %4 caption %5"_s
+      .arg(rows.join(u", "_s), QString::fromStdU16String(s.memo),
+           QString::fromStdU16String(s.title))
+      .arg(s.currentRow)
+      .arg(s.caption);
+}
+
+enum class Key { Undo, ShiftRedo, YRedo };
+
+// The keys with the focus in the grid; the window is active again after a modal dialog first.
+void Press(Window& w, Key key) {
+  w.form->activateWindow();
+  QVERIFY(w.WaitActive());
+  QTableWidget* grid = w.Grid();
+  grid->setFocus();
+  switch (key) {
+    case Key::Undo:
+      QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+      break;
+    case Key::ShiftRedo:
+      QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      break;
+    case Key::YRedo:
+      QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+      break;
+  }
+}
+
+struct Command {
+  const char* name;
+  int pickRow, pickColumn;  // the cell the user picks before the command; row 0: none
+  std::function<void(Window&, const QString& folder)> run;
+};
+
+}  // namespace
+
+class UndoTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase() { zabuki::app::PrepareApplication(); }
+
+  void everyRowCommandComesBackAndGoesAgain() {
+    const Command commands[] = {
+        {"a memo appends", 4, 1,
+         [](Window& w, const QString&) { w.TypeAndEnter("Text1", u"x"_s); }},
+        {"a number appends", 4, 3,
+         [](Window& w, const QString&) { w.TypeAndEnter("Text3", u"4"_s); }},
+        {"a memo changes a row", 2, 1,
+         [](Window& w, const QString&) {
+           w.Field("Text1")->clear();
+           w.TypeAndEnter("Text1", u"y"_s);
+         }},
+        {"a number changes a row", 1, 3,
+         [](Window& w, const QString&) {
+           w.Field("Text3")->clear();
+           w.TypeAndEnter("Text3", u"99"_s);
+         }},
+        {"行挿入", 2, 3, [](Window& w, const QString&) { w.Click("Command12"); }},
+        {"行削除", 1, 3, [](Window& w, const QString&) { w.Click("Command13"); }},
+        {"sort on memo 1", 0, 0, [](Window& w, const QString&) { w.Click("Command1"); }},
+        {"sort on memo 2", 0, 0, [](Window& w, const QString&) { w.Click("Command2"); }},
+        {"sort on the number", 0, 0, [](Window& w, const QString&) { w.Click("Command3"); }},
+        {"clear all", 0, 0,
+         [](Window& w, const QString&) {
+           QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+           QVERIFY(dialog);
+           QVERIFY(Window::Answer(dialog, "Command1"));
+         }},
+        {"open", 0, 0,
+         [](Window& w, const QString& folder) {
+           WriteSheet(folder + u"/o.123"_s, {{u"p"_s, u"q"_s, 3}}, {1500, 1500, 6360, 6060},
+                      u"file memo"_s);
+           w.Open(folder + u"/o.123"_s);
+         }},
+    };
+    for (const Command& command : commands) {
+      for (const Key redo : {Key::ShiftRedo, Key::YRedo}) {
+        QTemporaryDir dir;
+        Window w;
+        QVERIFY(w.WaitActive());
+        w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}, {u"c"_s, u"d"_s, u"7"_s}, {u"e"_s, u"f"_s, u"-1"_s}});
+        w.Type("Text4", u"m"_s);
+        w.PickCell(3, 2);  // a current row that no command sets itself
+        if (command.pickRow > 0) w.PickCell(command.pickRow, command.pickColumn);
+        const Seen before = See(w);
+        command.run(w, dir.path());
+        if (QTest::currentTestFailed()) return;
+        const Seen after = See(w);
+        const QString what = QString::fromUtf8(command.name);
+        QVERIFY2(after != before, qPrintable(what + u" changed nothing"_s));
+        for (int round = 0; round < 2; ++round) {
+          Press(w, Key::Undo);
+          QVERIFY2(See(w) == before, qPrintable(what + u", undone: "_s + Describe(See(w)) +
+                                                u"; before: "_s + Describe(before)));
+          QCOMPARE(GridMismatch(*w.Grid(), w.form->Sheet().rows), QString());
+          QCOMPARE(w.LabelText("Label2"), QString::fromStdU16String(TotalText(before.rows)));
+          Press(w, redo);
+          QVERIFY2(See(w) == after, qPrintable(what + u", redone: "_s + Describe(See(w)) +
+                                               u"; after: "_s + Describe(after)));
+          QCOMPARE(GridMismatch(*w.Grid(), w.form->Sheet().rows), QString());
+        }
+      }
+    }
+  }
+
+  void aHundredStepsAndNoMore() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    const int typed = 120;
+    for (int i = 1; i <= typed; ++i) w.TypeAndEnter("Text3", QString::number(i));
+    QCOMPARE(w.DataRows(), typed);
+    for (int i = 0; i < 100; ++i) Press(w, Key::Undo);
+    QCOMPARE(w.DataRows(), typed - 100);
+    QCOMPARE(w.form->Undo().History().UndoSteps(), std::size_t{0});
+    Press(w, Key::Undo);  // nothing left: the sheet stays
+    QCOMPARE(w.DataRows(), typed - 100);
+    for (int i = 0; i < 100; ++i) Press(w, Key::YRedo);
+    QCOMPARE(w.DataRows(), typed);
+    QCOMPARE(w.Row(typed), (QStringList{QString::number(typed), {}, {}, QString::number(typed)}));
+  }
+
+  void aSaveKeepsTheHistoryAndANewCommandEndsTheRedo() {
+    QTemporaryDir dir;
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
+    w.platform.QueueFileName(dir.filePath(u"s.123"_s));
+    w.Click("Command5");
+    Press(w, Key::Undo);  // the number; the row shows its value as a loaded row does
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, u"b"_s, u"0"_s}));
+    // The title Save gave stays: an undo changes rows, not where the sheet was saved.
+    QCOMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  s.123"_s);
+    Press(w, Key::ShiftRedo);
+    QCOMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  s.123"_s);
+    Press(w, Key::Undo);
+    // The undo made row 1 current again, as it was when its number was typed.
+    QCOMPARE(w.form->Grid().CurrentRow(), 1);
+    w.TypeAndEnter("Text3", u"8"_s);
+    Press(w, Key::YRedo);  // nothing to redo after a new command
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, u"b"_s, u"8"_s}));
+    QCOMPARE(w.form->Undo().History().RedoSteps(), std::size_t{0});
+  }
+
+  void theFieldsKeepTheirOwnUndo() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
+    w.Type("Text1", u"xy"_s);
+    QLineEdit* field = w.Field("Text1");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.DataRows(), 1);  // the row is still there
+    QVERIFY(field->text() != u"xy"_s);
+  }
+
+  void theGridsMenuOffersWhatCanBeDone() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    auto* undo = w.Grid()->findChild<QAction*>(u"GridUndo"_s);
+    auto* redo = w.Grid()->findChild<QAction*>(u"GridRedo"_s);
+    QVERIFY(undo && redo);
+    QCOMPARE(w.Grid()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(undo->text(), u"元に戻す"_s);
+    QCOMPARE(redo->text(), u"やり直し"_s);
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    w.TypeAndEnter("Text3", u"5"_s);
+    QVERIFY(undo->isEnabled() && !redo->isEnabled());
+    undo->trigger();
+    QCOMPARE(w.DataRows(), 0);
+    QVERIFY(!undo->isEnabled() && redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(w.DataRows(), 1);
+  }
+};
+
+QTEST_MAIN(UndoTest)
+#include "tst_undo.moc"
