@@ -1,0 +1,280 @@
+// The real program on a real X11 desktop, typed into with xdotool and then ended the hard way:
+// killed, terminated, its display gone. The next start offers the rows back, byte for byte what
+// Save would have written, and a start and close with nothing typed leaves nothing to offer.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <optional>
+
+#include "core/RowTable.h"
+#include "sheetfile/SheetFile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDialogName = u"^【ざぶきのすけ】Ver\\.1\\.0$"_s;
+
+struct TypedRow {
+  QString memo1, memo2, number;
+  double value;
+};
+
+const QList<TypedRow> kRows = {
+    {u"rice"_s, u"shop"_s, u"1200"_s, 1200},
+    {u"tea"_s, u""_s, u"-35.5"_s, -35.5},
+    {u"bus"_s, u"ticket"_s, u"220"_s, 220},
+};
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// xdotool on a display; its output, or nothing when it failed.
+std::optional<QString> Xdo(const QString& display, const QStringList& arguments) {
+  QProcess xdo;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(u"DISPLAY"_s, display);
+  xdo.setProcessEnvironment(env);
+  xdo.start(u"xdotool"_s, arguments);
+  if (!xdo.waitForFinished(10000) || xdo.exitCode() != 0) return std::nullopt;
+  return QString::fromUtf8(xdo.readAllStandardOutput()).trimmed();
+}
+
+// The first window of that name, waiting up to the time given; empty when none came.
+QString FindWindow(const QString& display, const QString& name, int ms = 15000) {
+  QString found;
+  (void)QTest::qWaitFor(
+      [&] {
+        found = Xdo(display, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, name})
+                    .value_or(QString())
+                    .section(u'\n', 0, 0);
+        return !found.isEmpty();
+      },
+      ms);
+  return found;
+}
+
+QStringList CopiesIn(const QString& folder) {
+  return QDir(folder).entryList({u"recovery-*.123"_s}, QDir::Files);
+}
+
+// A copy is a sheet file whose bytes are exactly what the writer makes of what it holds, and it
+// holds the typed rows.
+QString CheckCopy(const QByteArray& bytes) {
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  const zabuki::ReadResult read = zabuki::ParseSheetFile(view);
+  if (!read.Ok()) return u"the copy does not read as a sheet file"_s;
+  if (read.content.rows.size() != static_cast<std::size_t>(kRows.size())) {
+    return u"the copy holds %1 rows"_s.arg(read.content.rows.size());
+  }
+  for (qsizetype i = 0; i < kRows.size(); ++i) {
+    const zabuki::RowRecord& row = read.content.rows[static_cast<std::size_t>(i)];
+    if (QString::fromStdU16String(row.memo1) != kRows[i].memo1 ||
+        QString::fromStdU16String(row.memo2) != kRows[i].memo2 || row.value != kRows[i].value) {
+      return u"row %1 of the copy is not the row typed"_s.arg(i + 1);
+    }
+  }
+  const zabuki::WindowGeometryText& g = read.content.geometry;
+  const auto number = [](const std::u16string& text) {
+    return QString::fromStdU16String(text).toFloat();
+  };
+  zabuki::RowTable table;
+  table.ReplaceRows(read.content.rows);
+  std::string again;
+  if (!zabuki::FormatSheetFile({number(g.top), number(g.left), number(g.height), number(g.width)},
+                               read.content.sheetMemo, table, again)
+           .ok ||
+      again != view) {
+    return u"the copy is not what the sheet writer writes for its rows"_s;
+  }
+  return {};
+}
+
+class Program {
+public:
+  Program(const QString& display, const QString& state) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, display);
+    env.insert(u"XDG_STATE_HOME"_s, state);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(ZABUKI_PROGRAM), {});
+  }
+  ~Program() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished(5000);
+    }
+  }
+  QProcess process;
+};
+
+}  // namespace
+
+class RecoveryKillTest : public QObject {
+  Q_OBJECT
+
+private:
+  QString display_;
+
+  // Types the rows into the new window: memo 1, memo 2 and the number, each with Enter.
+  bool TypeRows(const QString& display, const QString& window) {
+    if (!Xdo(display, {u"windowactivate"_s, u"--sync"_s, window})) return false;
+    for (const TypedRow& row : kRows) {
+      for (const QString& text : {row.memo1, row.memo2, row.number}) {
+        if (!text.isEmpty() && !Xdo(display, {u"type"_s, u"--delay"_s, u"30"_s, u"--"_s, text})) {
+          return false;
+        }
+        if (!Xdo(display, {u"key"_s, u"Return"_s})) return false;
+      }
+    }
+    return true;
+  }
+
+  // A start without a file: the question, はい by Enter, and then the window's own copy of the
+  // sheet it took back, which must be byte for byte the copy left over.
+  void TakeBack(const QString& state, const QByteArray& left) {
+    const QString folder = state + u"/zabuki"_s;
+    Program again(display_, state);
+    const QString dialog = FindWindow(display_, kDialogName);
+    QVERIFY2(!dialog.isEmpty(), "the recovery question is asked");
+    QVERIFY(Xdo(display_, {u"windowactivate"_s, u"--sync"_s, dialog}));
+    QVERIFY(Xdo(display_, {u"key"_s, u"Return"_s}));
+    QString own;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          const QStringList copies = CopiesIn(folder);
+          own = copies.isEmpty() ? QString() : copies.front();
+          return !own.isEmpty() && ReadAll(folder + u'/' + own) == left;
+        },
+        10000));
+    QCOMPARE(QDir(folder + u"/discarded"_s).entryList({u"recovery-*.123"_s}).size(), 1);
+    again.process.terminate();
+    QVERIFY(again.process.waitForFinished(10000));
+  }
+
+private slots:
+  void initTestCase() {
+    display_ = qEnvironmentVariable("DISPLAY");
+    QVERIFY2(!display_.isEmpty(), "runs on a real X11 desktop");
+  }
+
+  void killed_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("waitForTheCopy");
+    QTest::newRow("SIGKILL") << int(SIGKILL) << true;
+    QTest::newRow("SIGTERM at once") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP at once") << int(SIGHUP) << false;
+  }
+
+  void killed() {
+    QFETCH(int, signal);
+    QFETCH(bool, waitForTheCopy);
+    QTemporaryDir state;
+    const QString folder = state.path() + u"/zabuki"_s;
+    QByteArray left;
+    {
+      Program first(display_, state.path());
+      const QString window = FindWindow(display_, u"新規データ"_s);
+      QVERIFY2(!window.isEmpty(), "the window is shown");
+      QVERIFY(TypeRows(display_, window));
+      if (waitForTheCopy) {
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+              const QStringList copies = CopiesIn(folder);
+              return !copies.isEmpty() &&
+                     CheckCopy(ReadAll(folder + u'/' + copies.front())).isEmpty();
+            },
+            10000));
+      } else {
+        QTest::qWait(200);  // the keys have arrived; the copy's own delay has not run out
+      }
+      ::kill(static_cast<pid_t>(first.process.processId()), signal);
+      QVERIFY(first.process.waitForFinished(10000));
+      QCOMPARE(first.process.exitStatus(), QProcess::CrashExit);  // ended by the signal
+      const QStringList copies = CopiesIn(folder);
+      QCOMPARE(copies.size(), 1);
+      left = ReadAll(folder + u'/' + copies.front());
+    }
+    const QString wrong = CheckCopy(left);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    TakeBack(state.path(), left);
+  }
+
+  void theDisplayGone() {
+    QTemporaryDir state, session;
+    const QString folder = state.path() + u"/zabuki"_s;
+    // A display of this test's own, with a window manager, that it can take away.
+    QProcess xvfb;
+    const QString displayFile = session.filePath(u"display"_s);
+    xvfb.setStandardOutputFile(displayFile);
+    xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s,
+                           u"-nolisten"_s, u"tcp"_s});
+    QVERIFY(QTest::qWaitFor([&] { return !ReadAll(displayFile).trimmed().isEmpty(); }, 10000));
+    const QString display = u":"_s + QString::fromLatin1(ReadAll(displayFile).trimmed());
+    QProcess openbox;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, display);
+    openbox.setProcessEnvironment(env);
+    openbox.start(u"openbox"_s, {u"--sm-disable"_s});
+    QVERIFY(openbox.waitForStarted());
+    QTest::qWait(500);
+
+    QByteArray left;
+    {
+      Program first(display, state.path());
+      const QString window = FindWindow(display, u"新規データ"_s);
+      QVERIFY2(!window.isEmpty(), "the window is shown");
+      QVERIFY(TypeRows(display, window));
+      QVERIFY(QTest::qWaitFor(
+          [&] {
+            const QStringList copies = CopiesIn(folder);
+            return !copies.isEmpty() &&
+                   CheckCopy(ReadAll(folder + u'/' + copies.front())).isEmpty();
+          },
+          10000));
+      xvfb.kill();
+      QVERIFY(xvfb.waitForFinished(5000));
+      QVERIFY(first.process.waitForFinished(10000));
+      const QStringList copies = CopiesIn(folder);
+      QCOMPARE(copies.size(), 1);
+      left = ReadAll(folder + u'/' + copies.front());
+    }
+    openbox.kill();
+    openbox.waitForFinished(5000);
+    const QString wrong = CheckCopy(left);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    TakeBack(state.path(), left);
+  }
+
+  void aStartAndCloseWithNothingTypedLeavesNothing() {
+    QTemporaryDir state;
+    for (int start = 0; start < 2; ++start) {
+      Program program(display_, state.path());
+      const QString window = FindWindow(display_, u"新規データ"_s);
+      QVERIFY2(!window.isEmpty(), "the window is shown");
+      // No question comes up before or after the window.
+      QTest::qWait(1000);
+      QVERIFY(Xdo(display_, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, kDialogName})
+                  .value_or(QString())
+                  .isEmpty());
+      // The close box, as the window manager's key gives it.
+      QVERIFY(Xdo(display_, {u"windowactivate"_s, u"--sync"_s, window}));
+      QVERIFY(Xdo(display_, {u"key"_s, u"alt+F4"_s}));
+      QVERIFY(program.process.waitForFinished(10000));
+      QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(CopiesIn(state.path() + u"/zabuki"_s), QStringList());
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(RecoveryKillTest)
+#include "tst_recoverykill.moc"
