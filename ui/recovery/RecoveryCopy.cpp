@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "core/SheetState.h"
 #include "core/qt/QtText.h"
@@ -59,15 +60,26 @@ struct Record {
   QString title, folder, directions;
 };
 
+// Written beside the copy and renamed over the last one; it is not flushed to disk as the copy
+// is, since a record lost with the power loses only the title that Save would propose.
 bool WriteRecord(const QString& path, const Record& record) {
   QJsonObject object;
   object[QStringLiteral("title")] = record.title;
   object[QStringLiteral("folder")] = record.folder;
   object[QStringLiteral("sort")] = record.directions;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-  return file.commit();
+  const QString temporary = path + QStringLiteral(".tmp");
+  QFile file(temporary);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+  const bool written = file.write(bytes) == bytes.size();
+  file.close();
+  std::error_code failed;
+  if (written) std::filesystem::rename(ToPath(temporary), ToPath(path), failed);
+  if (!written || failed) {
+    QFile::remove(temporary);
+    return false;
+  }
+  return true;
 }
 
 Record ReadRecord(const QString& path) {
@@ -150,6 +162,7 @@ void RecoveryCopy::Remove() {
 }
 
 void RecoveryCopy::RemoveOwnFiles() {
+  recorded_.clear();
   const QString copy = OwnCopyPath();
   QFile::remove(copy);
   QFile::remove(Sibling(copy, QStringLiteral(".json")));

@@ -56,6 +56,7 @@ private:
   QString folder_;
   QTimer timer_;
   std::unique_ptr<CopyLock> lock_;
+  QString recorded_;  // what the record beside the copy holds; empty: none written
   bool unsaved_ = false;
   bool told_ = false;
 };

@@ -1,0 +1,116 @@
+// The recovery copy of a 300-row sheet against the sheet writer alone, which is its floor: the
+// copy is that writer's file plus a small record beside it. Run by hand:
+// build/bench/zabuki_recovery_bench [rounds].
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/ApplicationSetup.h"
+#include "bench/Interleaved.h"
+#include "core/UndoHistory.h"
+#include "core/qt/QtText.h"
+#include "sheetfile/SheetFile.h"
+#include "ui/platform/Platform.h"
+#include "ui/recovery/RecoveryCopy.h"
+#include "ui/window/MainForm.h"
+
+using namespace zabuki;
+using namespace zabuki::ui;
+using zabuki::app::PrepareApplication;
+
+namespace {
+
+class BenchPlatform final : public Platform {
+public:
+  QString path;
+  int messages = 0;
+  void ShowMessage(QWidget*, const QString&, const QString&, MessageStyle) override { ++messages; }
+  QString AskOpenFileName(QWidget*, const QString&) override { return path; }
+  QString AskSaveFileName(QWidget*, const QString&, FileKind, const QString&) override {
+    return {};
+  }
+  void Beep() override {}
+  void SetBusy(bool) override {}
+  bool OpenDocument(const QUrl&, std::function<void()>) override { return true; }
+  QString FindProgram(const QString&) override { return {}; }
+  bool StartProgram(const QString&, const QStringList&) override { return false; }
+  DefaultPrinterResult PrintOnDefaultPrinter(const RowTable&, std::u16string_view,
+                                             std::u16string_view) override {
+    return {};
+  }
+  bool AskRecovery(QWidget*, const QString&) override { return false; }
+  void ExitProcess(int) override {}
+};
+
+RowTable Rows(int n) {
+  std::vector<RowRecord> rows(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::u16string number = U16(QString::number(i).rightJustified(4, u'0'));
+    rows[i].memo1 = u"品目" + number;
+    rows[i].memo2 = u"メモ" + number;
+    rows[i].value = static_cast<double>(i) * 12.5;
+  }
+  RowTable t;
+  t.ReplaceRows(std::move(rows));
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir state;
+  qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+  qputenv("LOCALAPPDATA", QFile::encodeName(state.path()));
+  QApplication app(argc, argv);
+  PrepareApplication();
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
+
+  QTemporaryDir dir;
+  const RowTable rows = Rows(RowTable::kEditLimit);
+  const QString sheet = dir.filePath(QStringLiteral("sheet.123"));
+  const QString alone = dir.filePath(QStringLiteral("alone.123"));
+  if (!WriteSheetFile(ToPath(sheet), {1500, 1500, 6360, 6060}, u"メモ", rows).ok) {
+    std::fprintf(stderr, "cannot write the sheet file\n");
+    return 1;
+  }
+  BenchPlatform platform;
+  MainForm form(platform);
+  form.Load({});
+  platform.path = sheet;
+  form.findChild<QAbstractButton*>(QStringLiteral("Command6"))->click();
+  auto* memo = form.findChild<QLineEdit*>(QStringLiteral("Text4"));
+  bool flip = false;
+
+  const std::vector<bench::Case> cases = {
+      {"the sheet writer, 300 rows",
+       {},
+       [&] {
+         (void)WriteSheetFile(ToPath(alone), {1500, 1500, 6360, 6060}, u"メモ", rows);
+       }},
+      {"the recovery copy, 300 rows",
+       [&] {
+         // A change of the sheet memo makes the sheet unsaved.
+         flip = !flip;
+         memo->setText(flip ? QStringLiteral("メモ2") : QStringLiteral("メモ"));
+       },
+       [&] { form.Recovery().WriteNow(); }},
+      // What every row command adds for undo: the sheet as it was, copied whole.
+      {"an undo step's copy of 300 rows", {}, [&] { (void)TakeSnapshot(form.Sheet(), 1); }},
+  };
+  std::printf("%d rounds, offscreen, in %s\n", rounds, qPrintable(dir.path()));
+  const std::vector<double> m = bench::InterleavedMedians(rounds, cases);
+  if (form.Sheet().rows.Count() != RowTable::kEditLimit || platform.messages > 0 ||
+      !QFile::exists(form.Recovery().OwnCopyPath())) {
+    std::fprintf(stderr, "the copy was not written\n");
+    return 1;
+  }
+  std::printf("  an undo step costs %.1f us, %.2f%% of the writer\n", m[2], 100 * m[2] / m[0]);
+  return bench::ReportRatio("recovery copy against the writer alone", m[1], m[0], 1.5) ? 0 : 1;
+}
