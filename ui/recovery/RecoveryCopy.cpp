@@ -162,6 +162,9 @@ void RecoveryCopy::Remove() {
 }
 
 void RecoveryCopy::RemoveOwnFiles() {
+  // Only a copy this window wrote is there to remove; a command that brings in a file does not
+  // pay for looking.
+  if (!lock_) return;
   recorded_.clear();
   const QString copy = OwnCopyPath();
   QFile::remove(copy);
