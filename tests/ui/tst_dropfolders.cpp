@@ -1,11 +1,14 @@
-// Sheet files dropped on the window, and the folders the file dialogs start in.
+// Sheet files dropped on the window, and the folders the file dialogs start in with the names
+// they propose.
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -232,6 +235,70 @@ private slots:
     QCOMPARE(lastFolders(), both(a.path()));
     // The proposed name is still the bare document title.
     QCOMPARE(w.platform.proposedNames.last(), u"start.123"_s);
+  }
+
+  // A start-up path relative to the working folder: the dialogs start in the sheet's folder, so
+  // the name they propose must name the sheet from there.
+  void proposedNamesLandWhereTheDialogShows_data() {
+    QTest::addColumn<QString>("from");  // the working folder, under the test's folder
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("sheet");  // the file loaded, under the test's folder
+    QTest::addColumn<QString>("saveName");
+    QTest::addColumn<QString>("pdfName");
+    QTest::newRow("into a subfolder") << u"work"_s << u"sub/five.123"_s << u"work/sub/five.123"_s
+                                      << u"five.123"_s << u"five.pdf"_s;
+    QTest::newRow("up to the parent") << u"work/sub"_s << u"../five.123"_s << u"work/five.123"_s
+                                      << u"five.123"_s << u"five.pdf"_s;
+    QTest::newRow("two levels down") << u"."_s << u"work/sub/five.123"_s << u"work/sub/five.123"_s
+                                     << u"five.123"_s << u"five.pdf"_s;
+    // Where the command-line text still names the file from its folder, it is proposed whole.
+    QTest::newRow("a bare name") << u"work"_s << u"five.123"_s << u"work/five.123"_s
+                                 << u"five.123"_s << u"five.pdf"_s;
+    QTest::newRow("back to the same folder")
+        << u"work"_s << u"./sub/../five.123"_s << u"work/five.123"_s << u"./sub/../five.123"_s
+        << u"./sub/../five.pdf"_s;
+    QTest::newRow("an absolute path")
+        << u"work/sub"_s << u"<abs>/work/sub/five.123"_s << u"work/sub/five.123"_s
+        << u"<abs>/work/sub/five.123"_s << u"<abs>/work/sub/five.pdf"_s;
+  }
+
+  void proposedNamesLandWhereTheDialogShows() {
+    QFETCH(QString, from);
+    QFETCH(QString, commandLine);
+    QFETCH(QString, sheet);
+    QFETCH(QString, saveName);
+    QFETCH(QString, pdfName);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"work/sub"_s));
+    WriteSheet(dir.filePath(u"work/five.123"_s), {{u"in work"_s, u""_s, 1}});
+    WriteSheet(dir.filePath(u"work/sub/five.123"_s), {{u"in sub"_s, u""_s, 2}});
+    const QString working = QDir::current().path();
+    QVERIFY(QDir::setCurrent(dir.filePath(from)));
+    auto absolute = [&dir](QString text) { return text.replace(u"<abs>"_s, dir.path()); };
+    Window w(absolute(commandLine));
+    QVERIFY(QDir::setCurrent(working));
+    QVERIFY(w.loaded);
+    QVERIFY(w.WaitActive());
+    QCOMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  "_s + absolute(commandLine));
+    const QFileInfo loaded(dir.filePath(sheet));
+
+    w.Click("Command5");  // cancelled
+    QCOMPARE(w.platform.proposedNames.last(), absolute(saveName));
+    const QDir shown(w.platform.saveFolders.last());
+    QCOMPARE(shown.path(), loaded.absolutePath());
+    QCOMPARE(QDir::cleanPath(shown.absoluteFilePath(w.platform.proposedNames.last())),
+             loaded.absoluteFilePath());
+
+    QDialog* print = w.OpenDialog("Command7", "F_insatsu");  // no printer: a PDF file instead
+    QVERIFY(print);
+    QTest::mouseClick(print->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QVERIFY(Window::Answer(print, "Command2"));  // the file dialog was cancelled
+    QCOMPARE(w.platform.savedKinds.last(), zabuki::ui::FileKind::Pdf);
+    QCOMPARE(w.platform.proposedNames.last(), absolute(pdfName));
+    QCOMPARE(
+        QDir::cleanPath(
+            QDir(w.platform.saveFolders.last()).absoluteFilePath(w.platform.proposedNames.last())),
+        loaded.absolutePath() + u"/five.pdf"_s);
   }
 };
 

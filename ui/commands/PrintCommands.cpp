@@ -7,6 +7,7 @@
 #include "core/qt/QtText.h"
 #include "print/PrintJob.h"
 #include "print/qt/SheetPrinting.h"
+#include "ui/commands/SheetCommands.h"
 #include "ui/platform/BusyPointer.h"
 #include "ui/platform/Platform.h"
 
@@ -57,8 +58,9 @@ bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
   // Why there is no printer to print on, then the offer.
   parts.platform.ShowMessage(dialog, Q(printed.job.reason) + u'\r' + Q(kPdfInstead),
                              Q(texts::kAppTitle), kWarningMessage);
-  const QString path = parts.platform.AskSaveFileName(dialog, ProposedPdfName(title), FileKind::Pdf,
-                                                      parts.sheetFolder);
+  const QString path = parts.platform.AskSaveFileName(
+      dialog, sheet::NameInFolder(ProposedPdfName(title), parts.sheetFolder), FileKind::Pdf,
+      parts.sheetFolder);
   if (path.isEmpty()) return false;
   PrintResult pdf;
   {

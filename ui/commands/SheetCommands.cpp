@@ -56,6 +56,17 @@ void TakeOver(const WindowParts& parts, const QString& path, SheetFileContent co
 
 }  // namespace
 
+QString NameInFolder(const QString& name, const QString& folder) {
+  if (name.isEmpty() || folder.isEmpty()) return name;
+  const QString path = QDir::fromNativeSeparators(name);
+  const QString bare = QFileInfo(path).fileName();
+  if (bare.isEmpty()) return name;
+  const QDir dir(folder);
+  const bool same =
+      QDir::cleanPath(dir.absoluteFilePath(path)) == QDir::cleanPath(dir.absoluteFilePath(bare));
+  return same ? name : bare;
+}
+
 QString Caption(std::u16string_view documentTitle) {
   std::u16string caption(texts::kAppTitle);
   caption += u"  ";
@@ -84,8 +95,9 @@ void ClearAll(const WindowParts& parts) {
 
 void Save(const WindowParts& parts) {
   const MainControls& c = parts.controls;
-  const QString path = parts.platform.AskSaveFileName(c.window, Q(parts.sheet.documentTitle),
-                                                      FileKind::Sheet, parts.sheetFolder);
+  const QString proposed = NameInFolder(Q(parts.sheet.documentTitle), parts.sheetFolder);
+  const QString path =
+      parts.platform.AskSaveFileName(c.window, proposed, FileKind::Sheet, parts.sheetFolder);
   if (path.isEmpty()) return;
   const WriteResult written = WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips),
                                              parts.sheet.sheetMemo, parts.sheet.rows);

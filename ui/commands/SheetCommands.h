@@ -15,6 +15,12 @@ inline constexpr std::u16string_view kCannotSaveTitle = u"データを保存で�
 // "【ざぶきのすけ】Ver.1.0", two blanks and the document title, or "新規データ" for none.
 QString Caption(std::u16string_view documentTitle);
 
+// The name a save dialog that starts in folder is to propose for a file named name: the name
+// as it is where it still names that file there (a bare name, an absolute path), otherwise
+// its bare file name, so that the file lands in the folder the dialog shows. A relative path
+// from the command line names its file from the program's working folder, not from there.
+QString NameInFolder(const QString& name, const QString& folder);
+
 // The new sheet of a start-up without a file; the grid has been set up already.
 void SetUpNewSheet(const WindowParts& parts);
 // What "いいよ" in F_gohasan does.
