@@ -3,7 +3,10 @@
 // - the grid update after a sort (the 903 cells rewritten from the table) against the sort
 //   itself, the model's SortRows of the same full sheet: goal 0.5x at most;
 // - an Open of 301 rows into a window that holds 301 rows against the same Open into an empty
-//   window: goal 1.5x at most.
+//   window: goal 1.5x at most;
+// - a repaint of the grid, and a select-all with its repaint, with a memo of 1,048,576
+//   characters on screen against the same on a sheet of 10 short rows: goal 1.5x at most, so
+//   that no sheet a file may bring in makes an action slower than a frame of the usual one.
 //
 // usage: zabuki_grid_bench [ROUNDS]
 
@@ -70,6 +73,20 @@ RowTable FullSheet() {
   return t;
 }
 
+// Ten short rows; with longMemo, row 5's memo 1 is the longest text a sheet file may hold.
+RowTable TenRows(bool longMemo) {
+  std::vector<RowRecord> rows(10);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i].memo1 = u"品目" + U16(QString::number(i));
+    rows[i].memo2 = u"メモ";
+    rows[i].value = static_cast<double>(i) * 12.5;
+  }
+  if (longMemo) rows[4].memo1.assign(kMaxLineBytes, u'a');
+  RowTable t;
+  t.ReplaceRows(std::move(rows));
+  return t;
+}
+
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
@@ -117,6 +134,35 @@ int main(int argc, char** argv) {
   overPlatform.path = full;
   overOpen->click();
 
+  // Repaints: a window with ten short rows, one whose fifth row holds the long memo.
+  const QString ten = dir.filePath(QStringLiteral("ten.123"));
+  const QString tenLong = dir.filePath(QStringLiteral("ten-long.123"));
+  if (!WriteSheetFile(ToPath(ten), {1500, 1500, 6360, 6060}, u"", TenRows(false)).ok ||
+      !WriteSheetFile(ToPath(tenLong), {1500, 1500, 6360, 6060}, u"", TenRows(true)).ok) {
+    std::fprintf(stderr, "cannot write the ten-row sheet files\n");
+    return 1;
+  }
+  BenchPlatform shortPlatform, longPlatform;
+  MainForm shortForm(shortPlatform), longForm(longPlatform);
+  shortPlatform.path = ten;
+  longPlatform.path = tenLong;
+  for (MainForm* form : {&shortForm, &longForm}) {
+    form->Load({});
+    form->findChild<QAbstractButton*>(QStringLiteral("Command6"))->click();
+    Settle();
+  }
+  auto* shortGrid = shortForm.findChild<QTableWidget*>(QStringLiteral("Grid1"));
+  auto* longGrid = longForm.findChild<QTableWidget*>(QStringLiteral("Grid1"));
+  auto repaint = [](QTableWidget* grid) { grid->viewport()->repaint(); };
+  auto selectAll = [](QTableWidget* grid) {
+    grid->selectAll();
+    grid->viewport()->repaint();
+  };
+  auto deselect = [](QTableWidget* grid) {
+    grid->clearSelection();
+    Settle();
+  };
+
   const std::vector<bench::Case> cases = {
       {"SortRows of 301 rows (worst case)", [&] { sorting = ascending; },
        [&] { SortRows(sorting, SortKey::Memo1, SortOrder::Descending, [] {}); }},
@@ -134,6 +180,10 @@ int main(int argc, char** argv) {
        },
        [&] { intoOpen->click(); }},
       {"Open of 301 rows over 301 rows", Settle, [&] { overOpen->click(); }},
+      {"repaint of 10 short rows", Settle, [&] { repaint(shortGrid); }},
+      {"repaint with a 1 MiB memo on screen", Settle, [&] { repaint(longGrid); }},
+      {"select all of 10 short rows", [&] { deselect(shortGrid); }, [&] { selectAll(shortGrid); }},
+      {"select all with a 1 MiB memo", [&] { deselect(longGrid); }, [&] { selectAll(longGrid); }},
   };
   std::printf("%d rounds, offscreen\n", rounds);
   const std::vector<double> m = bench::InterleavedMedians(rounds, cases);
@@ -142,7 +192,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "an Open did not bring in the 301 rows\n");
     return 1;
   }
+  if (longForm.Sheet().rows.Slot(5).memo1.size() != kMaxLineBytes ||
+      shortForm.Sheet().rows.Count() != 10 || shortPlatform.messages + longPlatform.messages > 0) {
+    std::fprintf(stderr, "an Open did not bring in the ten rows\n");
+    return 1;
+  }
   bool met = bench::ReportRatio("grid update against the sort", m[1], m[0], 0.5);
   met = bench::ReportRatio("Open over 301 rows against into an empty one", m[3], m[2], 1.5) && met;
+  met = bench::ReportRatio("repaint with a 1 MiB memo against without", m[5], m[4], 1.5) && met;
+  met = bench::ReportRatio("select all with a 1 MiB memo against without", m[7], m[6], 1.5) && met;
   return met ? 0 : 1;
 }

@@ -24,9 +24,10 @@ namespace zabuki::ui::testing {
 
 namespace {
 
+// The cell's whole text; what it is given to draw may be less (Window::Cell).
 QString CellOf(const QTableWidget& grid, int row, int column) {
   const QTableWidgetItem* item = grid.item(row - 1, column);
-  return item ? item->text() : QString();
+  return item ? item->data(Qt::EditRole).toString() : QString();
 }
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }

@@ -112,8 +112,8 @@ public:
                                    Where where = Where::current());
 
   int DataRows() const;
-  QString Cell(int row, int column) const;
-  QStringList Row(int row) const;  // columns 0 to 3
+  QString Cell(int row, int column) const;  // what the cell is given to draw
+  QStringList Row(int row) const;           // columns 0 to 3
   void PickCell(int row, int column, Where where = Where::current()) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "core/NumberRules.h"
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
+#include "ui/widgets/NumberCellDelegate.h"
 #include "ui/widgets/RowNumberDelegate.h"
 #include "ui/window/LayoutRules.h"
 
@@ -24,10 +26,10 @@ public:
 
   explicit GridCell(GridView& grid) : QTableWidgetItem(kType), grid_(grid) {}
 
+  // The view draws as much of the text as the cell shows; the whole text is the cell's data.
   QVariant data(int role) const override {
-    if (role == Qt::DisplayRole || role == Qt::EditRole) {
-      return grid_.CellText(row() + 1, column());
-    }
+    if (role == Qt::DisplayRole) return grid_.ShownText(row() + 1, column());
+    if (role == Qt::EditRole) return grid_.CellText(row() + 1, column());
     return QTableWidgetItem::data(role);
   }
   void setData(int role, const QVariant& value) override {
@@ -60,6 +62,11 @@ private:
 namespace {
 
 constexpr int kRowHeightTwips = 270;
+// A cell shows fewer characters than it has pixels, save for marks without width. The view is
+// handed at most twice that many, so that drawing a cell never costs more than its width,
+// however long the text it holds.
+constexpr int kShownPerPixel = 2;
+constexpr qsizetype kFewestShown = 64;
 
 QString ValueText(double value) { return Q(NumberText(value)); }
 
@@ -106,27 +113,46 @@ GridView::GridView(QTableWidget* table, const Twips& twips) : table_(table), twi
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_) {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (PickKey(*static_cast<QKeyEvent*>(event))) return true;
+        break;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        FollowFocus(*static_cast<QFocusEvent*>(event));
+        break;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void GridView::FollowFocus(const QFocusEvent& event) {
   // The view's current cell is the one a screen reader takes for focused: it is set only while
   // the grid has the focus. It is back before the view handles the focus, which would otherwise
   // pick a cell of its own; a click does not scroll to it first, so the press lands where aimed.
-  const QEvent::Type type = event->type();
-  if (watched != table_ || (type != QEvent::FocusIn && type != QEvent::FocusOut)) {
-    return QObject::eventFilter(watched, event);
-  }
   QuietGrid quiet(*this);
   QItemSelectionModel* selection = table_->selectionModel();
-  if (type == QEvent::FocusOut || currentRow_ == 0) {
+  if (event.type() == QEvent::FocusOut || currentRow_ == 0) {
     selection->clearCurrentIndex();
   } else {
     const bool autoScroll = table_->hasAutoScroll();
-    if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-      table_->setAutoScroll(false);
-    }
+    if (event.reason() == Qt::MouseFocusReason) table_->setAutoScroll(false);
     selection->setCurrentIndex(table_->model()->index(currentRow_ - 1, currentColumn_),
                                QItemSelectionModel::NoUpdate);
     table_->setAutoScroll(autoScroll);
   }
-  return QObject::eventFilter(watched, event);
+}
+
+bool GridView::PickKey(const QKeyEvent& key) {
+  // Enter and F2 pick the current row, as a click on it does.
+  const bool picks =
+      key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_F2;
+  if (!picks || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  if (quiet_ == 0) emit CellPicked();
+  return true;
 }
 
 void GridView::SetUp() {
@@ -155,6 +181,9 @@ void GridView::SetUp() {
   table_->setSelectionBehavior(QAbstractItemView::SelectItems);
   table_->setWordWrap(false);
   table_->setItemDelegateForColumn(kRowNumberColumn, new RowNumberDelegate(table_));
+  table_->setItemDelegateForColumn(kNumberColumn, new NumberCellDelegate(table_));
+  // Tab and Shift+Tab go on to the next and the previous control, as from any other control.
+  table_->setTabKeyNavigation(false);
   SetColumnWidths(MemoColumnWidths(WidthTwips(), true, true));
 
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -177,10 +206,8 @@ void GridView::SetCurrentRow(int row) {
 }
 
 void GridView::MoveCurrentCell(int row, int column) {
-  QuietGrid quiet(*this);
   currentRow_ = std::clamp(row, 0, NewRow());
   currentColumn_ = column;
-  ShowCurrent(false);
 }
 
 QString GridView::CellText(int row, int column) const {
@@ -192,6 +219,17 @@ QString GridView::CellText(int row, int column) const {
   // A copy of its own: the text may lie in the pool of the last rewrite.
   const QString& text = Text(row, column);
   return QString(text.constData(), text.size());
+}
+
+QString GridView::ShownText(int row, int column) const {
+  if (!IsDataRow(row) || column < 0 || column >= kColumnCount) return {};
+  const QString& text = Text(row, column);
+  const qsizetype most =
+      std::max<qsizetype>(kFewestShown, qsizetype{kShownPerPixel} * table_->columnWidth(column));
+  if (text.size() <= most) return QString(text.constData(), text.size());
+  // Cut between two characters, and marked as cut for a text whose rest has no width.
+  const qsizetype cut = text.at(most - 1).isHighSurrogate() ? most - 1 : most;
+  return QString(text.constData(), cut) + u'…';
 }
 
 std::vector<std::u16string> GridView::NumberTexts() const {

@@ -12,6 +12,8 @@
 #include "ui/place/Twips.h"
 
 class QTableWidget;
+class QFocusEvent;
+class QKeyEvent;
 class QModelIndex;
 
 namespace zabuki::ui {
@@ -43,11 +45,14 @@ public:
   int CurrentColumn() const { return currentColumn_; }
   // Makes the row current and drops the user's highlighted range.
   void SetCurrentRow(int row);
-  // Moves the current cell and leaves the highlighted range as it is.
+  // Moves the current cell that the commands act on, and leaves the highlighted range and the
+  // keyboard's place in the grid as they are: a selection grows from where the user took it.
   void MoveCurrentCell(int row, int column);
 
   // Row 0 gives the header texts.
   QString CellText(int row, int column) const;
+  // What the view is given to draw: the text, or as much of it as the cell could show.
+  QString ShownText(int row, int column) const;
   std::vector<std::u16string> NumberTexts() const;
   Selection CurrentSelection() const;
 
@@ -67,6 +72,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
+  // The user picked a cell: a click, or Enter or F2 in the grid.
   void CellPicked();
   void SelectionChanged();
 
@@ -87,6 +93,8 @@ private:
   void NoteChanged(int firstRow, int lastRow);
   void FlushChanges();
   void ShowCurrent(bool collapseSelection);
+  void FollowFocus(const QFocusEvent& event);
+  bool PickKey(const QKeyEvent& key);
   void OnCurrentChanged(const QModelIndex& current);
   void OnClicked(const QModelIndex& index);
 

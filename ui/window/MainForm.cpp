@@ -18,6 +18,7 @@
 #include "ui/commands/SelectionCommands.h"
 #include "ui/commands/SheetCommands.h"
 #include "ui/commands/SortCommands.h"
+#include "ui/input/EnterPressesButtons.h"
 #include "ui/input/RowsCopy.h"
 #include "ui/input/SheetDrop.h"
 #include "ui/input/Shortcuts.h"
@@ -49,6 +50,7 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
   BuildControls();
   WireControls();
   InstallShortcuts(this);
+  LetEnterPressButtons(this);
   auto* table = findChild<QTableWidget*>(QStringLiteral("Grid1"));
   undo_ = new GridUndo([this] { return Parts(); }, table, this);
   connect(changes_, &SheetChanges::Changed, undo_, &GridUndo::Changed);

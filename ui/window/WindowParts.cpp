@@ -5,7 +5,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <algorithm>
+
+#include "ui/widgets/FittingFace.h"
 
 namespace zabuki::ui {
 
@@ -40,13 +41,7 @@ void SetFittingText(QLabel* label, const QString& text, int width) {
     const int frame = label->width() - label->contentsRect().width();
     return width - frame - 2 * label->margin() - indent - 1;
   };
-  // Point sizes round to whole pixels, so step down until the text really fits.
-  for (int step = 0; step < 30 && font.pointSizeF() > 6.0; ++step) {
-    const QFontMetrics metrics(font);
-    if (metrics.horizontalAdvance(text) <= room(metrics)) break;
-    font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.95));
-  }
-  label->setFont(font);
+  label->setFont(FitFace(font, text, room).font);
   label->setText(text);
 }
 
