@@ -193,7 +193,7 @@ void GridView::SetUp() {
   });
   currentRow_ = 0;
   currentColumn_ = selectionEndColumn_ = kNumberColumn;
-  ShowCurrent(true);
+  ShowCurrent();
 }
 
 int GridView::DataRows() const { return table_->rowCount() - 1; }
@@ -202,7 +202,7 @@ void GridView::SetCurrentRow(int row) {
   QuietGrid quiet(*this);
   currentRow_ = std::clamp(row, 0, NewRow());
   selectionEndColumn_ = currentColumn_;
-  ShowCurrent(true);
+  ShowCurrent();
 }
 
 void GridView::MoveCurrentCell(int row, int column) {
@@ -257,7 +257,7 @@ void GridView::MirrorAppend(const RowTable& rows, RowField field) {
   Cells cells{QString::number(n)};
   cells[static_cast<std::size_t>(ColumnOf(field))] = FieldText(row, field);
   AddRow(n, cells);
-  ShowCurrent(true);
+  ShowCurrent();
 }
 
 void GridView::MirrorSetField(const RowTable& rows, int k, RowField field) {
@@ -265,7 +265,7 @@ void GridView::MirrorSetField(const RowTable& rows, int k, RowField field) {
   SetCell(k, ColumnOf(field), FieldText(rows.Slot(k), field));
   currentRow_ = k;
   currentColumn_ = ColumnOf(field);
-  ShowCurrent(true);
+  ShowCurrent();
 }
 
 void GridView::MirrorInsert(const RowTable& rows, int k) {
@@ -274,7 +274,7 @@ void GridView::MirrorInsert(const RowTable& rows, int k) {
   const RowRecord& last = rows.Slot(n);
   AddRow(n, {QString::number(n), Q(last.memo1), Q(last.memo2), ValueText(last.value)});
   for (int i = n; i >= k; --i) RewriteRow(rows, i);
-  ShowCurrent(true);
+  ShowCurrent();
 }
 
 void GridView::MirrorDelete(const RowTable& rows, int k) {
@@ -282,7 +282,7 @@ void GridView::MirrorDelete(const RowTable& rows, int k) {
   const int n = rows.Count();
   RemoveRow(n + 1);  // the former last data row, so the row numbers stay in place
   for (int i = k; i <= n; ++i) RewriteRow(rows, i);
-  ShowCurrent(true);
+  ShowCurrent();
 }
 
 void GridView::RewriteAll(const RowTable& rows) {
@@ -320,7 +320,7 @@ void GridView::RewriteAll(const RowTable& rows) {
     currentRow_ = n;
     currentColumn_ = kNumberColumn;
   }
-  ShowCurrent(true);
+  ShowCurrent();
 }
 
 void GridView::Clear() {
@@ -332,7 +332,7 @@ void GridView::Clear() {
   texts_.clear();
   pool_.clear();
   if (currentRow_ >= 1) currentRow_ = NewRow();
-  ShowCurrent(true);
+  ShowCurrent();
 }
 
 void GridView::AddLoadedRows(const RowTable& rows) {
@@ -356,7 +356,7 @@ void GridView::AddLoadedRows(const RowTable& rows) {
   }
   if (n > 0) NoteChanged(1, n);
   if (currentRow_ >= 1) currentRow_ += n;
-  ShowCurrent(true);
+  ShowCurrent();
 }
 
 void GridView::SetColumnWidths(const std::array<int, kColumnCount>& twips) {
@@ -436,10 +436,10 @@ void GridView::FlushChanges() {
   emit model->dataChanged(model->index(top - 1, 0), model->index(bottom - 1, kColumnCount - 1));
 }
 
-void GridView::ShowCurrent(bool collapseSelection) {
+void GridView::ShowCurrent() {
   // The program's moves highlight nothing: a highlight is always the user's own selection.
   QItemSelectionModel* selection = table_->selectionModel();
-  if (collapseSelection) selection->clearSelection();
+  selection->clearSelection();
   if (currentRow_ == 0) {
     selection->clearCurrentIndex();
     return;

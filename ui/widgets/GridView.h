@@ -92,7 +92,7 @@ private:
   // the program's step ends.
   void NoteChanged(int firstRow, int lastRow);
   void FlushChanges();
-  void ShowCurrent(bool collapseSelection);
+  void ShowCurrent();  // the current cell in the view, with the highlight dropped
   void FollowFocus(const QFocusEvent& event);
   bool PickKey(const QKeyEvent& key);
   void OnCurrentChanged(const QModelIndex& current);
