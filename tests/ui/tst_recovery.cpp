@@ -15,6 +15,7 @@
 #include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/input/InputHold.h"
 #include "ui/place/Twips.h"
 #include "ui/place/WindowPlacement.h"
 #include "ui/recovery/RecoveryCopy.h"
@@ -110,6 +111,20 @@ private slots:
     QTest::qWait(RecoveryCopy::kDelayMs + 200);
     QCOMPARE(Copies(), QString());
     QVERIFY(w.platform.messages.empty());
+  }
+
+  // A sort lets events run between its passes, timers too; rows half sorted are not written.
+  void aCommandHalfDoneIsNotWritten() {
+    Window w;
+    w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
+    const QString copy = w.form->Recovery().OwnCopyPath();
+    {
+      const zabuki::ui::InputHold hold;
+      QTest::qWait(RecoveryCopy::kDelayMs * 2);
+      QVERIFY(!QFileInfo::exists(copy));
+    }
+    QVERIFY(WaitForCopy(w));
+    QCOMPARE(ReadAll(copy), SaveBytes(w));
   }
 
   void closingTheWindowWritesAtOnce() {

@@ -5,9 +5,15 @@
 
 namespace zabuki::ui {
 
-InputHold::InputHold() { QCoreApplication::instance()->installEventFilter(this); }
+InputHold::InputHold() {
+  ++held_;
+  QCoreApplication::instance()->installEventFilter(this);
+}
 
-InputHold::~InputHold() { QCoreApplication::instance()->removeEventFilter(this); }
+InputHold::~InputHold() {
+  QCoreApplication::instance()->removeEventFilter(this);
+  --held_;
+}
 
 void InputHold::ProcessPendingEvents() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -18,9 +18,14 @@ public:
 
   // Lets the pending events run, the user's input excepted.
   static void ProcessPendingEvents();
+  // Whether a command is half done right now, with events running part-way through it.
+  static bool Held() { return held_ > 0; }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  static inline int held_ = 0;
 };
 
 }  // namespace zabuki::ui

@@ -13,6 +13,7 @@
 #include "core/SheetState.h"
 #include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
+#include "ui/input/InputHold.h"
 #include "ui/place/WindowPlacement.h"
 #include "ui/platform/Platform.h"
 #include "ui/recovery/RecoveryPlace.h"
@@ -115,7 +116,14 @@ RecoveryCopy::RecoveryCopy(std::function<WindowParts()> parts, QObject* parent)
     : QObject(parent), parts_(std::move(parts)), folder_(RecoveryFolder()) {
   timer_.setSingleShot(true);
   timer_.setInterval(kDelayMs);
-  connect(&timer_, &QTimer::timeout, this, [this] { Write(true); });
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    // Half way through a sort the rows are in no order anyone chose: the copy waits for its end.
+    if (InputHold::Held()) {
+      timer_.start();
+      return;
+    }
+    Write(true);
+  });
 }
 
 RecoveryCopy::~RecoveryCopy() {
