@@ -129,12 +129,6 @@ void ApplySheetFile(SheetState& state, SheetFileContent content) {
   state.geometry = std::move(content.geometry);
 }
 
-ReadResult LoadSheetFile(SheetState& state, const std::filesystem::path& path) {
-  ReadResult result = ReadSheetFile(path);
-  if (result.Ok()) ApplySheetFile(state, std::exchange(result.content, {}));
-  return result;
-}
-
 WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view sheetMemo,
                             const RowTable& rows, std::string& bytes) {
   bytes.clear();

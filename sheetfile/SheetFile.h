@@ -52,10 +52,6 @@ ReadResult ReadSheetFile(const std::filesystem::path& path);
 // the slots), then the rows, the sheet memo and the window geometry are taken over.
 void ApplySheetFile(SheetState& state, SheetFileContent content);
 
-// ReadSheetFile, then ApplySheetFile when the file reads whole; a refused file leaves the sheet
-// exactly as it was. The content of the result is left empty.
-ReadResult LoadSheetFile(SheetState& state, const std::filesystem::path& path);
-
 // The window's outer place and size in twips at the moment of saving.
 struct WindowGeometry {
   float top = 0, left = 0, height = 0, width = 0;

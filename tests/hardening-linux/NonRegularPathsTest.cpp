@@ -18,7 +18,6 @@
 #include "sheetfile/SheetFileReasons.h"
 #include "tests/hardening-linux/ChildProcess.h"
 #include "tests/support/Files.h"
-#include "tests/support/SheetToLoadOver.h"
 
 namespace zabuki::hardening {
 namespace {
@@ -137,10 +136,9 @@ protected:
 TEST_P(NonRegularPaths, AreRefusedOnReadingWithoutBlocking) {
   const PathCase& c = GetParam();
   const ChildResult child = Run([](const fs::path& path) {
-    SheetState state = SheetToLoadOver();
-    const ReadResult read = LoadSheetFile(state, path);
-    const bool unchanged = state == SheetToLoadOver();
-    return read.Ok() ? std::string("read") : (unchanged ? "" : "changed ") + ToUtf8(read.reason);
+    const ReadResult read = ReadSheetFile(path);
+    const bool empty = read.content == SheetFileContent{};
+    return read.Ok() ? std::string("read") : (empty ? "" : "content with ") + ToUtf8(read.reason);
   });
   ExpectDone(child, c.readReason.empty() ? "read" : ToUtf8(c.readReason));
 }
@@ -159,10 +157,9 @@ TEST_P(NonRegularPaths, AreNeverReplacedBySaving) {
       return std::string("the path was replaced: ") + ToUtf8(written.reason);
     if (!written.ok) return ToUtf8(written.reason);
     // Saved through a link: the file it names holds the new sheet.
-    SheetState state;
-    const ReadResult read = LoadSheetFile(state, path);
-    return read.Ok() && state.sheetMemo == u"保存" ? std::string("saved")
-                                                   : "not saved: " + ToUtf8(read.reason);
+    const ReadResult read = ReadSheetFile(path);
+    return read.Ok() && read.content.sheetMemo == u"保存" ? std::string("saved")
+                                                          : "not saved: " + ToUtf8(read.reason);
   });
   ExpectDone(child, c.saveReason.empty() ? "saved" : ToUtf8(c.saveReason));
 }

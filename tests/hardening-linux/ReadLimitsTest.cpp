@@ -18,7 +18,6 @@
 #include "tests/hardening-linux/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/SheetText.h"
-#include "tests/support/SheetToLoadOver.h"
 
 namespace zabuki::hardening {
 namespace {
@@ -105,12 +104,11 @@ TEST_P(LineLimit, HoldsForEveryLineTheReaderKeepsWhereverThePiecesEnd) {
   // The same file off the disk, in pieces that end anywhere in a line.
   ScratchFolder dir;
   WriteBytes(dir / "limit.123", c.bytes);
-  SheetState state = SheetToLoadOver();
-  const ReadResult read = LoadSheetFile(state, dir / "limit.123");
+  const ReadResult read = ReadSheetFile(dir / "limit.123");
   EXPECT_EQ(read.status, whole.status);
   EXPECT_EQ(read.reason, whole.reason);
   if (!c.reason.empty()) {
-    EXPECT_EQ(state, SheetToLoadOver()) << "a refused file changed the sheet";
+    EXPECT_EQ(read.content, SheetFileContent{}) << "a refused file handed back content";
   }
 }
 
@@ -223,10 +221,9 @@ TEST_P(SparseGigabyteLine, IsRefusedInBoundedMemory) {
     // Far less room than the line: a reader that kept it would fail to allocate. The sanitizer
     // runtime needs terabytes of address space, so there only the peak is measured.
     if (!kAddressSanitizer && !LimitAddressSpace(256L << 20)) return std::string("no limit");
-    SheetState state = SheetToLoadOver();
-    const ReadResult read = LoadSheetFile(state, path);
+    const ReadResult read = ReadSheetFile(path);
     return std::to_string(static_cast<int>(read.status)) + " " +
-           std::to_string(state == SheetToLoadOver()) + "\n" + ToUtf8(read.reason);
+           std::to_string(read.content == SheetFileContent{}) + "\n" + ToUtf8(read.reason);
   });
   ASSERT_TRUE(child.exited) << "the reading child died, signal " << child.signal;
   ASSERT_EQ(child.output,
@@ -253,10 +250,9 @@ TEST(ReadLimits, AFailedAllocationIsReportedAndTheSheetStaysAsItWas) {
   }
   const ChildResult child = InChild([&] {
     if (!LimitAddressSpace(48L << 20)) return std::string("no limit");
-    SheetState state = SheetToLoadOver();
-    const ReadResult read = LoadSheetFile(state, path);
+    const ReadResult read = ReadSheetFile(path);
     return std::to_string(static_cast<int>(read.status)) + " " +
-           std::to_string(state == SheetToLoadOver()) + "\n" + ToUtf8(read.reason);
+           std::to_string(read.content == SheetFileContent{}) + "\n" + ToUtf8(read.reason);
   });
   ASSERT_TRUE(child.exited) << "the reading child died, signal " << child.signal;
   EXPECT_EQ(child.output, std::to_string(static_cast<int>(ReadStatus::Unreadable)) + " 1\n" +

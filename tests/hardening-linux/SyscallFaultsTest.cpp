@@ -94,9 +94,9 @@ TEST_F(Faults, AFolderThatCannotBeSyncedIsReportedWithTheNewFileInPlace) {
   const WriteResult r = Save();
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, reasons::NotDurable(reasons::SystemText(EIO)));
-  SheetState state;
-  ASSERT_TRUE(LoadSheetFile(state, dir / "sheet.123").Ok());
-  EXPECT_EQ(state.sheetMemo, u"新しいメモ");
+  const ReadResult read = ReadSheetFile(dir / "sheet.123");
+  ASSERT_TRUE(read.Ok());
+  EXPECT_EQ(read.content.sheetMemo, u"新しいメモ");
 }
 
 TEST_F(Faults, NoConverterIsReportedAsWhatItIsNotAsADamagedFile) {

@@ -55,9 +55,10 @@ TEST_P(EveryKindOfCharacter, ComesBackFromASavedFileInEveryText) {
   const WriteResult written = WriteSheetFile(dir / "kinds.123", geometry, text, rows);
   ASSERT_TRUE(written.ok) << ToUtf8(written.reason);
 
-  SheetState state;
-  const ReadResult read = LoadSheetFile(state, dir / "kinds.123");
+  const ReadResult read = ReadSheetFile(dir / "kinds.123");
   ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
+  SheetState state;
+  ApplySheetFile(state, read.content);
   EXPECT_EQ(state.sheetMemo, text);
   EXPECT_EQ(state.rows, rows);
 }
@@ -105,9 +106,10 @@ TEST(SheetFileName, WithShellCharactersIsWrittenAndReadAsItself) {
   ASSERT_TRUE(written.ok) << ToUtf8(written.reason);
   EXPECT_EQ(EntriesOf(dir.Path()), std::set<std::string>{name});
 
-  SheetState state;
-  const ReadResult read = LoadSheetFile(state, dir / name);
+  const ReadResult read = ReadSheetFile(dir / name);
   ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
+  SheetState state;
+  ApplySheetFile(state, read.content);
   EXPECT_EQ(state.sheetMemo, u"シート");
   EXPECT_EQ(state.rows, rows);
 }

@@ -235,8 +235,10 @@ TEST_F(PdfPrintTest, CommandLinePrintsASheetFileAsPdf) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
 
+  const ReadResult read = ReadSheetFile(sheet.toStdString());
+  ASSERT_TRUE(read.Ok());
   SheetState state;
-  ASSERT_TRUE(LoadSheetFile(state, sheet.toStdString()).Ok());
+  ApplySheetFile(state, read.content);
   ASSERT_GT(state.rows.Count(), 0);
   EXPECT_EQ(PdfPageCount(out), 1);
   EXPECT_TRUE(test::PdfPageSize(out).contains(u"(A4)"_s));

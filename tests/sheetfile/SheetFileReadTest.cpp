@@ -56,10 +56,10 @@ TEST(ReadSheetFile, ReadsTheNormalSheetInEveryLineEndForm) {
 }
 
 TEST(ReadSheetFile, LoadsAFullTableOf301Rows) {
-  SheetState state = SheetToLoadOver();
-  const ReadResult r = LoadSheetFile(state, Fixture("rows301.123"));
+  ReadResult r = ReadSheetFile(Fixture("rows301.123"));
   ASSERT_TRUE(r.Ok()) << ToUtf8(r.reason);
-  EXPECT_TRUE(r.content.rows.empty()) << "the rows went into the sheet";
+  SheetState state = SheetToLoadOver();
+  ApplySheetFile(state, std::move(r.content));
   ASSERT_EQ(state.rows.Count(), 301);
   EXPECT_EQ(state.rows.Slot(1).memo1, u"行1");
   EXPECT_EQ(state.rows.Slot(301).memo1, u"行301");
