@@ -6,6 +6,7 @@
 #include "core/CodePage.h"
 #include "core/NumberRules.h"
 #include "core/Utf.h"
+#include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
 
 namespace zabuki::sheetcsv {
@@ -149,17 +150,18 @@ std::optional<double> SpreadsheetNumber(std::u16string_view text) {
 }
 
 std::u16string OneWayCharacters(const std::vector<RowRecord>& rows) {
-  std::u16string listed;
-  for (const cp932::OneWay& oneWay : cp932::kOneWayCharacters) {
-    bool found = false;
-    for (const RowRecord& row : rows)
-      found = found || row.memo1.find(oneWay.written) != std::u16string::npos ||
-              row.memo2.find(oneWay.written) != std::u16string::npos;
-    if (!found) continue;
-    if (!listed.empty()) listed += u"、";
-    listed += oneWay.written;
-    listed += u" → ";
-    listed += oneWay.readBack;
+  std::u16string seen, listed;
+  for (const RowRecord& row : rows) {
+    for (const std::u16string* memo : {&row.memo1, &row.memo2}) {
+      for (const char16_t c : *memo) {
+        if (ReadBackAs(c) == c || seen.find(c) != std::u16string::npos) continue;
+        seen += c;
+        if (!listed.empty()) listed += u"、";
+        listed += c;
+        listed += u" → ";
+        listed += ReadBackAs(c);
+      }
+    }
   }
   return listed;
 }

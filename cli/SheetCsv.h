@@ -74,8 +74,8 @@ ImportResult Import(std::string_view bytes, const ImportOptions& options);
 // text is anything else (a percentage, a date, a word).
 std::optional<double> SpreadsheetNumber(std::u16string_view text);
 
-// The characters of the rows that a sheet file keeps as another ("¥" comes back as "\"), each
-// once, as "¥ → \、〜 → ～"; empty when there are none.
+// The characters of the rows that a sheet file keeps as another ("\" comes back as "¥"), each
+// once in the order they first stand, as "\ → ¥、〜 → ～"; empty when there are none.
 std::u16string OneWayCharacters(const std::vector<RowRecord>& rows);
 
 }  // namespace zabuki::sheetcsv

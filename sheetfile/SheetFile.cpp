@@ -162,4 +162,11 @@ WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeomet
   return {false, reasons::OutOfMemoryWriting()};
 }
 
+char16_t ReadBackAs(char16_t c) {
+  if (c == u'\\') return kYenSign;
+  for (const cp932::OneWay& oneWay : cp932::kOneWayCharacters)
+    if (c == oneWay.written) return oneWay.readBack == u'\\' ? kYenSign : oneWay.readBack;
+  return c;
+}
+
 }  // namespace zabuki

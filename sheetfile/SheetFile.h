@@ -21,6 +21,16 @@ namespace zabuki {
 inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;   // one line, without CR LF
 inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;  // the whole file
 
+// Byte 0x5C is the yen sign on a Japanese system, which draws it as ¥, and code page 932 writes
+// both "¥" and "\" as that byte. The reader gives ¥ for it in every text, so that a ¥ typed (the
+// yen key gives U+00A5) comes back as typed, and a "\" comes back as the ¥ a Japanese system
+// has always shown for it. The bytes stay as they are.
+inline constexpr char16_t kYenSign = u'\u00A5';
+
+// What one character of a text is once saved and opened again: itself, or the character the
+// file keeps in its place (¥ for "\", ～ for 〜, …).
+char16_t ReadBackAs(char16_t c);
+
 // What a sheet file holds, parsed whole before anything of the open sheet changes.
 struct SheetFileContent {
   WindowGeometryText geometry;

@@ -185,6 +185,7 @@ void SheetFileParser::EndLine(bool byLineFeed) {
   if (byLineFeed && !crPastLimit_ && !text_.empty() && text_.back() == u'\r') text_.pop_back();
   if (use_ == LineUse::Text && !text_.empty() && text_.back() == u'\r')
     return refuse(reasons::LoneCarriageReturn(lineNumber_));
+  if (use_ == LineUse::Text) std::replace(text_.begin(), text_.end(), u'\\', kYenSign);
   placeLine();
 }
 

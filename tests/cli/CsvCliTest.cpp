@@ -264,13 +264,13 @@ TEST_F(CsvCliTest, FromCsvOptionsSayWhatTheFirstLineIsAndNoteWhatChanges) {
   }
 
   // The characters a sheet file keeps as others are named once, and the file is written.
-  const std::string yen = Raw("yen.csv", "¥500,a〜b,1\n¥,−,2\n").string();
+  const std::string yen = Raw("yen.csv", "¥500,a〜b,1\nC:\\x,−,2\n").string();
   const Outcome noted = Run({"from-csv", yen, out});
   EXPECT_EQ(noted.code, 0);
   EXPECT_EQ(noted.err, out +
                            ": 次の文字はShift_JISでは別の文字と同じバイトになるため、読込むと"
-                           "右の文字になります：¥ → \\、− → －、〜 → ～\n");
-  EXPECT_EQ(Run({"show", "--rows-only", out}).out, "1\t\\500\ta～b\t1\n2\t\\\t－\t2\n");
+                           "右の文字になります：〜 → ～、\\ → ¥、− → －\n");
+  EXPECT_EQ(Run({"show", "--rows-only", out}).out, "1\t¥500\ta～b\t1\n2\tC:¥x\t－\t2\n");
 }
 
 TEST_F(CsvCliTest, CsvGuardsFormulaMemosUnlessRawAndFromCsvUndoesItExactly) {

@@ -459,9 +459,10 @@ TEST(SheetCsv, StopsReadingAtTheFirstRowOrByteTooMany) {
 }
 
 TEST(SheetCsv, NamesTheCharactersASheetFileKeepsAsAnother) {
-  EXPECT_EQ(sheetcsv::OneWayCharacters({{u"¥500", u"a〜b", 1, {}}, {u"¥", u"−", 2, {}}}),
-            u"¥ → \\、− → －、〜 → ～");
-  EXPECT_EQ(sheetcsv::OneWayCharacters({{u"\\500", u"～", 1, {}}}), u"");
+  EXPECT_EQ(sheetcsv::OneWayCharacters({{u"C:\\x", u"a〜b", 1, {}}, {u"\\", u"−〜", 2, {}}}),
+            u"\\ → ¥、〜 → ～、− → －");
+  // A yen sign comes back as typed, and so do the twins themselves.
+  EXPECT_EQ(sheetcsv::OneWayCharacters({{u"¥500", u"～－", 1, {}}}), u"");
   EXPECT_EQ(sheetcsv::OneWayCharacters({}), u"");
 }
 

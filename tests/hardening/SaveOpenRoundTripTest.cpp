@@ -32,7 +32,9 @@ const Kind kKinds[] = {
     {"WaveDash", u"～"},
     {"FullWidthMinus", u"－"},
     {"FullWidthYen", u"￥"},
-    {"Backslash", u"\\"},
+    // Byte 0x5C, which a Japanese system shows as ¥, reads as ¥ (ReadBackAs).
+    {"Backslash", u"C:\\x\\"},
+    {"YenSign", u"¥500"},
     {"FullWidthLatinAndDigits", u"ＡＢＣａｂｃ０１２"},
     {"Symbols", u"【】〒※〆〃々＠＃＄％＆"},
     {"NecSpecials", u"①⑳ⅠⅩ㈱㍻№℡"},
@@ -59,8 +61,22 @@ TEST_P(EveryKindOfCharacter, ComesBackFromASavedFileInEveryText) {
   ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
   SheetState state;
   ApplySheetFile(state, read.content);
-  EXPECT_EQ(state.sheetMemo, text);
-  EXPECT_EQ(state.rows, rows);
+  auto back = [](std::u16string t) {
+    for (char16_t& c : t) c = ReadBackAs(c);
+    return t;
+  };
+  EXPECT_EQ(state.sheetMemo, back(text));
+  std::vector<RowRecord> expected;
+  for (int k = 1; k <= rows.Count(); ++k) {
+    RowRecord r = rows.Slot(k);
+    r.memo1 = back(r.memo1);
+    r.memo2 = back(r.memo2);
+    for (auto& reserved : r.reserved) reserved = back(reserved);
+    expected.push_back(r);
+  }
+  RowTable expectedRows;
+  expectedRows.ReplaceRows(std::move(expected));
+  EXPECT_EQ(state.rows, expectedRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePage932, EveryKindOfCharacter, ::testing::ValuesIn(kKinds),

@@ -130,6 +130,40 @@ std::vector<std::u16string> EveryCodePageCharacter(std::size_t& count) {
   return texts;
 }
 
+// A yen sign, typed with the yen key (U+00A5), is saved as byte 0x5C and comes back as typed; so
+// does a "\" come back as the ¥ that byte is on a Japanese system. The bytes are the same for
+// both and stay so through a second save.
+TEST(WriteSheetFile, AYenSignComesBackAsTypedAndTheBytesStay) {
+  struct Case {
+    std::u16string typed;
+    std::string bytes;
+    std::u16string back;
+  };
+  const Case cases[] = {
+      {u"¥500",
+       "\x5c"
+       "500",
+       u"¥500"},
+      {u"C:\\x", "C:\x5cx", u"C:¥x"},
+      {u"表¥", "\x95\x5c\x5c", u"表¥"},  // 0x5C as a trail byte is part of 表
+      {u"〜", "\x81\x60", u"～"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    ASSERT_TRUE(FormatSheetFile({}, u"", Table({RowRecord{c.typed, u"", 1, {c.typed}}}), bytes).ok);
+    EXPECT_NE(bytes.find("\r\n" + c.bytes + "\r\n"), std::string::npos) << ToUtf8(c.typed);
+    const ReadResult read = ParseSheetFile(bytes);
+    ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
+    ASSERT_EQ(read.content.rows.size(), 1u);
+    EXPECT_EQ(read.content.rows[0].memo1, c.back) << ToUtf8(c.typed);
+    EXPECT_EQ(read.content.rows[0].reserved[0], c.back) << ToUtf8(c.typed);
+    EXPECT_EQ(ReadBackAs(c.typed.back()), c.back.back());
+    std::string again;
+    ASSERT_TRUE(FormatSheetFile({}, u"", Table(read.content.rows), again).ok);
+    EXPECT_EQ(again, bytes) << ToUtf8(c.typed);
+  }
+}
+
 TEST(WriteSheetFile, EveryCharacterOfTheCodePageComesBack) {
   std::size_t count = 0;
   const std::vector<std::u16string> texts = EveryCodePageCharacter(count);
@@ -156,7 +190,12 @@ TEST(WriteSheetFile, EveryCharacterOfTheCodePageComesBack) {
   const ReadResult r = ReadSheetFile(dir / "all.123");
   ASSERT_TRUE(r.Ok()) << ToUtf8(r.reason);
 
-  EXPECT_EQ(r.content.sheetMemo, texts[0]);
+  // Every character comes back as itself but "\", which comes back as the ¥ its byte shows.
+  auto back = [](std::u16string t) {
+    for (char16_t& c : t) c = c == u'\\' ? u'¥' : c;
+    return t;
+  };
+  EXPECT_EQ(r.content.sheetMemo, back(texts[0]));
   EXPECT_EQ(r.content.geometry,
             (WindowGeometryText{FileNumberText(geometry.top), FileNumberText(geometry.left),
                                 FileNumberText(geometry.height), FileNumberText(geometry.width)}));
@@ -165,6 +204,9 @@ TEST(WriteSheetFile, EveryCharacterOfTheCodePageComesBack) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     RowRecord expected = rows[i];
     expected.value = ShownValue(expected.value);
+    expected.memo1 = back(expected.memo1);
+    expected.memo2 = back(expected.memo2);
+    for (auto& reserved : expected.reserved) reserved = back(reserved);
     EXPECT_EQ(r.content.rows[i], expected) << "row " << i + 1;
   }
 }

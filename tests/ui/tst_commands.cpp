@@ -202,6 +202,32 @@ private slots:
     QCOMPARE(w.platform.proposedNames, (QStringList{QString(), u"round trip.123"_s}));
   }
 
+  // The yen key gives U+00A5, which the file keeps as byte 0x5C; it comes back as typed. A "\\"
+  // comes back as the ¥ that byte is on a Japanese system.
+  void aTypedYenSignComesBackAfterSaveAndOpen() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"yen.123"_s);
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeRows({{u"¥500"_s, u"C:\\x"_s, u"500"_s}});
+    w.Field("Text4")->setText(u"¥ memo"_s);
+    w.platform.QueueFileName(path);
+    w.Click("Command5");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains("\r\n\\500\r\nC:\\x\r\n"));
+    QVERIFY(bytes.contains("\r\n\\ memo\r\n"));
+
+    w.platform.QueueFileName(path);
+    w.Click("Command6");
+    QTRY_COMPARE(w.Cell(1, 1), u"¥500"_s);
+    QCOMPARE(w.Cell(1, 2), u"C:¥x"_s);
+    QCOMPARE(w.Field("Text4")->text(), u"¥ memo"_s);
+    QCOMPARE(w.form->Sheet().rows.Slot(1).memo1, std::u16string(u"¥500"));
+    QVERIFY(w.platform.messages.empty());
+  }
+
   void cancelledDialogsChangeNothing() {
     Window w;
     QVERIFY(w.WaitActive());
