@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "core/qt/QtText.h"
+
 namespace zabuki::app {
 namespace {
 
@@ -25,6 +27,12 @@ QString ArgumentText(QStringView raw) {
     rest = rest.mid(1, rest.size() - 2);
   }
   return rest.toString();
+}
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int k = 1; k < argc; ++k) arguments << FromNativeBytes(argv[k]);
+  return arguments;
 }
 
 }  // namespace zabuki::app

@@ -15,8 +15,12 @@ QString JoinedArguments(const QStringList& argumentsAfterProgram);
 // quotes around all the rest is removed, as the shell quotes a path with blanks.
 QString ArgumentText(QStringView rawCommandLine);
 
-// This process's command-line text, by the rule of the system it runs on (SystemPosix.cpp,
-// SystemWin32.cpp).
-QString CommandLineText();
+// The arguments after the program's name with every byte kept (FromNativeBytes): Qt's own list
+// turns a name that is no UTF-8 into another name.
+QStringList ArgumentsOf(int argc, char** argv);
+
+// This process's command-line text, by the rule of the system it runs on (SystemPosix.cpp:
+// argv as the application object has left it; SystemWin32.cpp: the system's own text).
+QString CommandLineText(int argc, char** argv);
 
 }  // namespace zabuki::app

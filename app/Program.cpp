@@ -53,7 +53,7 @@ int RunProgram(int argc, char** argv, const std::function<void(QWidget*)>& watch
   ui::WatchEndRequests(writeCopy);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, writeCopy);
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, writeCopy);
-  if (!form.Load({CommandLineText(), QCoreApplication::applicationDirPath()})) return 1;
+  if (!form.Load({CommandLineText(argc, argv), QCoreApplication::applicationDirPath()})) return 1;
   return QApplication::exec();
 }
 

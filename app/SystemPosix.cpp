@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -8,6 +7,6 @@ namespace zabuki::app {
 
 void PrintToConsole(const char* text) { std::cout << text << std::flush; }
 
-QString CommandLineText() { return JoinedArguments(QCoreApplication::arguments().mid(1)); }
+QString CommandLineText(int argc, char** argv) { return JoinedArguments(ArgumentsOf(argc, argv)); }
 
 }  // namespace zabuki::app

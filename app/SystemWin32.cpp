@@ -17,7 +17,7 @@ void PrintToConsole(const char* text) {
   std::cout << text << std::flush;
 }
 
-QString CommandLineText() {
+QString CommandLineText(int, char**) {
   return ArgumentText(QStringView(reinterpret_cast<const char16_t*>(::GetCommandLineW())));
 }
 

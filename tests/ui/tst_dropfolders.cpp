@@ -9,11 +9,18 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ApplicationSetup.h"
+#include "app/CommandLine.h"
+#include "core/qt/QtText.h"
+#include "sheetfile/SheetFile.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/input/InputHold.h"
 
@@ -150,6 +157,149 @@ private slots:
       QCOMPARE(w.platform.messages[1].title, kCannotOpen);
     }
   }
+
+  // file://localhost/… and file://<this machine>/… are files of this machine; any other host
+  // is not, and is refused as a web address is.
+  void aFileAddressWithAHostIsLocalOnlyForThisMachine_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("no host") << QString() << true;
+    QTest::newRow("localhost") << u"localhost"_s << true;
+    QTest::newRow("LOCALHOST") << u"LOCALHOST"_s << true;
+    QTest::newRow("this machine") << QSysInfo::machineHostName() << true;
+    QTest::newRow("another machine") << u"elsewhere.example"_s << false;
+  }
+
+  void aFileAddressWithAHostIsLocalOnlyForThisMachine() {
+    QFETCH(QString, host);
+    QFETCH(bool, local);
+    if (host.isEmpty() && qstrcmp(QTest::currentDataTag(), "no host") != 0)
+      QSKIP("this machine has no name");
+    QTemporaryDir dir;
+    const QString sheet = dir.filePath(u"家計.123"_s);
+    WriteSheet(sheet, {{u"rent"_s, u"may"_s, 100}});
+    QUrl address = QUrl::fromLocalFile(sheet);
+    address.setHost(host);
+    QCOMPARE(zabuki::LocalPathOf(address, QSysInfo::machineHostName()), local ? sheet : QString());
+
+    Window w;
+    QVERIFY(w.WaitActive());
+    QVERIFY(Drop(w.form.get(), Files({address})));
+    if (local) {
+      QTRY_COMPARE(w.Cell(1, 1), u"rent"_s);
+      QVERIFY(w.platform.messages.empty());
+    } else {
+      QTRY_COMPARE(w.platform.messages.size(), std::size_t{1});
+      QCOMPARE(w.platform.messages[0].text,
+               u"このコンピューターの中にあるファイルだけを読込めます。"_s);
+      QCOMPARE(w.DataRows(), 0);
+    }
+  }
+
+#ifndef _WIN32
+  // A name in Shift_JIS or Latin-1, as old archives bring them, is opened and saved under its
+  // own bytes however it comes: the command line, a drop or the Open dialog. Only the screen
+  // shows U+FFFD in place of the bytes that are no UTF-8.
+  void aNameThatIsNoUtf8OpensAndSavesUnderItsBytes_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("way");  // 0 the command line, 1 a drop, 2 the Open dialog
+    const struct {
+      const char* tag;
+      QByteArray name;
+      QString shown;
+    } names[] = {
+        // 0x89 is no UTF-8; 0xC6 0x8C happens to be (U+018C).
+        {"Shift_JIS", "\x89\xc6\x8c\x76.123", u"\uFFFD\u018Cv.123"_s},
+        {"Latin-1", "caf\xe9 \xe0.123", u"caf\uFFFD \uFFFD.123"_s},
+    };
+    const char* ways[] = {"command line", "drop", "Open dialog"};
+    for (const auto& n : names)
+      for (int way = 0; way < 3; ++way)
+        QTest::addRow("%s, %s", n.tag, ways[way]) << n.name << n.shown << way;
+  }
+
+  void aNameThatIsNoUtf8OpensAndSavesUnderItsBytes() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    QFETCH(int, way);
+    QTemporaryDir dir;
+    const QByteArray bytes = QFile::encodeName(dir.path()) + '/' + name;
+    const std::filesystem::path file(bytes.toStdString());
+    zabuki::RowTable rows;
+    rows.ReplaceRows({zabuki::RowRecord{u"rent", u"may", 100, {}}});
+    QVERIFY(zabuki::WriteSheetFile(file, {1500, 1500, 6360, 6060}, u"", rows).ok);
+    const QString path = zabuki::FromNativeBytes(bytes.toStdString());
+    QCOMPARE(zabuki::ToPath(path), file);
+    QCOMPARE(zabuki::Shown(path), dir.path() + u'/' + shown);
+
+    std::unique_ptr<Window> w;
+    if (way == 0) {
+      QByteArray program("zabuki"), argument(bytes);
+      char* argv[] = {program.data(), argument.data(), nullptr};
+      QCOMPARE(zabuki::app::CommandLineText(2, argv), path);
+      w = std::make_unique<Window>(zabuki::app::CommandLineText(2, argv));
+      QVERIFY(w->loaded);
+    } else {
+      w = std::make_unique<Window>();
+    }
+    QVERIFY(w->WaitActive());
+    if (way == 1) {
+      // As a file manager sends it: the bytes percent-encoded.
+      QVERIFY(Drop(w->form.get(),
+                   Files({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))})));
+    } else if (way == 2) {
+      w->platform.QueueFileName(path);
+      w->Click("Command6");
+    }
+    QTRY_COMPARE(w->Cell(1, 1), u"rent"_s);
+    QVERIFY(w->platform.messages.empty());
+    QCOMPARE(w->form->windowTitle(),
+             u"【ざぶきのすけ】Ver.1.0  "_s + (way == 0 ? dir.path() + u'/' + shown : shown));
+
+    // Saved as proposed, as the system's dialog hands the name back (as it is shown): the same
+    // file, and no other comes to be.
+    w->TypeRows({{u"food"_s, QString(), u"50"_s}});
+    w->platform.QueueFileName(dir.path() + u'/' + shown);
+    w->Click("Command5");
+    QVERIFY(w->platform.messages.empty());
+    const zabuki::ReadResult read = zabuki::ReadSheetFile(file);
+    QVERIFY(read.Ok());
+    QCOMPARE(read.content.rows.size(), std::size_t{2});
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString()))
+      entries.push_back(entry.path().filename().native());
+    QCOMPARE(entries, std::vector<std::string>{name.toStdString()});
+  }
+
+  void fileNameBytesComeBackWhole_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ASCII") << QByteArray("/a b/c.123") << u"/a b/c.123"_s;
+    QTest::newRow("UTF-8") << QByteArray("\xe5\xae\xb6.123") << u"家.123"_s;
+    QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x98\x80") << u"😀"_s;
+    QTest::newRow("overlong") << QByteArray("\xc0\xaf") << u"\uFFFD\uFFFD"_s;
+    QTest::newRow("a surrogate in UTF-8") << QByteArray("\xed\xb2\x80") << u"\uFFFD\uFFFD\uFFFD"_s;
+    QTest::newRow("cut short") << QByteArray("a\xe3\x81") << u"a\uFFFD\uFFFD"_s;
+    QTest::newRow("past U+10FFFF")
+        << QByteArray("\xf4\x90\x80\x80") << u"\uFFFD\uFFFD\uFFFD\uFFFD"_s;
+    QByteArray high;
+    for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
+    QTest::newRow("every high byte") << high << QString(0x80, QChar(u'\uFFFD'));
+  }
+
+  void fileNameBytesComeBackWhole() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    const QString text = zabuki::FromNativeBytes(bytes.toStdString());
+    QCOMPARE(zabuki::ToPath(text).native(), bytes.toStdString());
+    QCOMPARE(zabuki::Shown(text), shown);
+    // And through a file address, as a drop brings it.
+    const QByteArray absolute = bytes.startsWith('/') ? bytes : '/' + bytes;
+    const QUrl address = QUrl::fromEncoded("file://" + absolute.toPercentEncoding("/"));
+    QCOMPARE(zabuki::ToPath(zabuki::LocalPathOf(address, {})).native(), absolute.toStdString());
+  }
+#endif
 
   void onlyFileDragsAreTakenAndNoneWhileInputIsHeld() {
     QTemporaryDir dir;

@@ -33,7 +33,7 @@ bool Finish(const WindowParts& parts, QWidget* dialog, const PrintResult& job,
 }  // namespace
 
 QString ProposedPdfName(std::u16string_view documentTitle) {
-  QString name = Q(documentTitle);
+  QString name = Shown(Q(documentTitle));
   if (name.endsWith(QStringLiteral(".123"))) name.chop(4);
   if (name.isEmpty()) name = Q(texts::kUntitled);
   return name + QStringLiteral(".pdf");
@@ -45,7 +45,7 @@ bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
     parts.platform.ShowMessage(dialog, Q(kNothingToPrint), Q(texts::kAppTitle), kWarningMessage);
     return false;
   }
-  const std::u16string& title = parts.sheet.documentTitle;
+  const std::u16string title = U16(Shown(Q(parts.sheet.documentTitle)));
   const std::u16string& memo = parts.sheet.sheetMemo;
 
   DefaultPrinterResult printed;

@@ -21,7 +21,7 @@ namespace {
 
 // The file's path on the first line, so that a reason is never without its file.
 QString WithPath(const QString& path, std::u16string_view reason) {
-  return QDir::toNativeSeparators(path) + u'\n' + Q(reason);
+  return QDir::toNativeSeparators(Shown(path)) + u'\n' + Q(reason);
 }
 
 void ShowReadFailure(const WindowParts& parts, const QString& path, const ReadResult& read,
@@ -71,7 +71,7 @@ QString Caption(std::u16string_view documentTitle) {
   std::u16string caption(texts::kAppTitle);
   caption += u"  ";
   caption += documentTitle.empty() ? texts::kNewSheet : documentTitle;
-  return Q(caption);
+  return Shown(Q(caption));
 }
 
 void SetUpNewSheet(const WindowParts& parts) {
@@ -96,9 +96,14 @@ void ClearAll(const WindowParts& parts) {
 void Save(const WindowParts& parts) {
   const MainControls& c = parts.controls;
   const QString proposed = NameInFolder(Q(parts.sheet.documentTitle), parts.sheetFolder);
-  const QString path =
+  QString path =
       parts.platform.AskSaveFileName(c.window, proposed, FileKind::Sheet, parts.sheetFolder);
   if (path.isEmpty()) return;
+  // A name that is no UTF-8 reaches the dialog as it is shown; chosen as proposed, it is saved
+  // under the bytes it came with.
+  if (const QString same = QDir(parts.sheetFolder).filePath(proposed);
+      !proposed.isEmpty() && path != same && Shown(path) == Shown(same))
+    path = same;
   const WriteResult written = WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips),
                                              parts.sheet.sheetMemo, parts.sheet.rows);
   if (!written.ok) {

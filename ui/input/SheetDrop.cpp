@@ -2,6 +2,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSysInfo>
 #include <QWidget>
 
 #include "core/Texts.h"
@@ -23,10 +24,12 @@ void DropSheet(const WindowParts& parts, const QList<QUrl>& urls) {
   std::u16string_view refusal;
   if (urls.size() != 1) {
     refusal = kOneFileOnly;
-  } else if (!urls.front().isLocalFile()) {
+  } else if (const QString path = LocalPathOf(urls.front(), QSysInfo::machineHostName());
+             path.isEmpty()) {
+    // A web address, or a file of another machine (file://host/…).
     refusal = kLocalFilesOnly;
   } else {
-    sheet::OpenPath(parts, urls.front().toLocalFile());
+    sheet::OpenPath(parts, path);
     return;
   }
   parts.platform.ShowMessage(parts.controls.window, Q(refusal), Q(texts::kCannotOpenTitle),

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -47,6 +48,14 @@ QString AskFileName(QWidget* owner, QFileDialog::AcceptMode mode, const QString&
   dialog.setDefaultSuffix(pdf ? QStringLiteral("pdf") : QStringLiteral("123"));
   if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
   if (dialog.exec() != QDialog::Accepted) return {};
+  // The address keeps the bytes of a name that is no UTF-8, as the system's own dialog hands
+  // it over; the file list would have replaced them.
+  const QList<QUrl> urls = dialog.selectedUrls();
+  if (!urls.isEmpty()) {
+    if (const QString path = LocalPathOf(urls.front(), QSysInfo::machineHostName());
+        !path.isEmpty())
+      return path;
+  }
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.front();
 }
