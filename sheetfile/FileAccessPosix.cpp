@@ -82,8 +82,10 @@ std::optional<std::u16string> CheckSaveTarget(const std::filesystem::path& reque
   return std::nullopt;
 }
 
+constexpr std::string_view kPrefix = ".zabuki-";  // hidden
+
 std::string TemporaryName(const std::filesystem::path& target) {
-  return TemporaryStem(".zabuki-", target) + std::to_string(::getpid()) + "-" +
+  return TemporaryStemOf(target) + std::to_string(::getpid()) + "-" +
          std::to_string(NextTemporaryNumber()) + ".tmp";
 }
 
@@ -112,7 +114,7 @@ std::optional<bool> HeldBySave(int fd) {
 // of other targets and of other users stay. A run looks through a folder once per target.
 void SweepStaleTemporaries(const std::filesystem::path& folder,
                            const std::filesystem::path& target) {
-  const std::string stem = TemporaryStem(".zabuki-", target);
+  const std::string stem = TemporaryStemOf(target);
   const std::filesystem::path where = folder.empty() ? "." : folder;
   if (!FirstSweepOf(where, stem)) return;
   const auto staleBefore = std::chrono::system_clock::now() -
@@ -146,6 +148,10 @@ std::filesystem::path Resolved(const std::filesystem::path& target) {
 }
 
 }  // namespace
+
+std::string TemporaryStemOf(const std::filesystem::path& target) {
+  return TemporaryStem(kPrefix, target);
+}
 
 std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
                                            const std::function<bool(std::string_view)>& sink) {

@@ -52,7 +52,7 @@ std::wstring Wide(std::string_view ascii) { return std::wstring(ascii.begin(), a
 // here whole; a run looks once per target all the same.
 void SweepStaleTemporaries(const std::filesystem::path& folder,
                            const std::filesystem::path& target) {
-  const std::string stem = TemporaryStem(kPrefix, target);
+  const std::string stem = TemporaryStemOf(target);
   if (!FirstSweepOf(folder, stem)) return;
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
@@ -83,6 +83,10 @@ void SweepStaleTemporaries(const std::filesystem::path& folder,
 }
 
 }  // namespace
+
+std::string TemporaryStemOf(const std::filesystem::path& target) {
+  return TemporaryStem(kPrefix, target);
+}
 
 std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
                                            const std::function<bool(std::string_view)>& sink) {
@@ -119,9 +123,8 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& tar
   Handle file(INVALID_HANDLE_VALUE);
   DWORD error = 0;
   for (int attempt = 0; attempt < 100 && !file.Valid(); ++attempt) {
-    temporary =
-        folder / (Wide(TemporaryStem(kPrefix, target)) + std::to_wstring(GetCurrentProcessId()) +
-                  L"-" + std::to_wstring(NextTemporaryNumber()) + L".tmp");
+    temporary = folder / (Wide(TemporaryStemOf(target)) + std::to_wstring(GetCurrentProcessId()) +
+                          L"-" + std::to_wstring(NextTemporaryNumber()) + L".tmp");
     file.Reset(
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
     error = GetLastError();

@@ -22,6 +22,9 @@ inline constexpr std::chrono::minutes kStaleAfter{5};
 // system allows. The save adds its process id, a counter and ".tmp".
 std::string TemporaryStem(std::string_view prefix, const std::filesystem::path& target);
 
+// The stem of the temporary files of the target on this system.
+std::string TemporaryStemOf(const std::filesystem::path& target);
+
 // A number for the next temporary file of this process.
 unsigned NextTemporaryNumber();
 

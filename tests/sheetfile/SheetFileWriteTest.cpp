@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/CodePage.h"
 #include "core/NumberRules.h"
 #include "core/Utf.h"
+#include "sheetfile/SaveTemporaries.h"
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
 #include "tests/support/Files.h"
@@ -384,6 +387,36 @@ TEST(WriteSheetFile, ReplacesTheFileBehindALinkKeepingLinkAndPermissions) {
   EXPECT_EQ(EntriesOf(dir.Path()), (std::set<std::string>{"link.123", "real.123"}));
 }
 #endif
+
+// What a killed save left is removed by the first save of its target: only once nobody has
+// written to it for some minutes, and (on Windows) not while a save holds it open.
+TEST(WriteSheetFile, SweepsOnlyTheOldLeftoversOfItsTarget) {
+  ScratchFolder dir;
+  const std::filesystem::path target = dir / "sheet.123";
+  const std::string stem = fileaccess::TemporaryStemOf(target);
+  const std::string old = stem + "999999-1.tmp", fresh = stem + "999998-1.tmp",
+                    other = fileaccess::TemporaryStemOf(dir / "other.123") + "999999-1.tmp",
+                    notOurs = stem + "x-1.tmp";
+  for (const std::string& name : {old, fresh, other, notOurs}) WriteBytes(dir / name, "half");
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
+  for (const std::string& name : {old, other, notOurs})
+    std::filesystem::last_write_time(dir / name, longAgo);
+  std::set<std::string> left = {fresh, other, notOurs, "sheet.123"};
+#ifdef _WIN32
+  const std::string held = stem + "999997-1.tmp";
+  WriteBytes(dir / held, "half");
+  std::filesystem::last_write_time(dir / held, longAgo);
+  const HANDLE open = CreateFileW((dir / held).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(open, INVALID_HANDLE_VALUE);
+  left.insert(held);
+#endif
+  ASSERT_TRUE(WriteSheetFile(target, {}, u"", RowTable()).ok);
+  EXPECT_EQ(EntriesOf(dir.Path()), left);
+#ifdef _WIN32
+  CloseHandle(open);
+#endif
+}
 
 TEST(WriteSheetFile, ReplacesAnExistingFileWhole) {
   ScratchFolder dir;
