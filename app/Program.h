@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The zabuki program: "--help" and "--version" answered without a window, otherwise the main
 // window on a new sheet or the file named on the command line, until the window closes.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the program asks of the system it runs on, one file per system (SystemPosix.cpp,
 // SystemWin32.cpp): the console and the command line.

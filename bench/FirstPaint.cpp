@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // zabuki as shipped, with one addition for bench/startup and the memory test: when the window
 // is first painted, the program prints the monotonic clock (nanoseconds) and quits. The shipped
 // program has no such probe.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The grid's share of a sort and of an Open, on the offscreen platform. Not a test: prints the
 // medians of interleaved rounds and the ratios.
 // - the grid update after a sort (the 903 cells rewritten from the table) against the sort

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Timing for the ratio benchmarks: every case is prepared untimed, then run once and timed, in
 // turn with the other cases of the same run, round after round, so that drift of the machine

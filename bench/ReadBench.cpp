@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The sheet file reader against a floor that only reads: a refused file (the signature, then
 // 50 MB of random bytes) against a loop that reads the same file in the same pieces and stops
 // at the first byte that cannot begin a code page 932 line; and the peak memory of reading an

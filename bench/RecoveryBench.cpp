@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The recovery copy of a 300-row sheet against the sheet writer alone, which is its floor: the
 // copy is that writer's file plus a small record beside it. Run by hand:
 // build/bench/zabuki_recovery_bench [rounds].

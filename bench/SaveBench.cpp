@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // A save into a folder of 200,000 files against a save into an empty folder. A save looks for
 // the leftovers of killed saves once per target and run, so only the first save into the big
 // folder pays for its listing. Not a test: prints the figures and the goal.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The worst-case sort of a full sheet against std::stable_sort of the same records by the same
 // key (for the value key, by the stored value: the floor does not pay for the shown value). Not a
 // test: prints the medians and the ratios.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 """What the process benchmarks share: building a floor program beside zabuki, timing processes
 interleaved round after round, and printing medians and ratios against the floor."""
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Runs another program of zabuki, with this process's arguments after the program name, and
 // gives back its exit code. It is looked for in the folder of this executable (a build tree,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // An output stream over a C file that remembers the first write that failed, so that a full
 // disk, a closed descriptor or a broken device is reported instead of lost.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What zabuki-cli takes from and gives to the system: its arguments as UTF-8 whatever the code
 // page (on Windows they are read as wide text), and UTF-8 output on the console.

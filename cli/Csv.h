@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Comma-separated values as RFC 4180 has them, on bytes: any text encoding whose multi-byte
 // characters never use the bytes of the separator, '"', CR or LF (UTF-8 and code page 932 both

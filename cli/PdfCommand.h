@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // zabuki-cli pdf FILE OUT.pdf: the printout of a sheet file as a PDF file on A4, no display needed.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The pdf command of zabuki-cli, which starts this program with its own arguments.
 #include <ostream>
 #include <string>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A sheet's rows as a spreadsheet's CSV and back: three columns ﾒﾓ1, ﾒﾓ2 and 数値, the number as
 // the grid shows it. A sheet file holds one line per text, 301 rows and code page 932 only, so

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What differs between the systems zabuki-cli runs on, one file each (SystemPosix.cpp,
 // SystemWin32.cpp, chosen by CMake): the arguments and the console (see Console.h), the

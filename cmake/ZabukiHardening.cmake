@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 # The hardening a distribution expects of its programs, on every target through zabuki_settings:
 # a canary in every function that holds an array, probed stack growth, guarded indirect jumps
 # and returns, fortified C library calls in the optimised builds, position-independent

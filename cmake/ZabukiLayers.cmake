@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 # Includes name their folder from the project root: #include "core/RowTable.h". A target's include
 # path holds the headers of its own folder and of the targets it links, and no others, so a
 # library cannot include from a layer above it:

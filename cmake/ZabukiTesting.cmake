@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 # One line per test executable:
 #   zabuki_add_test(NAME SOURCES file... [LIBS lib...] [QT] [QTEST] [OWN_MAIN] [TIMEOUT seconds])
 # A GoogleTest executable becomes one ctest test per case (OWN_MAIN: its sources bring main());

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 # Windows resources of an executable: the icon, version information and the application
 # manifest (packaging/windows/).
 #   zabuki_windows_resources(TARGET "description")

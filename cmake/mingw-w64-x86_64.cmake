@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 # Cross-builds for 64-bit Windows with Debian's mingw-w64 (posix threads) and runs the test
 # programs under Wine:
 #   cmake -S . -B build-windows -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \

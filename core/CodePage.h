@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Conversion between UTF-16 and code page 932 (the Japanese ANSI code page). The system's own
 // converter does the work (iconv "CP932" on Linux, the Windows API under _WIN32) under one set

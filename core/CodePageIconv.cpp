@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Code page 932 through glibc's iconv. "CP932" (not "SHIFT_JIS") is the Windows code page: it
 // maps 0x8160 to U+FF5E and keeps half-width katakana in one byte.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // How text becomes a number and a number becomes text, everywhere in the sheet.
 // The decimal point is always "." whatever the locale.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The rows of a sheet: 302 slots numbered 0 to 301, rows in slots 1 to Count().
 // Editing stops at 300 rows; only a sheet file can bring in the 301st.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The undo and redo history of the row commands: whole copies of the sheet as it was, newest
 // last. A copy of the 302-slot table is small next to what a user notices, so each step keeps

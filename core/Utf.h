@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // UTF-16 code points, UTF-8 <-> UTF-16 for the command-line tool and tests, and decimal numbers
 // as UTF-16. Invalid UTF-8 becomes U+FFFD.

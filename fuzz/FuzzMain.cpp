@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The libFuzzer entry of one target; ZABUKI_FUZZ_TARGET names its property in kTargets.
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The printed sheet: a ruled table of memo 1, memo 2 and number under a page header on every page.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The operations the print job needs of a printer, in its character-cell scale: one horizontal
 // unit is 120 twips, one vertical unit 240 twips, origin at the top-left of the printable area.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 # Sourced by scripts/run, scripts/test and the other scripts: installs the Debian packages they
 # need and builds in $BUILD_DIR (default: build/).
 set -euo pipefail

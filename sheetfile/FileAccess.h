@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The few file operations the sheet file needs, on the system's own calls so that every failure
 // comes back with the system's reason. An empty result means success.

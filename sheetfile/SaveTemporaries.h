@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The temporary files of saves, on every system: how they are named, and which a save may
 // take for the leftovers of a save that was killed.

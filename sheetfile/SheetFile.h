@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The sheet file: plain text in code page 932, CR LF after every line, an 11-line head and then
 // 8 lines per row. Nothing here shows UI: every failure comes back as a reason.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Reads a sheet file piece by piece, as it comes off the disk, and decodes each line the sheet
 // takes over as its pieces arrive: no line is ever held as bytes. It stops asking for more once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #include "sheetfile/SheetFileReasons.h"
 
 #include <string>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The reasons a sheet file is refused or cannot be written, as the window and the tool show them.
 // Lines are numbered from 1 as in the file; rows as in the grid.

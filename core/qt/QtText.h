@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Texts between the plain code (std::u16string) and Qt (QString): both are UTF-16, so no
 // conversion happens. For every layer that uses Qt: print/qt, ui, app and their tests.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Inside the Qt texts: how a byte of a file name that is no UTF-8 stands in a QString, and the
 // part of a file address that differs between systems.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 """Writes the seed inputs of the fuzz targets, one folder per target.
 
 Run after changing it: python3 fuzz/corpus/make_seeds.py

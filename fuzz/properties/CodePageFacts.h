@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the code page 932 converter does that a round trip must allow for. Measured over every
 // one- and two-byte sequence and every BMP character.

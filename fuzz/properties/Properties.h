@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Properties checked on one input of raw bytes. Each returns what went wrong, or nothing when the
 // property holds. A crash or a sanitizer report is a finding too, of course.

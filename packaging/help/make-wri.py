@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 """Turns the help text (UTF-8, light markup) into zabuki.wri, a Rich Text document, or into
 zabuki.html, the same help for a desktop that has no program for Rich Text.
 

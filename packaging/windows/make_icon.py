@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 """Writes zabuki.ico from the program's icon (packaging/io.github.zabuki.Zabuki.svg) at the sizes
 Windows asks for, each entry a PNG image drawn by rsvg-convert (Debian: librsvg2-bin).
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the print service tells before a job: whether it answers at all, which printer queues it
 // holds and their defaults. It is asked within a time limit, so that a print service that hangs

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The printer of the print job over a QPainter on a real paged device: a PDF file (QPdfWriter),
 // or the system's printer through QtSystemPrinterDevice. Positions are in the character-cell

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The printer device on the system's printer (QPrinter): it also reads the printer's state and
 // the print service's answer, and a job that stops before its end never reaches the printer.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // zabuki-cli.exe started as Windows starts it, through CreateProcessW: file names that the
 // ANSI code page cannot hold reach it whole, and its output comes back as the same UTF-8 bytes
 // as on Linux (no CR added before LF).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // zabuki-cli's CSV commands and its file reasons, run as the real program.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The strict CSV reader and writer, and the conversion between CSV and a sheet's rows.
 
 #include <gtest/gtest.h>

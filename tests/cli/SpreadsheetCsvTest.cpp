@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // CSV as LibreOffice Calc writes it by default (cell contents as shown), made here from a small
 // spreadsheet, read in UTF-8 and in Shift_JIS.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Standard output that cannot take the bytes: every command that writes there says so and
 // exits 1 instead of ending as if all had gone out.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The converter against the whole of code page 932: every BMP character and every one- and
 // two-byte sequence, compared with one table (tests/data/cp932.txt, from a converter apart
 // from ours). The same test runs on Linux and on Windows, so both save a sheet to the same

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #include <gtest/gtest.h>
 
 #include "core/SelectionFigures.h"

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 """Writes cp932.txt: every one- and two-byte code of code page 932 with its character, as the
 sheet file reads it. The table comes from Python's own cp932 codec, a converter apart from the
 ones the program uses, so the converter test compares them with a third party.

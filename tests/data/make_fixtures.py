@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 """Writes the sheet-file fixtures of this folder as raw code page 932 bytes.
 
 Run once after changing it: python3 tests/data/make_fixtures.py

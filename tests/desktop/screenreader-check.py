@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 """What a screen reader learns from the window over the accessibility bus (AT-SPI).
 
     screenreader-check.py ZABUKI SHEET_FILE

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // A dark desktop theme (GTK's Adwaita dark through Qt's gtk3 platform theme) on a real X11
 // screen: the window keeps dark text on the design's light colours, as read from the screen.
 

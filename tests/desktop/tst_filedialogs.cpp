@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The Open and Save dialogs under the GTK platform theme, as a GNOME desktop would start the
 // program: their captions, the extension on a name typed without one, and nothing left in the
 // user's configuration or in the desktop's recent files but the name as written.

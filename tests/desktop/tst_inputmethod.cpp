@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Typing with a real Japanese input method switched on (ibus with anthy, in hiragana): the memo
 // fields compose as usual, and the number field and the calculator display take the keys as
 // they are, ASCII digits, with one Enter to commit. The keys are real X key events (XTest).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The real program on a real X11 desktop, typed into with xdotool and then ended the hard way:
 // killed, terminated, its display gone. The next start offers the rows back, byte for byte what
 // Save would have written, and a start and close with nothing typed leaves nothing to offer.

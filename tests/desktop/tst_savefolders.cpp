@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The real file dialogs after a start-up load of a path relative to the working folder: the
 // folder the dialog shows and the name it proposes together name the sheet's own place, and
 // accepting them writes the file there, for Save and for the PDF file of a print without a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The window on a Wayland compositor, which tells a client nothing of its place: the measures a
 // sheet file brings in go back unchanged on Save, and a size the user changed goes back grown by
 // as much.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The window's place on a real desktop, where a window manager puts a frame around it: the
 // measures a sheet file brings in come back unchanged on Save, and the window and its dialogs
 // are centred by their outer size, frame included.

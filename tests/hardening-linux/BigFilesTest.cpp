@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Big hostile files, written to disk in pieces and read in a child process that reports its
 // peak memory: each is read by the rules or refused, in memory bounded by the file's size.
 

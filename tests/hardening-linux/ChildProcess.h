@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Running a piece of a test in a forked child: for a size limit, a private mount namespace,
 // another user, or a measure of peak memory.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Paths that are not regular files, for reading and for saving: a named pipe, a folder,
 // devices, links. Each is refused with what it is, nothing blocks (every case runs in a child
 // under an alarm, so a pipe that blocked would fail the case instead of hanging the run), and

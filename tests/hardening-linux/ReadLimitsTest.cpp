@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The limits of a sheet file: a line the reader keeps may be 1 MiB long, the whole file 64 MiB.
 // The reader refuses a file at the first byte past either, naming the line; the writer refuses
 // to write what the reader would refuse. A sparse file of a 1 GiB line is refused in a child

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // A save killed half-way leaves its temporary file beside the target. The first save of that
 // target in a run removes it once nobody has written to it for some minutes; a temporary file
 // of another target, or of a save that still holds its lock, stays. The saves are killed for real:

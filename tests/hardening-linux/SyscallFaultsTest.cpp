@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Results of the system that a save used to ignore: the permissions of the old file that cannot
 // be put on the new one, and a folder that cannot be synced after the rename. This test program
 // puts its own fchmod and fsync in front of the C library's, failing them on request, so the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Saving when the system refuses: a read-only file or folder, a read-only mount, a full file
 // system. Each fault is made real for root too (root ignores permission bits): the immutable
 // flag, mounts in a private mount namespace, an ordinary user in a child. Each save reports the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Every input of the fuzz corpus, fed to the property its fuzz target checks, so that an input
 // that once failed keeps being tried in every ordinary build.
 

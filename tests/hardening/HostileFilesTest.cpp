@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Hostile sheet files read by the rules, and nothing crashes; those that must be refused are in
 // the table of tests/support/RefusedFiles, run by tests/sheetfile. The big ones are in
 // tests/hardening-linux, read in a child process that also gives their peak memory.

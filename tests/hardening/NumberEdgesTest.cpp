@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Numbers at the edges of the double and 32-bit ranges: totals that overflow, column widths
 // beyond 32 bits, and digit strings hundreds of characters long typed into the number field
 // (Text3) or the calculator display (Text5). The program keeps running and shows a clear text.

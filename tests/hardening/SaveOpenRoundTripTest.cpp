@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Save then open gives back the same sheet: every kind of character code page 932 holds, in
 // every text of the file, and a file name full of shell characters.
 

@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 # check-installed.sh ROOT PREFIX ID VERSION SHEET.123 [stripped]: an installed zabuki under
 # ROOT/PREFIX (ROOT empty for a plain prefix) is complete: every file in its place, the programs
 # start from there, the desktop entry and the metainfo validate, the file type works. With

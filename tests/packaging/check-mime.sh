@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 # check-mime.sh PACKAGE.xml SHEET.123: with the file type package in a private MIME database, a
 # sheet file is ours whatever its name, and a Lotus 1-2-3 file named .123 stays Lotus. Without
 # the package the same sheet file is taken for Lotus, which shows the package is what decides.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The zabuki authors
+# SPDX-License-Identifier: MIT
+
 """scripts/license-headers on a small repository of its own: each kind of file gets the lines in
 its own comment form and where its format allows them, a second run changes nothing, data that
 .reuse/dep5 covers keeps its bytes, and what the script cannot head makes it fail.

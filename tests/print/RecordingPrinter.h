@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A printer for tests: records every call, measures "A" as told, and can fail at a given call or
 // once the document has ended.

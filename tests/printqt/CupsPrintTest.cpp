@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Printing for real: the default printer is a cups-pdf queue on a CUPS server of the test's
 // own, and the job has to come out of it as a PDF file with the right pages.
 #include <QBuffer>

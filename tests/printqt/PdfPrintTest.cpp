@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The printout read back from real PDF files: pages, headers, rows and where the text stands.
 #include <QBuffer>
 #include <QDir>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A CUPS server of a test's own: cupsd with its configuration, spool and logs in a temporary
 // folder, listening only on a local socket there. It runs as long as this object lives. Its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #include "print/qt/QtPrinterDevice.h"
 
 #include <QBuffer>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // GoogleTest with a Gui application around the tests: fonts and paint devices need one.
 #include <QGuiApplication>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The reader on bytes built in the test: what it accepts, what it refuses and with which line,
 // and that feeding the file in pieces of any size changes nothing.
 

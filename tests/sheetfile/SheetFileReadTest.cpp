@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Reading real files: the fixtures of tests/data, paths that cannot be read, huge files, and
 // what a load does to the open sheet.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The writer: its exact bytes, the round trip of every character the code page holds, the texts
 // it refuses before writing anything, and faults of the disk that must leave the old file alone.
 

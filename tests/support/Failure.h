@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // How a helper fails the test that called it: the failure is that test's, with the caller's line,
 // and the test program goes on with the next test. GoogleTest and Qt Test programs each link their

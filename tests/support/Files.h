@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Files and folders for tests: names given as UTF-8 whatever the system's code page, reads and
 // writes that fail the calling test when the system refuses, and a scratch folder per test.

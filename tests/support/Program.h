@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Starting a program of the build from a test: the arguments go to it as a list, each whole, with
 // no shell between, and what it wrote comes back byte for byte.

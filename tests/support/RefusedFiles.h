@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Files a load must refuse, each with the reason it must give: the broken fixtures of tests/data,
 // a missing file, a folder, and hostile bytes written by the test. A refusal leaves the open sheet

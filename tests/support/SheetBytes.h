@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // How every sheet file starts, in code page 932 bytes, for tests that write files byte by byte.
 

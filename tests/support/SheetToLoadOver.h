@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The sheet a test loads a file over: every part of it set, so that any change a refused file
 // made would show.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The helpers fail the test that called them, with a message that says what went wrong, and the
 // program goes on; what they do when all is well is what the other tests rest on.
 

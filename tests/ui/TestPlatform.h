@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The platform seam for tests: file dialogs answer from a queue, and every message, beep,
 // document, program and exit is recorded instead of happening. No test reaches a real printer:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A started main window on a test platform, with helpers that drive it the way a user does:
 // keys into fields, clicks on buttons and grid cells. Grid rows are counted as the user sees

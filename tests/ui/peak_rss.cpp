@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // peak_rss [--address-space-mb N] PROGRAM [ARG...]
 // Runs the program as its child, under an address-space limit when one is given, and prints
 //   peak-kb K exit E     or     peak-kb K signal S

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The quick calculator in Frame1 on the real window, driven by keys into Text5 and by its
 // buttons. A case is a script: plain characters are typed into the display, a bracketed name
 // clicks a button ([+] [-] [*] [/] [=] [C] [合計] [平均]) or presses [Enter] or [BS].

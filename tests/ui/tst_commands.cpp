@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Start-up, clear all, quit, Save and Open, help and the system calculator.
 
 #include <QDialog>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The program as the desktop sees it: the id of its desktop entry and the icon it shows, which
 // must be those that are installed.
 

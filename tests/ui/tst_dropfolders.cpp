@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Sheet files dropped on the window, and the folders the file dialogs start in with the names
 // they propose.
 

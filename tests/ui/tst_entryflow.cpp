@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Typing rows in through the entry fields, picking rows from the grid, insert, delete, deselect.
 
 #include <QCheckBox>

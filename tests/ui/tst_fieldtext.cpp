@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Text that reaches an entry field whole instead of key by key: pasted by the context menu,
 // Ctrl+V, Shift+Insert or the middle button, dropped, or committed by an input method. The
 // number field and the calculator display take it only as their key rules allow; the memo

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // What the grid's cells draw: a memo as much of it as the cell shows, however long it is, and a
 // number whole, in a smaller face where it is wide, or as "###" where even that does not fit;
 // never another number. The whole text stays in the row table, the cell pick, the tooltip and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The window for a keyboard user: Tab leaves the grid, Enter and F2 pick the grid's row, a
 // selection grows one row per Shift+arrow in either direction, the arrows move between cells,
 // and Enter presses a focused button.

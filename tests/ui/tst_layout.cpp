@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The window as it stands: controls, memo column widths, focus rules, resizing, accessibility.
 
 #include <QAccessible>

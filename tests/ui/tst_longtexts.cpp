@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Texts and files at the edges of what a sheet file may hold, through the window: long memos
 // open and save back whole, a file past the limits and a path that is no file are refused
 // through 読込み with the sheet kept.

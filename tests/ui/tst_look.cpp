@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // What the window looks like, read from its widgets and from pictures of them: the row numbers,
 // the design colours and a palette of our own, the sizes that follow the texts.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // F_insatsu and the print command on the real window. The default printer is the test
 // platform's: none at all, or a device of fixed measures that keeps what it is given. The PDF
 // file of the no-printer path is written for real and read back with pdftotext.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Qt's own texts and message boxes, through the real platform seam on the offscreen platform,
 // which has no native dialogs: Qt's own file dialog and message box are what the user meets.
 

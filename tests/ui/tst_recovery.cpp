@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The recovery copy of an unsaved sheet in the window: when it is written and removed, what it
 // holds, the question at the next start, and a folder that cannot be written.
 

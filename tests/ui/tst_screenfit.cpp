@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // A window place from a sheet file is kept on the desktop: the rectangle rules over any set of
 // screens, the window itself with measures far beyond any screen, and the memory such a file
 // costs the real program.

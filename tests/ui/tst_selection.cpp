@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The selection figures on the real window: the rows the user selects in the grid, the labels
 // they fill, the current cell they leave, the busy flag and the range that has no first row.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Every command that changes the sheet tells the window's listeners once, after the grid and
 // the figures show the change; a refused or cancelled command tells nothing.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The keyboard shortcuts of the main window's buttons, and Ctrl+C on grid rows.
 
 #include <QApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The sort buttons on the real window: orders, directions, whole rows moving, and no input
 // acted on while a sort lets events run between its passes.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Names with the characters a shell acts on reach the system as they are: sheet files through
 // Save, Open and the command line, the help document as a file URL, programs as a path and an
 // argument list that no shell ever reads.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // Undo and redo in the grid over every row command: the sheet, the sort directions, the title
 // and the grid's current row come back exactly, and the grid shows them.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // The fixture's own guards: the grid check finds each way the grid can drift from the row table,
 // and a wrong control name fails the test instead of ending the test program.
 

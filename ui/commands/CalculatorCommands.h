@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The quick calculator in Frame1: the buttons append to the display Text5, "＝" and Enter
 // evaluate it, "C" empties it. The display's text is its only state.

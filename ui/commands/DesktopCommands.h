@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The two buttons that hand something to the desktop: the help document and the system
 // calculator. Neither waits for what it starts.

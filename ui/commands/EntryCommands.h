@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Typing rows in through Text1, Text2 and Text3, picking a row from the grid, and the deselect,
 // insert and delete buttons. The grid's current row decides what a commit does: a data row is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // "いいよ" in F_insatsu: the sheet on the default printer, or, with no printer to print on, the
 // same printout in a PDF file the user names. The job reads the rows, the document title and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The commands that replace or store the whole sheet: a new sheet at start-up, clear all, Save,
 // Open and the start-up load of a file named on the command line. A load reads the whole file

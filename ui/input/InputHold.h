@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // While one lives, no click, key, wheel or drop reaches any widget of the program: a command that
 // lets events run part-way (the sort, between its passes) is never acted on half done. Input

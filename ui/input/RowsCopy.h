@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Ctrl+C copies the rows selected in the grid as tab-separated lines (memo 1, memo 2, the number
 // as the grid shows it), so that a spreadsheet pastes the same table. A pick moves the focus to

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A file dropped on the window is opened as 読込み opens the file its dialog returns. Anything
 // that carries file addresses is taken wherever it is dropped, the entry fields included (they

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Places a top-level window by its outer rectangle, frame included. A platform that frames
 // windows through a window manager (X11) tells the frame only once the shown window has been

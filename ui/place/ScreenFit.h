@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Where a window's outer rectangle may stand on the desktop: rectangle arithmetic over the
 // screens' available areas (the desktop less its panels), apart from any real screen.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Every measure of the design is in twips (1440 to the inch). This is the one place that turns
 // them into the device-independent pixels Qt places widgets in, by the screen's logical DPI,

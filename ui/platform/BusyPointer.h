@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The hourglass while it lives: from the first step of a long command (a sort, a print job) to
 // its last, however the command ends.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Everything the window asks of the desktop goes through here, so that tests can run every
 // command without a real modal box, file dialog, sound or process.

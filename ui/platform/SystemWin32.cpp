@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 // What the window asks of Windows that Qt does not answer.
 
 #include "ui/commands/DesktopCommands.h"

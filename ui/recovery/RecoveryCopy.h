@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A copy of the unsaved sheet in the user's recovery folder, so that nothing typed is lost when
 // the program ends without a Save: the close box, a logout, a kill, the display gone. The copy

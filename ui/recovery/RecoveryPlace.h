@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the recovery copy needs of the system: the user's folder for it, a lock that shows
 // whether the process that wrote a copy still runs, and a call when the system asks the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A text that would be cut off at the edge of its room in the face it is given is drawn in the
 // same face made smaller, step by step, down to the smallest that is still readable.

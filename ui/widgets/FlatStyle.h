@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The style of every control: Fusion's shapes and metrics, but push buttons drawn flat in their
 // design colour, so that white, grey and default buttons look as different as their colours are.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Grid1 as the rest of the window sees it: header row 0, data rows 1..n and the always-empty new
 // row n + 1, whatever the item view underneath counts from. It mirrors the row table by fixed

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A single-line field whose text comes in only as its key rules allow. It tells the system that
 // it takes no input-method text, so no composition ever starts in it; and a text that arrives

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the entry fields do with a typed character. Keys that type nothing (arrows, Home, Delete,
 // function keys) are no characters and always reach the field.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Draws Grid1's number cells: a number is never elided, for a cut number reads as another one.
 // One that is too wide for its cell is drawn in a smaller face down to the smallest readable

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A fixed-size confirmation dialog: a question in Label1, "いいよ" in Command1 and "やっぱりダメ"
 // in Command2 (reject; also Esc, Enter and the close box). "いいよ" only tells the owner, which

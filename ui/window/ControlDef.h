@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // One row of a window's design table: what a control is, where it stands in twips, how it looks
 // and how it follows the window when the window is resized.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Builds a control from its design row: kind, objectName, caption, place, colours, font, and
 // what a screen reader announces for it.

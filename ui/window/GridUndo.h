@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Undo and redo of the row commands with the focus in the grid: Ctrl+Z, and Ctrl+Shift+Z or
 // Ctrl+Y, also in the grid's context menu. An undo puts back the rows, the sheet memo, the sort

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The rules of the main window that depend on the two memo boxes: the grid's column widths and
 // where the focus goes after each change.

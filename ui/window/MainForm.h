@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Main_form: builds the controls from the design table and wires each one to its handler. The
 // handlers are plain functions over the sheet, the grid adapter and the platform seam.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #include "ui/window/MainFormDesign.h"
 
 namespace zabuki::ui {

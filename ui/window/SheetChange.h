@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The one way a change of the open sheet reaches the window: every command changes the model
 // first and then hands its change here. This mirrors the grid by the step that change needs,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the main window's handlers work on: the one open sheet, the grid that mirrors it, the
 // controls they read and write, and the platform seam.
