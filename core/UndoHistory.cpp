@@ -8,8 +8,13 @@
 namespace zabuki {
 
 SheetSnapshot TakeSnapshot(const SheetState& sheet, int currentRow) {
-  return {sheet.rows,     sheet.sheetMemo,      sheet.documentTitle,
-          sheet.geometry, sheet.sortDirections, currentRow};
+  return {sheet.rows,
+          sheet.sheetMemo,
+          sheet.documentTitle,
+          sheet.geometry,
+          sheet.sortDirections,
+          currentRow,
+          {}};
 }
 
 void PutBack(SheetState& sheet, const SheetSnapshot& snapshot) {

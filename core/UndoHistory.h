@@ -7,6 +7,7 @@
 // the sheet whole instead of the command that changed it.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -17,8 +18,9 @@
 
 namespace zabuki {
 
-// What an undo puts back: everything of the sheet a row command can change, and the grid's
-// current row.
+// What an undo puts back: everything of the sheet a row command can change, the grid's current
+// row, and the data rows whose number cell was still blank: a row typed up to its memo shows no
+// number yet, where a loaded row shows 0.
 struct SheetSnapshot {
   RowTable rows;
   std::u16string sheetMemo;
@@ -26,6 +28,7 @@ struct SheetSnapshot {
   WindowGeometryText geometry;
   std::array<SortDirection, 3> sortDirections{};
   int currentRow = 0;
+  std::bitset<RowTable::kSlots> blankNumbers;  // by data row, from 1
   bool operator==(const SheetSnapshot&) const = default;
 };
 

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // Undo and redo in the grid over every row command: the sheet, the sort directions, the title
-// and the grid's current row come back exactly, and the grid shows them.
+// and the grid's current row come back exactly, and the grid shows them as it did, a number
+// cell left blank by a row typed up to its memo blank again.
 
 #include <QAction>
 #include <QDialog>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/ApplicationSetup.h"
 #include "core/SheetState.h"
@@ -30,18 +33,22 @@ struct Seen {
   std::array<zabuki::SortDirection, 3> directions;
   int currentRow;
   QString memoField, caption;
+  QList<QStringList> grid;  // the cell texts of the data rows
   bool operator==(const Seen&) const = default;
 };
 
 Seen See(const Window& w) {
   const zabuki::SheetState& s = w.form->Sheet();
+  QList<QStringList> grid;
+  for (int k = 1; k <= w.DataRows(); ++k) grid << w.Row(k);
   return {s.rows,
           s.sheetMemo,
           s.documentTitle,
           s.sortDirections,
           w.form->Grid().CurrentRow(),
           w.Field("Text4")->text(),
-          w.form->windowTitle()};
+          w.form->windowTitle(),
+          grid};
 }
 
 QString Describe(const Seen& s) {
@@ -51,11 +58,13 @@ QString Describe(const Seen& s) {
     rows << QString::fromStdU16String(r.memo1) + u'/' + QString::fromStdU16String(r.memo2) + u'/' +
                 QString::number(r.value);
   }
-  return u"rows [%1] memo %2 title %3 current row %4 caption %5"_s
+  QStringList grid;
+  for (const QStringList& row : s.grid) grid << row.join(u'/');
+  return u"rows [%1] memo %2 title %3 current row %4 caption %5 grid [%6]"_s
       .arg(rows.join(u", "_s), QString::fromStdU16String(s.memo),
            QString::fromStdU16String(s.title))
       .arg(s.currentRow)
-      .arg(s.caption);
+      .arg(s.caption, grid.join(u", "_s));
 }
 
 enum class Key { Undo, ShiftRedo, YRedo };
@@ -127,12 +136,32 @@ private slots:
            w.Open(folder + u"/o.123"_s);
          }},
     };
-    for (const Command& command : commands) {
+    // Run after row 4 was typed up to its memo: its number cell is blank.
+    const Command afterHalfRow[] = {
+        {"a number ends a half-typed row", 4, 3,
+         [](Window& w, const QString&) {
+           w.Field("Text3")->clear();
+           w.TypeAndEnter("Text3", u"6"_s);
+         }},
+        {"sort over a half-typed row", 0, 0,
+         [](Window& w, const QString&) { w.Click("Command3"); }},
+        {"行削除 above a half-typed row", 1, 3,
+         [](Window& w, const QString&) { w.Click("Command13"); }},
+    };
+    std::vector<std::pair<const Command*, bool>> cases;
+    for (const Command& command : commands) cases.emplace_back(&command, false);
+    for (const Command& command : afterHalfRow) cases.emplace_back(&command, true);
+    for (const auto& [commandPtr, halfTyped] : cases) {
+      const Command& command = *commandPtr;
       for (const Key redo : {Key::ShiftRedo, Key::YRedo}) {
         QTemporaryDir dir;
         Window w;
         QVERIFY(w.WaitActive());
         w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}, {u"c"_s, u"d"_s, u"7"_s}, {u"e"_s, u"f"_s, u"-1"_s}});
+        if (halfTyped) {
+          w.TypeAndEnter("Text1", u"g"_s);
+          QCOMPARE(w.Row(4), (QStringList{u"4"_s, u"g"_s, QString(), QString()}));
+        }
         w.Type("Text4", u"m"_s);
         w.PickCell(3, 2);  // a current row that no command sets itself
         if (command.pickRow > 0) w.PickCell(command.pickRow, command.pickColumn);
@@ -180,8 +209,8 @@ private slots:
     w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
     w.platform.QueueFileName(dir.filePath(u"s.123"_s));
     w.Click("Command5");
-    Press(w, Key::Undo);  // the number; the row shows its value as a loaded row does
-    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, u"b"_s, u"0"_s}));
+    Press(w, Key::Undo);  // the number; the row shows no number, as before it was typed
+    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, u"b"_s, QString()}));
     // The title Save gave stays: an undo changes rows, not where the sheet was saved.
     QCOMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  s.123"_s);
     Press(w, Key::ShiftRedo);

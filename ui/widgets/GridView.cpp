@@ -242,6 +242,14 @@ std::vector<std::u16string> GridView::NumberTexts() const {
   return texts;
 }
 
+std::bitset<RowTable::kSlots> GridView::BlankNumbers() const {
+  std::bitset<RowTable::kSlots> blank;
+  for (int k = 1; k <= DataRows(); ++k) {
+    if (Text(k, kNumberColumn).isEmpty()) blank.set(static_cast<std::size_t>(k));
+  }
+  return blank;
+}
+
 GridView::Selection GridView::CurrentSelection() const {
   const QItemSelection ranges = table_->selectionModel()->selection();
   if (ranges.isEmpty()) return {currentRow_, currentRow_, selectionEndColumn_};
@@ -360,6 +368,13 @@ void GridView::AddLoadedRows(const RowTable& rows) {
   if (n > 0) NoteChanged(1, n);
   if (currentRow_ >= 1) currentRow_ += n;
   ShowCurrent();
+}
+
+void GridView::BlankNumberCells(const std::bitset<RowTable::kSlots>& rows) {
+  QuietGrid quiet(*this);
+  for (int k = 1; k <= DataRows(); ++k) {
+    if (rows.test(static_cast<std::size_t>(k))) SetCell(k, kNumberColumn, QString());
+  }
 }
 
 void GridView::SetColumnWidths(const std::array<int, kColumnCount>& twips) {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <array>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
   // What the view is given to draw: the text, or as much of it as the cell could show.
   QString ShownText(int row, int column) const;
   std::vector<std::u16string> NumberTexts() const;
+  // The data rows whose number cell is blank, as after a memo appended a row, by row from 1.
+  std::bitset<RowTable::kSlots> BlankNumbers() const;
   Selection CurrentSelection() const;
 
   // How each change of the row table reaches the grid.
@@ -67,6 +70,7 @@ public:
   void RewriteAll(const RowTable& rows);     // after a sort
   void Clear();                              // one removal of row 1 per data row
   void AddLoadedRows(const RowTable& rows);  // into a cleared grid
+  void BlankNumberCells(const std::bitset<RowTable::kSlots>& rows);  // data rows, from 1
 
   void SetColumnWidths(const std::array<int, kColumnCount>& twips);
   int WidthTwips() const;

@@ -13,6 +13,16 @@
 #include "ui/window/SheetChange.h"
 
 namespace zabuki::ui {
+namespace {
+
+// The sheet, and the grid's rows that show no number yet.
+SheetSnapshot Snapshot(const WindowParts& parts) {
+  SheetSnapshot snapshot = TakeSnapshot(parts.sheet, parts.grid.CurrentRow());
+  snapshot.blankNumbers = parts.grid.BlankNumbers();
+  return snapshot;
+}
+
+}  // namespace
 
 GridUndo::GridUndo(std::function<WindowParts()> parts, QTableWidget* table, QObject* parent)
     : QObject(parent),
@@ -38,7 +48,7 @@ GridUndo::GridUndo(std::function<WindowParts()> parts, QTableWidget* table, QObj
 void GridUndo::Reset() {
   const WindowParts parts = parts_();
   history_.Clear();
-  last_ = TakeSnapshot(parts.sheet, parts.grid.CurrentRow());
+  last_ = Snapshot(parts);
   UpdateActions();
 }
 
@@ -55,20 +65,19 @@ void GridUndo::Changed(const SheetChange& change) {
     case ChangeKind::StartupLoad:
     case ChangeKind::Restore:
       // A sheet taken back at start-up, or this history's own step: the sheet as it is now.
-      last_ = TakeSnapshot(parts.sheet, parts.grid.CurrentRow());
+      last_ = Snapshot(parts);
       return;
     default:
       break;
   }
   last_.currentRow = change.rowBefore;
-  history_.Record(std::exchange(last_, TakeSnapshot(parts.sheet, parts.grid.CurrentRow())));
+  history_.Record(std::exchange(last_, Snapshot(parts)));
   UpdateActions();
 }
 
 bool GridUndo::Undo() {
   const WindowParts parts = parts_();
-  std::optional<SheetSnapshot> back =
-      history_.Undo(TakeSnapshot(parts.sheet, parts.grid.CurrentRow()));
+  std::optional<SheetSnapshot> back = history_.Undo(Snapshot(parts));
   if (!back) {
     parts.platform.Beep();
     return false;
@@ -79,8 +88,7 @@ bool GridUndo::Undo() {
 
 bool GridUndo::Redo() {
   const WindowParts parts = parts_();
-  std::optional<SheetSnapshot> again =
-      history_.Redo(TakeSnapshot(parts.sheet, parts.grid.CurrentRow()));
+  std::optional<SheetSnapshot> again = history_.Redo(Snapshot(parts));
   if (!again) {
     parts.platform.Beep();
     return false;
@@ -92,8 +100,9 @@ bool GridUndo::Redo() {
 void GridUndo::PutBackSnapshot(SheetSnapshot snapshot) {
   const WindowParts parts = parts_();
   PutBack(parts.sheet, snapshot);
-  CommitChange(
-      parts, {ChangeKind::Restore, snapshot.currentRow, RowField::Value, parts.grid.CurrentRow()});
+  CommitChange(parts,
+               {ChangeKind::Restore, snapshot.currentRow, RowField::Value, parts.grid.CurrentRow()},
+               snapshot.blankNumbers);
   UpdateActions();
 }
 

@@ -38,7 +38,8 @@ void ReloadGrid(const WindowParts& parts) {
   sheet.busy = false;
 }
 
-void Mirror(const WindowParts& parts, const SheetChange& change) {
+void Mirror(const WindowParts& parts, const SheetChange& change,
+            const std::bitset<RowTable::kSlots>& blankNumbers) {
   const RowTable& rows = parts.sheet.rows;
   GridView& grid = parts.grid;
   const bool number = change.field == RowField::Value;
@@ -91,6 +92,7 @@ void Mirror(const WindowParts& parts, const SheetChange& change) {
       return;
     case ChangeKind::Restore:
       ReloadGrid(parts);
+      grid.BlankNumberCells(blankNumbers);
       if (change.row != grid.CurrentRow()) grid.SetCurrentRow(change.row);
       return;
   }
@@ -104,7 +106,12 @@ bool IsRowCommand(ChangeKind kind) {
 }
 
 void CommitChange(const WindowParts& parts, const SheetChange& change) {
-  Mirror(parts, change);
+  CommitChange(parts, change, {});
+}
+
+void CommitChange(const WindowParts& parts, const SheetChange& change,
+                  const std::bitset<RowTable::kSlots>& blankNumbers) {
+  Mirror(parts, change, blankNumbers);
   emit parts.changes.Changed(change);
 }
 

@@ -8,6 +8,7 @@
 // (the recovery copy, undo, tests). Nothing else changes the grid's rows.
 
 #include <QObject>
+#include <bitset>
 
 #include "core/RowTable.h"
 #include "ui/window/WindowParts.h"
@@ -52,5 +53,8 @@ signals:
 
 // Mirrors, refreshes and tells; the model has already changed.
 void CommitChange(const WindowParts& parts, const SheetChange& change);
+// A Restore whose grid leaves the number cells of these data rows (from 1) blank, as they were.
+void CommitChange(const WindowParts& parts, const SheetChange& change,
+                  const std::bitset<RowTable::kSlots>& blankNumbers);
 
 }  // namespace zabuki::ui
