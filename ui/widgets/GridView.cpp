@@ -370,6 +370,31 @@ void GridView::AddLoadedRows(const RowTable& rows) {
   ShowCurrent();
 }
 
+void GridView::ReplaceRows(const RowTable& rows) {
+  QuietGrid quiet(*this);
+  // Ends as Clear and AddLoadedRows end: every data row shows the table, the current row is on
+  // the header row if it was there and on the new row otherwise, and nothing is highlighted.
+  const int n = rows.Count(), before = DataRows();
+  QAbstractItemModel* model = table_->model();
+  if (before > n) model->removeRows(n, before - n);
+  if (before < n) model->insertRows(before, n - before);
+  texts_.resize(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) {
+    const RowRecord& row = rows.Slot(i);
+    texts_[static_cast<std::size_t>(i - 1)] = {QString::number(i), Q(row.memo1), Q(row.memo2),
+                                               ValueText(row.value)};
+  }
+  pool_.clear();  // no cell points into it any more
+  if (before < n) {
+    const QSignalBlocker batch(model);
+    for (int i = before + 1; i <= n; ++i) PlaceCells(i);
+    BlankRowHeaders(before, n - before);
+  }
+  if (n > 0) NoteChanged(1, n);
+  if (currentRow_ >= 1) currentRow_ = NewRow();
+  ShowCurrent();
+}
+
 void GridView::BlankNumberCells(const std::bitset<RowTable::kSlots>& rows) {
   QuietGrid quiet(*this);
   for (int k = 1; k <= DataRows(); ++k) {

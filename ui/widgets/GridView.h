@@ -70,6 +70,9 @@ public:
   void RewriteAll(const RowTable& rows);     // after a sort
   void Clear();                              // one removal of row 1 per data row
   void AddLoadedRows(const RowTable& rows);  // into a cleared grid
+  // A clear and the loaded rows in one step: the table's cells of the rows both sheets have
+  // stay and show the new texts, and only the difference is added or removed.
+  void ReplaceRows(const RowTable& rows);
   void BlankNumberCells(const std::bitset<RowTable::kSlots>& rows);  // data rows, from 1
 
   void SetColumnWidths(const std::array<int, kColumnCount>& twips);

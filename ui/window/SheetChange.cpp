@@ -30,9 +30,8 @@ void ReloadGrid(const WindowParts& parts) {
   SheetState& sheet = parts.sheet;
   const MainControls& c = parts.controls;
   sheet.busy = true;
-  parts.grid.Clear();
   c.window->setWindowTitle(sheet::Caption(sheet.documentTitle));
-  parts.grid.AddLoadedRows(sheet.rows);
+  parts.grid.ReplaceRows(sheet.rows);
   c.sheetMemoField->setText(Q(sheet.sheetMemo));
   entry::SummaryRefresh(parts);
   sheet.busy = false;
