@@ -6,9 +6,11 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <vector>
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
@@ -19,6 +21,7 @@ using zabuki::ui::ChangeKind;
 using zabuki::ui::SheetChange;
 using zabuki::ui::SheetChanges;
 using zabuki::ui::testing::GridMismatch;
+using zabuki::ui::testing::SampleRow;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteSheet;
 
@@ -206,6 +209,45 @@ private slots:
       if (!heard.isEmpty() && heard.back().kind != ChangeKind::ClearAll) {
         QCOMPARE(heard.back().total, w.LabelText("Label2"));
       }
+    }
+  }
+
+  // An Open keeps the grid's cells of the rows both sheets have: whatever the grid held, it
+  // shows the file's rows alone, on the new row, with nothing highlighted.
+  void anOpenShowsTheFilesRowsWhateverTheGridHeld() {
+    struct OpenCase {
+      int held, inFile;
+      bool sorted, halfTyped;  // the held rows sorted last; a last row typed up to its memo
+    } const cases[] = {
+        {0, 3, false, false}, {3, 0, false, false}, {5, 2, true, false},
+        {2, 5, false, true},  {4, 4, true, true},
+    };
+    for (const OpenCase& c : cases) {
+      QTemporaryDir dir;
+      Window w;
+      QVERIFY(w.WaitActive());
+      QList<QStringList> typed;
+      for (int i = 1; i <= c.held; ++i)
+        typed << QStringList{u"h%1"_s.arg(i), u"g"_s, QString::number(i * 10)};
+      w.TypeRows(typed);
+      if (c.sorted) w.Click("Command1");
+      if (c.halfTyped) w.TypeAndEnter("Text1", u"half"_s);
+      std::vector<SampleRow> rows;
+      for (int i = 1; i <= c.inFile; ++i) rows.push_back({u"f%1"_s.arg(i), u"m"_s, i * 1.5});
+      const QString path = dir.filePath(u"in.123"_s);
+      WriteSheet(path, rows);
+      w.Grid()->selectAll();
+      w.Open(path);
+      const QString what = u"%1 rows held, %2 in the file"_s.arg(c.held).arg(c.inFile);
+      QCOMPARE(w.DataRows(), c.inFile);
+      QVERIFY2(GridMismatch(*w.Grid(), w.form->Sheet().rows).isEmpty(),
+               qPrintable(what + u": "_s + GridMismatch(*w.Grid(), w.form->Sheet().rows)));
+      for (int i = 1; i <= c.inFile; ++i) {
+        QCOMPARE(w.Row(i), (QStringList{QString::number(i), u"f%1"_s.arg(i), u"m"_s,
+                                        QString::number(i * 1.5)}));
+      }
+      QCOMPARE(w.CurrentCell().x(), c.inFile + 1);
+      QVERIFY2(w.Grid()->selectionModel()->selection().isEmpty(), qPrintable(what));
     }
   }
 };
