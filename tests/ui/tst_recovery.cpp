@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -50,6 +51,10 @@ QByteArray SaveBytes(const Window& w) {
   return result.ok ? QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())) : QByteArray();
 }
 
+bool WaitForCopy(const Window& w) {
+  return QTest::qWaitFor([&] { return QFileInfo::exists(w.form->Recovery().OwnCopyPath()); }, 3000);
+}
+
 QStringList FilesIn(const QString& folder) {
   return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
@@ -74,10 +79,6 @@ private:
     }
     return copy;
   }
-  bool WaitForCopy(const Window& w) const {
-    return QTest::qWaitFor([&] { return QFileInfo::exists(w.form->Recovery().OwnCopyPath()); },
-                           3000);
-  }
 
 private slots:
   void initTestCase() { zabuki::app::PrepareApplication(); }
@@ -91,19 +92,28 @@ private slots:
   void aCopyIsWhatSaveWritesAndWaitsASecond() {
     QTemporaryDir user;
     Window w;
+    const RecoveryCopy& recovery = w.form->Recovery();
+    QElapsedTimer since;
+    since.start();
     w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}, {u"c"_s, u"d"_s, u"-7.5"_s}});
     w.Type("Text4", u"memo"_s);
-    const QString copy = w.form->Recovery().OwnCopyPath();
-    QTest::qWait(RecoveryCopy::kDelayMs / 4);
-    QVERIFY2(!QFileInfo::exists(copy), "written only after the delay, not at every key");
+    const QString copy = recovery.OwnCopyPath();
+    QVERIFY2(recovery.WritesTried() == 0 && recovery.WritePending() && !QFileInfo::exists(copy),
+             "written only after the delay, not at every key");
     QVERIFY(WaitForCopy(w));
+    // A timer may run out a little early; a write at a key would come at once.
+    QVERIFY2(since.elapsed() >= RecoveryCopy::kDelayMs * 9 / 10,
+             qPrintable(QString::number(since.elapsed())));
+    QCOMPARE(recovery.WritesTried(), 1);
     QCOMPARE(ReadAll(copy), SaveBytes(w));
 
     // A later change reaches the copy after the delay too.
     w.TypeAndEnter("Text3", u"12"_s);
-    QTest::qWait(RecoveryCopy::kDelayMs / 4);
+    QCOMPARE(recovery.WritesTried(), 1);
+    QVERIFY(recovery.WritePending());
     QVERIFY(ReadAll(copy) != SaveBytes(w));
     QTRY_COMPARE_WITH_TIMEOUT(ReadAll(copy), SaveBytes(w), 3000);
+    QCOMPARE(recovery.WritesTried(), 2);
 
     // Save writes the same bytes to the user's file and leaves no copy.
     const QByteArray before = ReadAll(copy);
@@ -111,7 +121,7 @@ private slots:
     w.Click("Command5");
     QCOMPARE(ReadAll(user.filePath(u"mine.123"_s)), before);
     QVERIFY(!QFileInfo::exists(copy));
-    QTest::qWait(RecoveryCopy::kDelayMs + 200);
+    QVERIFY2(!recovery.WritePending(), "no write is left to come after Save");
     QCOMPARE(Copies(), QString());
     QVERIFY(w.platform.messages.empty());
   }
@@ -123,7 +133,10 @@ private slots:
     const QString copy = w.form->Recovery().OwnCopyPath();
     {
       const zabuki::ui::InputHold hold;
-      QTest::qWait(RecoveryCopy::kDelayMs * 2);
+      const RecoveryCopy& recovery = w.form->Recovery();
+      QTRY_VERIFY_WITH_TIMEOUT(recovery.HeldBack() > 0 || recovery.WritesTried() > 0, 3000);
+      QCOMPARE(recovery.WritesTried(), 0);
+      QVERIFY(recovery.WritePending());
       QVERIFY(!QFileInfo::exists(copy));
     }
     QVERIFY(WaitForCopy(w));
@@ -153,7 +166,7 @@ private slots:
     });
     QTest::newRow("rows then the quit dialog's いいよ") << Run([rows](Window& w, const QString&) {
       rows(w);
-      QTest::qWait(RecoveryCopy::kDelayMs + 300);  // the copy is there by now
+      QVERIFY(WaitForCopy(w));
       QDialog* dialog = w.OpenDialog("Command10", "F_owari");
       QVERIFY(dialog);
       QVERIFY(Window::Answer(dialog, "Command1"));
@@ -161,7 +174,7 @@ private slots:
     });
     QTest::newRow("rows then clear all") << Run([rows](Window& w, const QString&) {
       rows(w);
-      QTest::qWait(RecoveryCopy::kDelayMs + 300);
+      QVERIFY(WaitForCopy(w));
       QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
       QVERIFY(dialog);
       QVERIFY(Window::Answer(dialog, "Command1"));
@@ -172,7 +185,7 @@ private slots:
     });
     QTest::newRow("rows typed and deleted again") << Run([rows](Window& w, const QString&) {
       rows(w);
-      QTest::qWait(RecoveryCopy::kDelayMs + 300);
+      QVERIFY(WaitForCopy(w));
       w.PickCell(1, 3);
       w.Click("Command13");
     });
@@ -186,7 +199,8 @@ private slots:
       QVERIFY(w.WaitActive());
       run(w, user.path());
       if (QTest::currentTestFailed()) return;
-      QTest::qWait(RecoveryCopy::kDelayMs + 300);
+      // A write still waiting for its delay has its say before the close.
+      QTRY_VERIFY_WITH_TIMEOUT(!w.form->Recovery().WritePending(), 3000);
       w.form->close();
     }
     QCOMPARE(Copies(), QString());
@@ -296,8 +310,9 @@ private slots:
     w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
     QTRY_COMPARE_WITH_TIMEOUT(w.platform.messages.size(), std::size_t{1}, 3000);
     QCOMPARE(w.platform.messages[0].title, u"復元用のコピーを書き込めません。"_s);
+    const int tried = w.form->Recovery().WritesTried();
     w.TypeRows({{u"c"_s, u"d"_s, u"6"_s}});
-    QTest::qWait(RecoveryCopy::kDelayMs * 2);
+    QTRY_VERIFY_WITH_TIMEOUT(w.form->Recovery().WritesTried() > tried, 3000);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QCOMPARE(w.DataRows(), 2);
   }

@@ -122,6 +122,7 @@ RecoveryCopy::RecoveryCopy(std::function<WindowParts()> parts, QObject* parent)
   connect(&timer_, &QTimer::timeout, this, [this] {
     // Half way through a sort the rows are in no order anyone chose: the copy waits for its end.
     if (InputHold::Held()) {
+      ++heldBack_;
       timer_.start();
       return;
     }
@@ -201,6 +202,7 @@ void RecoveryCopy::Write(bool tell) {
     RemoveOwnFiles();
     return;
   }
+  ++writesTried_;
   const QString copy = OwnCopyPath();
   if (!lock_) {
     QDir().mkpath(folder_);

@@ -49,6 +49,11 @@ public:
   static QString CopyPath(const QString& folder, const QString& process);
   QString OwnCopyPath() const;
   bool Unsaved() const { return unsaved_; }
+  // What can be watched from outside: a write waiting for its delay, the writes tried (a folder
+  // that cannot be written counts too) and the delays that ran out inside a command.
+  bool WritePending() const { return timer_.isActive(); }
+  int WritesTried() const { return writesTried_; }
+  int HeldBack() const { return heldBack_; }
 
 private:
   void Write(bool tell);
@@ -62,6 +67,8 @@ private:
   QString recorded_;  // what the record beside the copy holds; empty: none written
   bool unsaved_ = false;
   bool told_ = false;
+  int writesTried_ = 0;
+  int heldBack_ = 0;
 };
 
 }  // namespace zabuki::ui
