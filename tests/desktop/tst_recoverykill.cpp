@@ -229,7 +229,15 @@ private slots:
     openbox.setProcessEnvironment(env);
     openbox.start(u"openbox"_s, {u"--sm-disable"_s});
     QVERIFY(openbox.waitForStarted());
-    QTest::qWait(500);
+    // The window manager is there once it has named its check window on the root.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          QProcess xprop;
+          xprop.setProcessEnvironment(env);
+          xprop.start(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s});
+          return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
+        },
+        10000));
 
     QByteArray left;
     {

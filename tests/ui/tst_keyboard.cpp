@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
@@ -203,6 +204,9 @@ private slots:
     w.platform.SetProgramsOnPath({u"kcalc"_s});
     const QList<QPushButton*> buttons = w.form->findChildren<QPushButton*>();
     QCOMPARE(buttons.size(), 21);
+    const std::map<QString, QString> dialogNames{{u"Command4"_s, u"F_gohasan"_s},
+                                                 {u"Command7"_s, u"F_insatsu"_s},
+                                                 {u"Command10"_s, u"F_owari"_s}};
     for (QPushButton* button : buttons) {
       button->setFocus(Qt::TabFocusReason);
       QCOMPARE(Name(QApplication::focusWidget()), button->objectName());
@@ -210,12 +214,18 @@ private slots:
       QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
       QVERIFY2(clicked.count() == 1, qPrintable(button->objectName()));
       // The clear-all, print and quit dialogs open from the event loop; each is answered "no".
-      QTest::qWait(10);
-      if (QDialog* dialog = ShownDialog(w)) {
-        QVERIFY(Window::Answer(dialog, "Command2"));
-        w.form->activateWindow();
-        QVERIFY(w.WaitActive());
+      const auto opens = dialogNames.find(button->objectName());
+      if (opens == dialogNames.end()) {
+        QVERIFY2(!ShownDialog(w), qPrintable(button->objectName()));
+        continue;
       }
+      QDialog* dialog = nullptr;
+      QVERIFY2(QTest::qWaitFor([&] { return (dialog = ShownDialog(w)) != nullptr; }),
+               qPrintable(button->objectName()));
+      QCOMPARE(dialog->objectName(), opens->second);
+      QVERIFY(Window::Answer(dialog, "Command2"));
+      w.form->activateWindow();
+      QVERIFY(w.WaitActive());
     }
     // What the presses did: one file dialog each for 保存 and 読込み, the help message, one
     // calculator, and the displays of the quick calculator.
