@@ -358,11 +358,15 @@ private slots:
     QCOMPARE(table->columnDescription(3), u"数値"_s);
     const QStringList expected = {u"1"_s, u"a"_s, u"b"_s, u"3"_s};
     for (int c = 0; c < 4; ++c) QCOMPARE(table->cellAt(0, c)->text(QAccessible::Name), expected[c]);
-    // The row number once: the hidden row header tells none.
+    // The row number once: the hidden row header tells none. Qt hands header cells out
+    // unregistered: registering one gives it to Qt's cache, which can then delete it.
+    QStringList headerNames;
     for (QAccessibleInterface* header :
          table->cellAt(0, 0)->tableCellInterface()->rowHeaderCells()) {
-      QCOMPARE(header->text(QAccessible::Name), QString());
+      headerNames << header->text(QAccessible::Name);
+      QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
     }
+    for (const QString& name : headerNames) QCOMPARE(name, QString());
     // The caret is in an entry field: no cell claims the focus, the new row's neither.
     QVERIFY(!w.Grid()->hasFocus());
     for (int r = 0; r < table->rowCount(); ++r) {
