@@ -45,9 +45,10 @@ public:
           Bind(string, "ippGetString") && Bind(integer, "ippGetInteger") &&
           Bind(resolution, "ippGetResolution") && Bind(remove, "ippDelete");
   }
-  ~Cups() {
-    if (handle_ != nullptr) dlclose(handle_);
-  }
+  // Never unloaded: libcups keeps data of its own per thread (the last error, the server
+  // name) and the libraries it brings in keep caches; unloading it would strand them, and Qt's
+  // printing loads it again anyway.
+  ~Cups() = default;
   Cups(const Cups&) = delete;
   Cups& operator=(const Cups&) = delete;
 
