@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/ApplicationSetup.h"
+#include "bench/BenchPlatform.h"
 #include "bench/Interleaved.h"
 #include "core/Sort.h"
 #include "core/qt/QtText.h"
@@ -38,30 +39,7 @@ namespace {
 using namespace zabuki;
 using namespace zabuki::ui;
 
-// Answers every open dialog with one path; everything else does nothing.
-class BenchPlatform final : public Platform {
-public:
-  QString path;
-  int messages = 0;
-
-  void ShowMessage(QWidget*, const QString&, const QString&, MessageStyle) override { ++messages; }
-  QString AskOpenFileName(QWidget*, const QString&) override { return path; }
-  QString AskSaveFileName(QWidget*, const QString&, FileKind, const QString&) override {
-    return {};
-  }
-  void Beep() override {}
-  void SetBusy(bool) override {}
-  bool OpenDocument(const QUrl&, std::function<void()>) override { return true; }
-  bool HasProgramForTypes(const QStringList&) override { return true; }
-  QString FindProgram(const QString&) override { return {}; }
-  bool StartProgram(const QString&, const QStringList&) override { return false; }
-  DefaultPrinterResult PrintOnDefaultPrinter(const RowTable&, std::u16string_view,
-                                             std::u16string_view) override {
-    return {};
-  }
-  bool AskRecovery(QWidget*, const QString&) override { return false; }
-  void ExitProcess(int) override {}
-};
+using bench::BenchPlatform;
 
 RowTable FullSheet() {
   std::vector<RowRecord> rows(RowTable::kCapacity);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/ApplicationSetup.h"
+#include "bench/BenchPlatform.h"
 #include "bench/Interleaved.h"
 #include "core/UndoHistory.h"
 #include "core/qt/QtText.h"
@@ -29,28 +30,7 @@ using zabuki::app::PrepareApplication;
 
 namespace {
 
-class BenchPlatform final : public Platform {
-public:
-  QString path;
-  int messages = 0;
-  void ShowMessage(QWidget*, const QString&, const QString&, MessageStyle) override { ++messages; }
-  QString AskOpenFileName(QWidget*, const QString&) override { return path; }
-  QString AskSaveFileName(QWidget*, const QString&, FileKind, const QString&) override {
-    return {};
-  }
-  void Beep() override {}
-  void SetBusy(bool) override {}
-  bool OpenDocument(const QUrl&, std::function<void()>) override { return true; }
-  bool HasProgramForTypes(const QStringList&) override { return true; }
-  QString FindProgram(const QString&) override { return {}; }
-  bool StartProgram(const QString&, const QStringList&) override { return false; }
-  DefaultPrinterResult PrintOnDefaultPrinter(const RowTable&, std::u16string_view,
-                                             std::u16string_view) override {
-    return {};
-  }
-  bool AskRecovery(QWidget*, const QString&) override { return false; }
-  void ExitProcess(int) override {}
-};
+using bench::BenchPlatform;
 
 RowTable Rows(int n) {
   std::vector<RowRecord> rows(static_cast<std::size_t>(n));
