@@ -2,11 +2,16 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The window benchmarks' platform: every open dialog is answered with one path, messages are
-// counted, and everything else does nothing.
+// What the window benchmarks share: a platform that answers every open dialog with one path,
+// counts messages and does nothing else, and the sheet they load.
 
 #include <QString>
+#include <cstddef>
+#include <string>
+#include <vector>
 
+#include "core/RowTable.h"
+#include "core/qt/QtText.h"
 #include "ui/platform/Platform.h"
 
 namespace zabuki::bench {
@@ -36,5 +41,19 @@ public:
   bool AskRecovery(QWidget*, const QString&) override { return false; }
   void ExitProcess(int) override {}
 };
+
+// n rows of numbered memos and values, as the window benchmarks load them.
+inline RowTable NumberedRows(std::size_t n) {
+  std::vector<RowRecord> rows(n);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::u16string number = U16(QString::number(i).rightJustified(4, u'0'));
+    rows[i].memo1 = u"品目" + number;
+    rows[i].memo2 = u"メモ" + number;
+    rows[i].value = static_cast<double>(i) * 12.5;
+  }
+  RowTable t;
+  t.ReplaceRows(std::move(rows));
+  return t;
+}
 
 }  // namespace zabuki::bench

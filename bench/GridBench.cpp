@@ -41,18 +41,7 @@ using namespace zabuki::ui;
 
 using bench::BenchPlatform;
 
-RowTable FullSheet() {
-  std::vector<RowRecord> rows(RowTable::kCapacity);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::u16string number = U16(QString::number(i).rightJustified(4, u'0'));
-    rows[i].memo1 = u"品目" + number;
-    rows[i].memo2 = u"メモ" + number;
-    rows[i].value = static_cast<double>(i) * 12.5;
-  }
-  RowTable t;
-  t.ReplaceRows(std::move(rows));
-  return t;
-}
+RowTable FullSheet() { return bench::NumberedRows(RowTable::kCapacity); }
 
 // Ten short rows; with longMemo, row 5's memo 1 is the longest text a sheet file may hold.
 RowTable TenRows(bool longMemo) {

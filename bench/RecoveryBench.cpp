@@ -32,18 +32,7 @@ namespace {
 
 using bench::BenchPlatform;
 
-RowTable Rows(int n) {
-  std::vector<RowRecord> rows(static_cast<std::size_t>(n));
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::u16string number = U16(QString::number(i).rightJustified(4, u'0'));
-    rows[i].memo1 = u"品目" + number;
-    rows[i].memo2 = u"メモ" + number;
-    rows[i].value = static_cast<double>(i) * 12.5;
-  }
-  RowTable t;
-  t.ReplaceRows(std::move(rows));
-  return t;
-}
+RowTable Rows(int n) { return bench::NumberedRows(static_cast<std::size_t>(n)); }
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 // sheet file brings in go back unchanged on Save, and a size the user changed goes back grown by
 // as much.
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,17 +16,11 @@
 using namespace Qt::StringLiterals;
 using zabuki::WindowGeometry;
 using zabuki::ui::Twips;
+using zabuki::ui::testing::MeasureLines;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteSheet;
 
 namespace {
-
-// Lines 2 to 5 of a sheet file: top, left, height and width as written.
-QList<QByteArray> MeasureLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().split('\n').mid(1, 4);
-}
 
 QByteArray Line(double measure) { return ' ' + QByteArray::number(measure) + " \r"; }
 

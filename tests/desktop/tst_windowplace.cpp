@@ -6,7 +6,6 @@
 // are centred by their outer size, frame included.
 
 #include <QDialog>
-#include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,17 +18,11 @@
 using namespace Qt::StringLiterals;
 using zabuki::WindowGeometry;
 using zabuki::ui::Twips;
+using zabuki::ui::testing::MeasureLines;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteSheet;
 
 namespace {
-
-// Lines 2 to 5 of a sheet file: top, left, height and width as written.
-QList<QByteArray> MeasureLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll().split('\n').mid(1, 4);
-}
 
 bool FrameKnown(const QWidget* window) { return window->frameGeometry().size() != window->size(); }
 

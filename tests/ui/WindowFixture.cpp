@@ -77,6 +77,12 @@ QString GridMismatch(const QTableWidget& grid, const RowTable& rows) {
   return {};
 }
 
+QList<QByteArray> MeasureLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().split('\n').mid(1, 4);
+}
+
 void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
                 const WindowGeometry& geometry, const QString& sheetMemo, Where where) {
   std::vector<RowRecord> records;

@@ -51,6 +51,9 @@ void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
                 const WindowGeometry& geometry = {1500, 1500, 6360, 6060},
                 const QString& sheetMemo = {}, Where where = Where::current());
 void WriteBytes(const QString& path, const QByteArray& bytes, Where where = Where::current());
+// Lines 2 to 5 of a sheet file: top, left, height and width as written; none when it cannot
+// be read.
+QList<QByteArray> MeasureLines(const QString& path);
 QByteArray Bytes(std::string_view bytes);
 
 // Waits until the event loop has run everything queued on it so far (a dialog that opens from
