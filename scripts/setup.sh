@@ -42,6 +42,12 @@ PACKAGE_CHECK_PACKAGES=(
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine locales googletest
 )
+# Qt for Windows built from Debian's own source (scripts/build-qt-windows): Debian's host tools
+# of the same version, and dpkg-source to unpack the source package with its patches.
+QT_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix cmake ninja-build perl qt6-base-dev qt6-base-dev-tools dpkg-dev
+  xz-utils
+)
 
 # ensure_packages PKG...: installs those of PKG that are missing, showing apt's progress. Once
 # a list has been found complete, the check is skipped until dpkg's database changes.
