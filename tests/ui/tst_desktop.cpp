@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "app/ApplicationSetup.h"
-#include "ui/window/MainFormDesign.h"
+#include "ui/design/MainFormDesign.h"
 
 using namespace Qt::StringLiterals;
 

@@ -14,7 +14,7 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/window/SheetChange.h"
+#include "ui/sheet/SheetChange.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::ChangeKind;

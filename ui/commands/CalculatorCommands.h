@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 namespace zabuki::ui::calculator {
 

@@ -10,9 +10,9 @@
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
 #include "ui/platform/Platform.h"
+#include "ui/sheet/SheetChange.h"
 #include "ui/widgets/GridView.h"
 #include "ui/widgets/KeyRules.h"
-#include "ui/window/SheetChange.h"
 
 namespace zabuki::ui::entry {
 namespace {

@@ -7,7 +7,7 @@
 // changed, the header row or the new row gets a row appended.
 
 #include "core/RowTable.h"
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 namespace zabuki::ui::entry {
 

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 namespace zabuki::ui::selection {
 

@@ -16,8 +16,8 @@
 #include "sheetfile/SheetFile.h"
 #include "ui/place/WindowPlacement.h"
 #include "ui/platform/Platform.h"
+#include "ui/sheet/SheetChange.h"
 #include "ui/widgets/GridView.h"
-#include "ui/window/SheetChange.h"
 
 namespace zabuki::ui::sheet {
 namespace {

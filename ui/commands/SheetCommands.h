@@ -9,7 +9,7 @@
 #include <QString>
 #include <string_view>
 
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 namespace zabuki::ui::sheet {
 

@@ -6,8 +6,8 @@
 #include "core/Sort.h"
 #include "ui/input/InputHold.h"
 #include "ui/platform/BusyPointer.h"
+#include "ui/sheet/SheetChange.h"
 #include "ui/widgets/GridView.h"
-#include "ui/window/SheetChange.h"
 
 namespace zabuki::ui::sort {
 

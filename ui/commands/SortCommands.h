@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/SheetState.h"
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 namespace zabuki::ui::sort {
 

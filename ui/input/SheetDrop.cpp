@@ -12,7 +12,7 @@
 #include "core/qt/QtText.h"
 #include "ui/commands/SheetCommands.h"
 #include "ui/platform/Platform.h"
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 namespace zabuki::ui {
 namespace {

@@ -19,8 +19,8 @@
 
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
+#include "ui/design/ConfirmDialog.h"
 #include "ui/place/Twips.h"
-#include "ui/window/ConfirmDialog.h"
 
 namespace zabuki::ui {
 namespace {

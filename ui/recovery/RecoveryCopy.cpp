@@ -20,8 +20,8 @@
 #include "ui/place/WindowPlacement.h"
 #include "ui/platform/Platform.h"
 #include "ui/recovery/RecoveryPlace.h"
+#include "ui/sheet/SheetChange.h"
 #include "ui/widgets/GridView.h"
-#include "ui/window/SheetChange.h"
 
 namespace zabuki::ui {
 namespace {

@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 namespace zabuki::ui {
 

@@ -14,9 +14,9 @@
 #include "core/NumberRules.h"
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
+#include "ui/sheet/LayoutRules.h"
 #include "ui/widgets/NumberCellDelegate.h"
 #include "ui/widgets/RowNumberDelegate.h"
-#include "ui/window/LayoutRules.h"
 
 namespace zabuki::ui {
 

@@ -9,8 +9,8 @@
 
 #include "core/SheetState.h"
 #include "ui/platform/Platform.h"
+#include "ui/sheet/SheetChange.h"
 #include "ui/widgets/GridView.h"
-#include "ui/window/SheetChange.h"
 
 namespace zabuki::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "core/UndoHistory.h"
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 class QAction;
 class QTableWidget;

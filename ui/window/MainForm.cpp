@@ -21,6 +21,9 @@
 #include "ui/commands/SelectionCommands.h"
 #include "ui/commands/SheetCommands.h"
 #include "ui/commands/SortCommands.h"
+#include "ui/design/ConfirmDialog.h"
+#include "ui/design/ControlFactory.h"
+#include "ui/design/MainFormDesign.h"
 #include "ui/input/EnterPressesButtons.h"
 #include "ui/input/RowsCopy.h"
 #include "ui/input/SheetDrop.h"
@@ -28,15 +31,12 @@
 #include "ui/place/WindowPlacement.h"
 #include "ui/platform/Platform.h"
 #include "ui/recovery/RecoveryCopy.h"
+#include "ui/sheet/LayoutRules.h"
+#include "ui/sheet/SheetChange.h"
 #include "ui/widgets/GridView.h"
 #include "ui/widgets/KeyRuledField.h"
 #include "ui/widgets/KeyRules.h"
-#include "ui/window/ConfirmDialog.h"
-#include "ui/window/ControlFactory.h"
 #include "ui/window/GridUndo.h"
-#include "ui/window/LayoutRules.h"
-#include "ui/window/MainFormDesign.h"
-#include "ui/window/SheetChange.h"
 
 namespace zabuki::ui {
 

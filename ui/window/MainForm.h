@@ -13,7 +13,7 @@
 
 #include "core/SheetState.h"
 #include "ui/place/Twips.h"
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 class QDialog;
 

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "ui/place/Twips.h"
-#include "ui/window/LayoutRules.h"
+#include "ui/sheet/LayoutRules.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
-#include "ui/window/MainFormDesign.h"
+#include "ui/design/MainFormDesign.h"
 
 namespace zabuki::ui {
 namespace {

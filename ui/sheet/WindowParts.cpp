@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 #include <QApplication>
 #include <QCheckBox>

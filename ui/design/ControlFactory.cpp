@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
-#include "ui/window/ControlFactory.h"
+#include "ui/design/ControlFactory.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "ui/window/ControlDef.h"
+#include "ui/design/ControlDef.h"
 
 class QWidget;
 

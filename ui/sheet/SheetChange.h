@@ -11,7 +11,7 @@
 #include <bitset>
 
 #include "core/RowTable.h"
-#include "ui/window/WindowParts.h"
+#include "ui/sheet/WindowParts.h"
 
 namespace zabuki::ui {
 

@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
-#include "ui/window/ConfirmDialog.h"
+#include "ui/design/ConfirmDialog.h"
 
 #include <QPushButton>
 
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
+#include "ui/design/ControlFactory.h"
 #include "ui/place/WindowPlacement.h"
-#include "ui/window/ControlFactory.h"
 
 namespace zabuki::ui {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/window/ControlDef.h"
+#include "ui/design/ControlDef.h"
 
 namespace zabuki::ui {
 

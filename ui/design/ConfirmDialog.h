@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/window/ControlDef.h"
+#include "ui/design/ControlDef.h"
 
 namespace zabuki::ui {
 

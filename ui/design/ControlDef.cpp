@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
-#include "ui/window/ControlDef.h"
+#include "ui/design/ControlDef.h"
 
 namespace zabuki::ui {
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
-#include "ui/window/LayoutRules.h"
+#include "ui/sheet/LayoutRules.h"
 
 #include "core/NumberRules.h"
 

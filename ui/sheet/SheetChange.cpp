@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
-#include "ui/window/SheetChange.h"
+#include "ui/sheet/SheetChange.h"
 
 #include <QLabel>
 #include <QLineEdit>
