@@ -31,6 +31,7 @@
 #include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "ui/platform/Platform.h"
+#include "ui/sheet/LayoutRules.h"
 #include "ui/widgets/GridView.h"
 #include "ui/window/MainForm.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   table.resize(420, 320);
   GridView grid(&table, Twips());
   grid.SetUp();
+  grid.SetColumnWidths(MemoColumnWidths(grid.WidthTwips(), true, true));
   grid.AddLoadedRows(ascending);
   table.show();
   bool showsAscending = true;

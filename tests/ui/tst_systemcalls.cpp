@@ -26,6 +26,7 @@
 #include "tests/ui/WindowFixture.h"
 #include "ui/commands/DesktopCommands.h"
 #include "ui/platform/QtPlatform.h"
+#include "ui/platform/System.h"
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::testing::kAppTitle;
@@ -159,7 +160,7 @@ private slots:
       Window w;
       QVERIFY(w.WaitActive());
       // The system's own calculator: calc.exe on Windows, the last resort (xcalc) elsewhere.
-      const QString calculator = zabuki::ui::desktop::CalculatorCandidates().constLast();
+      const QString calculator = zabuki::ui::CalculatorCandidates().constLast();
       w.platform.SetProgramsOnPath({calculator});
       w.Click("Command9");
       QCOMPARE(w.platform.startedPrograms.size(), std::size_t{1});

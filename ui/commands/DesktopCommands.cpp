@@ -9,6 +9,7 @@
 
 #include "core/qt/QtText.h"
 #include "ui/platform/Platform.h"
+#include "ui/platform/System.h"
 
 namespace zabuki::ui::desktop {
 

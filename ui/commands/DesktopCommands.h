@@ -35,10 +35,6 @@ QString ProgramFolder(const QString& executableFolder);
 // folder), then, on Linux, the data folder of the prefix the program is installed in.
 QStringList HelpFolders(const QString& programFolder);
 
-// The programs tried, in order; the first one found is started. One list a system
-// (ui/platform/SystemPosix.cpp, SystemWin32.cpp).
-QStringList CalculatorCandidates();
-
 // zabuki.wri, or its web page where the desktop names no program for the document's types.
 void OpenHelp(const WindowParts& parts, const QString& programFolder);
 void StartSystemCalculator(const WindowParts& parts);

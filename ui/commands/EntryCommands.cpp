@@ -11,6 +11,7 @@
 #include "core/qt/QtText.h"
 #include "ui/platform/Platform.h"
 #include "ui/sheet/SheetChange.h"
+#include "ui/sheet/WindowRefresh.h"
 #include "ui/widgets/GridView.h"
 #include "ui/widgets/KeyRules.h"
 
@@ -67,8 +68,6 @@ bool CommitNumber(const WindowParts& parts) {
 }
 
 }  // namespace
-
-void Focus(const MainControls& controls, EntryField field) { controls.Field(field)->setFocus(); }
 
 bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch) {
   if (MemoKeyAction(ch) != KeyAction::Commit) return false;
@@ -139,16 +138,6 @@ void DeleteRow(const WindowParts& parts) {
     return;
   }
   CommitChange(parts, {ChangeKind::Delete, k, RowField::Value, k});
-}
-
-void SummaryRefresh(const WindowParts& parts) {
-  const MainControls& c = parts.controls;
-  const RowTable& rows = parts.sheet.rows;
-  c.ShowFigures(Q(texts::kAllSelected), Q(TotalText(rows)), Q(AverageText(rows)));
-  parts.grid.SetCurrentRow(parts.grid.NewRow());
-  c.memo1Field->clear();
-  c.memo2Field->clear();
-  c.numberField->clear();
 }
 
 }  // namespace zabuki::ui::entry

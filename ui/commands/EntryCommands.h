@@ -19,10 +19,4 @@ void CellPick(const WindowParts& parts);
 void InsertRow(const WindowParts& parts);
 void DeleteRow(const WindowParts& parts);
 
-// The whole-sheet figures, the new row current and the entry fields emptied: the end of every
-// command that changes or reorders rows, and the deselect button.
-void SummaryRefresh(const WindowParts& parts);
-
-void Focus(const MainControls& controls, EntryField field);
-
 }  // namespace zabuki::ui::entry

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSysInfo>
 #include <QWidget>
 
 #include "core/SheetState.h"
@@ -17,10 +18,15 @@
 #include "ui/place/WindowPlacement.h"
 #include "ui/platform/Platform.h"
 #include "ui/sheet/SheetChange.h"
+#include "ui/sheet/WindowRefresh.h"
 #include "ui/widgets/GridView.h"
 
 namespace zabuki::ui::sheet {
 namespace {
+
+constexpr std::u16string_view kOneFileOnly = u"ファイルは一つずつ落として下さい。";
+constexpr std::u16string_view kLocalFilesOnly =
+    u"このコンピューターの中にあるファイルだけを読込めます。";
 
 // The file's path on the first line, so that a reason is never without its file.
 QString WithPath(const QString& path, std::u16string_view reason) {
@@ -68,13 +74,6 @@ QString NameInFolder(const QString& name, const QString& folder) {
   const bool same =
       QDir::cleanPath(dir.absoluteFilePath(path)) == QDir::cleanPath(dir.absoluteFilePath(bare));
   return same ? name : bare;
-}
-
-QString Caption(std::u16string_view documentTitle) {
-  std::u16string caption(texts::kAppTitle);
-  caption += u"  ";
-  caption += documentTitle.empty() ? texts::kNewSheet : documentTitle;
-  return Shown(Q(caption));
 }
 
 void SetUpNewSheet(const WindowParts& parts) {
@@ -132,6 +131,22 @@ void OpenPath(const WindowParts& parts, const QString& path) {
     return;
   }
   TakeOver(parts, path, std::move(read.content), U16(QFileInfo(path).fileName()), false);
+}
+
+void DropSheet(const WindowParts& parts, const QList<QUrl>& urls) {
+  std::u16string_view refusal;
+  if (urls.size() != 1) {
+    refusal = kOneFileOnly;
+  } else if (const QString path = LocalPathOf(urls.front(), QSysInfo::machineHostName());
+             path.isEmpty()) {
+    // A web address, or a file of another machine (file://host/…).
+    refusal = kLocalFilesOnly;
+  } else {
+    OpenPath(parts, path);
+    return;
+  }
+  parts.platform.ShowMessage(parts.controls.window, Q(refusal), Q(texts::kCannotOpenTitle),
+                             kWarningMessage);
 }
 
 StartupOutcome StartupLoad(const WindowParts& parts, const QString& path) {

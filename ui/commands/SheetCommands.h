@@ -6,7 +6,9 @@
 // Open and the start-up load of a file named on the command line. A load reads the whole file
 // first; a file that is refused or cannot be read leaves rows, title and caption untouched.
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 #include <string_view>
 
 #include "ui/sheet/WindowParts.h"
@@ -14,9 +16,6 @@
 namespace zabuki::ui::sheet {
 
 inline constexpr std::u16string_view kCannotSaveTitle = u"データを保存できません。";
-
-// "【ざぶきのすけ】Ver.1.0", two blanks and the document title, or "新規データ" for none.
-QString Caption(std::u16string_view documentTitle);
 
 // The name a save dialog that starts in folder is to propose for a file named name: the name
 // as it is where it still names that file there (a bare name, an absolute path), otherwise
@@ -33,6 +32,9 @@ void Save(const WindowParts& parts);
 void Open(const WindowParts& parts);
 // The Open command's load of a path chosen some other way (a file dropped on the window).
 void OpenPath(const WindowParts& parts, const QString& path);
+// A drop on the window: one local file is opened by OpenPath. Several files or an address that
+// is no local file: a short message, and nothing changes.
+void DropSheet(const WindowParts& parts, const QList<QUrl>& urls);
 
 enum class StartupOutcome {
   Loaded,    // the window is shown at the file's place and size

@@ -2,9 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// A file dropped on the window is opened as 読込み opens the file its dialog returns. Anything
-// that carries file addresses is taken wherever it is dropped, the entry fields included (they
-// would otherwise type the address in); a drag of plain text still goes into a field.
+// A file dropped on the window is opened as 読込み opens the file its dialog returns
+// (sheet::DropSheet). Anything that carries file addresses is taken wherever it is dropped, the
+// entry fields included (they would otherwise type the address in); a drag of plain text still
+// goes into a field.
 
 #include <QList>
 #include <QObject>
@@ -14,12 +15,6 @@
 class QWidget;
 
 namespace zabuki::ui {
-
-struct WindowParts;
-
-// One local file: the Open command's load of it. Several files or an address that is no local
-// file: a short message, and nothing changes.
-void DropSheet(const WindowParts& parts, const QList<QUrl>& urls);
 
 class SheetDrop final : public QObject {
 public:

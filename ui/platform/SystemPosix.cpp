@@ -3,9 +3,9 @@
 
 // What the window asks of a Unix desktop that Qt does not answer.
 
-#include "ui/commands/DesktopCommands.h"
+#include "ui/platform/System.h"
 
-namespace zabuki::ui::desktop {
+namespace zabuki::ui {
 
 QStringList CalculatorCandidates() {
   return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
@@ -13,4 +13,4 @@ QStringList CalculatorCandidates() {
           QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
 }
 
-}  // namespace zabuki::ui::desktop
+}  // namespace zabuki::ui

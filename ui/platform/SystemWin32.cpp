@@ -3,10 +3,10 @@
 
 // What the window asks of Windows that Qt does not answer.
 
-#include "ui/commands/DesktopCommands.h"
+#include "ui/platform/System.h"
 
-namespace zabuki::ui::desktop {
+namespace zabuki::ui {
 
 QStringList CalculatorCandidates() { return {QStringLiteral("calc.exe")}; }
 
-}  // namespace zabuki::ui::desktop
+}  // namespace zabuki::ui

@@ -10,8 +10,7 @@
 #include "core/SheetState.h"
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
-#include "ui/commands/EntryCommands.h"
-#include "ui/commands/SheetCommands.h"
+#include "ui/sheet/WindowRefresh.h"
 #include "ui/widgets/GridView.h"
 
 namespace zabuki::ui {
@@ -30,10 +29,10 @@ void ReloadGrid(const WindowParts& parts) {
   SheetState& sheet = parts.sheet;
   const MainControls& c = parts.controls;
   sheet.busy = true;
-  c.window->setWindowTitle(sheet::Caption(sheet.documentTitle));
+  c.window->setWindowTitle(Caption(sheet.documentTitle));
   parts.grid.ReplaceRows(sheet.rows);
   c.sheetMemoField->setText(Q(sheet.sheetMemo));
-  entry::SummaryRefresh(parts);
+  SummaryRefresh(parts);
   sheet.busy = false;
 }
 
@@ -48,33 +47,33 @@ void Mirror(const WindowParts& parts, const SheetChange& change,
       // A memo starts the row and the number field comes next on the same row; a number ends
       // the row.
       if (number) {
-        entry::SummaryRefresh(parts);
+        SummaryRefresh(parts);
       } else {
         grid.SetCurrentRow(change.row);
       }
       return;
     case ChangeKind::SetField:
       grid.MirrorSetField(rows, change.row, change.field);
-      if (number) entry::SummaryRefresh(parts);
+      if (number) SummaryRefresh(parts);
       return;
     case ChangeKind::Insert:
       grid.MirrorInsert(rows, change.row);
-      entry::SummaryRefresh(parts);
+      SummaryRefresh(parts);
       return;
     case ChangeKind::Delete:
       grid.MirrorDelete(rows, change.row);
-      entry::SummaryRefresh(parts);
+      SummaryRefresh(parts);
       return;
     case ChangeKind::Sort:
       grid.RewriteAll(rows);
-      entry::SummaryRefresh(parts);
+      SummaryRefresh(parts);
       return;
     case ChangeKind::ClearAll:
       // No current row and no summary refresh: the figures stay empty until the next command.
       parts.sheet.busy = true;
       grid.Clear();
       parts.sheet.busy = false;
-      parts.controls.window->setWindowTitle(sheet::Caption({}));
+      parts.controls.window->setWindowTitle(Caption({}));
       EmptyFieldsAndFigures(parts.controls);
       return;
     case ChangeKind::Open:
@@ -87,7 +86,7 @@ void Mirror(const WindowParts& parts, const SheetChange& change,
     case ChangeKind::SheetMemo:
       return;
     case ChangeKind::Save:
-      parts.controls.window->setWindowTitle(sheet::Caption(parts.sheet.documentTitle));
+      parts.controls.window->setWindowTitle(Caption(parts.sheet.documentTitle));
       return;
     case ChangeKind::Restore:
       ReloadGrid(parts);

@@ -14,7 +14,6 @@
 #include "core/NumberRules.h"
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
-#include "ui/sheet/LayoutRules.h"
 #include "ui/widgets/NumberCellDelegate.h"
 #include "ui/widgets/RowNumberDelegate.h"
 
@@ -187,7 +186,6 @@ void GridView::SetUp() {
   table_->setItemDelegateForColumn(kNumberColumn, new NumberCellDelegate(table_));
   // Tab and Shift+Tab go on to the next and the previous control, as from any other control.
   table_->setTabKeyNavigation(false);
-  SetColumnWidths(MemoColumnWidths(WidthTwips(), true, true));
 
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &GridView::OnCurrentChanged);

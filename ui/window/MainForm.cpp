@@ -33,6 +33,7 @@
 #include "ui/recovery/RecoveryCopy.h"
 #include "ui/sheet/LayoutRules.h"
 #include "ui/sheet/SheetChange.h"
+#include "ui/sheet/WindowRefresh.h"
 #include "ui/widgets/GridView.h"
 #include "ui/widgets/KeyRuledField.h"
 #include "ui/widgets/KeyRules.h"
@@ -59,7 +60,7 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
   connect(changes_, &SheetChanges::Changed, undo_, &GridUndo::Changed);
   new RowsCopy(*grid_, table, {controls_.memo1Field, controls_.memo2Field, controls_.numberField},
                this);
-  new SheetDrop(this, [this](const QList<QUrl>& urls) { DropSheet(Parts(), urls); });
+  new SheetDrop(this, [this](const QList<QUrl>& urls) { sheet::DropSheet(Parts(), urls); });
 }
 
 MainForm::~MainForm() = default;
@@ -153,7 +154,7 @@ void MainForm::WireControls() {
   OnClick("Command8", [this] { desktop::OpenHelp(Parts(), programFolder_); });
   OnClick("Command9", [this] { desktop::StartSystemCalculator(Parts()); });
   OnClick("Command10", [this] { OpenQuit(); });
-  OnClick("Command11", [this] { entry::SummaryRefresh(Parts()); });
+  OnClick("Command11", [this] { SummaryRefresh(Parts()); });
   OnClick("Command12", [this] { entry::InsertRow(Parts()); });
   OnClick("Command13", [this] { entry::DeleteRow(Parts()); });
 
@@ -172,6 +173,7 @@ bool MainForm::Load(const Startup& startup) {
   CentreOnScreen(this);
   programFolder_ = desktop::ProgramFolder(startup.executableFolder);
   grid_->SetUp();
+  grid_->SetColumnWidths(MemoColumnWidths(grid_->WidthTwips(), true, true));
   if (startup.commandLine.isEmpty()) {
     sheet::SetUpNewSheet(Parts());
     show();
@@ -245,7 +247,7 @@ void MainForm::LayoutPass() {
   }
   controls_.memo1Field->setVisible(controls_.Memo1Shown());
   ApplyColumnWidths();
-  entry::Focus(controls_, FirstShownField(controls_.Memo1Shown(), controls_.Memo2Shown()));
+  Focus(controls_, FirstShownField(controls_.Memo1Shown(), controls_.Memo2Shown()));
 }
 
 void MainForm::MemoSwitch(int memo) {
@@ -255,8 +257,7 @@ void MainForm::MemoSwitch(int memo) {
     controls_.memo2Field->setVisible(controls_.Memo2Shown());
   }
   ApplyColumnWidths();
-  entry::Focus(controls_,
-               FocusAfterMemoSwitch(memo, controls_.Memo1Shown(), controls_.Memo2Shown()));
+  Focus(controls_, FocusAfterMemoSwitch(memo, controls_.Memo1Shown(), controls_.Memo2Shown()));
 }
 
 void MainForm::ApplyColumnWidths() {

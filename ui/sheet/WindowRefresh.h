@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// What the window shows around the grid after a change of the sheet: the caption, the
+// whole-sheet figures and the entry field that takes the focus. The commands and the change
+// point both need them.
+
+#include <QString>
+#include <string_view>
+
+#include "ui/sheet/WindowParts.h"
+
+namespace zabuki::ui {
+
+// "【ざぶきのすけ】Ver.1.0", two blanks and the document title, or "新規データ" for none.
+QString Caption(std::u16string_view documentTitle);
+
+// The whole-sheet figures, the new row current and the entry fields emptied: the end of every
+// command that changes or reorders rows, and the deselect button.
+void SummaryRefresh(const WindowParts& parts);
+
+void Focus(const MainControls& controls, EntryField field);
+
+}  // namespace zabuki::ui
