@@ -6,8 +6,8 @@
 # library cannot include from a layer above it:
 #   zabuki_include_root(TARGET [FOLDER])   FOLDER: relative to this CMakeLists, default "."
 # <build>/include/TARGET/<folder from the project root>/X.h links to each header of the folder
-# and of its subfolders (ui/window/X.h), except those of a subfolder with a CMakeLists.txt of its
-# own, which is a library of its own (print/qt).
+# and of its subfolders, except those of a subfolder with a CMakeLists.txt of its own, which is
+# a library of its own (print/qt, ui/window).
 function(zabuki_include_root target)
   set(source ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARGC GREATER 1)
