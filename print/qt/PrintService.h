@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,11 @@ struct PrintServiceAnswer {
 
 // Asks the system's print service for its queues, waiting no longer than limit in all.
 PrintServiceAnswer AskPrintService(std::chrono::milliseconds limit);
+
+// Right after a job has been handed to the system's printer on this thread: the print service's
+// reason when it refused the job (not accepting jobs, gone, not allowed), which Qt does not read.
+// Nothing when it took the job or there is no answer to read.
+std::optional<QString> JobRefusal();
 
 // The second line of the message for printers without a default one: how to choose it here.
 std::u16string_view ChooseDefaultPrinterHint();

@@ -173,6 +173,26 @@ PrintServiceAnswer AskPrintService(std::chrono::milliseconds limit) {
   return answer;
 }
 
+std::optional<QString> JobRefusal() {
+  // Qt hands the finished document to CUPS on this thread and does not read the answer; a
+  // queue that refuses the job would lose it unseen. libcups is asked only here: Qt's CUPS
+  // support has it loaded already when the job went to CUPS, and without it there is no answer
+  // to read.
+  void* cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (cups == nullptr) return std::nullopt;
+  using LastError = decltype(&cupsLastError);
+  using LastErrorString = decltype(&cupsLastErrorString);
+  auto lastError = reinterpret_cast<LastError>(dlsym(cups, "cupsLastError"));
+  auto lastErrorString = reinterpret_cast<LastErrorString>(dlsym(cups, "cupsLastErrorString"));
+  std::optional<QString> refusal;
+  if (lastError != nullptr && lastErrorString != nullptr &&
+      lastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    refusal = QString::fromLocal8Bit(lastErrorString());
+  }
+  dlclose(cups);
+  return refusal;
+}
+
 std::u16string_view ChooseDefaultPrinterHint() {
   return u"デスクトップのプリンターの設定か、端末の「lpoptions -d プリンター名」で、"
          u"通常使うプリンターを決めて下さい。";
@@ -182,6 +202,8 @@ std::u16string_view ChooseDefaultPrinterHint() {
 
 // Built without CUPS: Qt's printer calls answer for themselves.
 PrintServiceAnswer AskPrintService(std::chrono::milliseconds) { return {}; }
+
+std::optional<QString> JobRefusal() { return std::nullopt; }
 
 std::u16string_view ChooseDefaultPrinterHint() {
   return u"システムのプリンターの設定で、通常使うプリンターを決めて下さい。";

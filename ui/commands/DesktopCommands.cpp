@@ -20,14 +20,6 @@ QString ProgramFolder(const QString& executableFolder) {
   return executableFolder + u'/';
 }
 
-QStringList HelpFolders(const QString& programFolder) {
-  QStringList folders{programFolder};
-#ifdef ZABUKI_HELP_FROM_PROGRAM
-  folders.append(QDir::cleanPath(programFolder + QStringLiteral(ZABUKI_HELP_FROM_PROGRAM)) + u'/');
-#endif
-  return folders;
-}
-
 void OpenHelp(const WindowParts& parts, const QString& programFolder) {
   QString path;
   for (const QString& folder : HelpFolders(programFolder)) {

@@ -31,10 +31,6 @@ inline constexpr std::u16string_view kCalculatorTitle = u"上等な電卓";
 // The folder of the executable, ending in exactly one separator.
 QString ProgramFolder(const QString& executableFolder);
 
-// Where the help document is looked for, in order: beside the program (a build tree, a Windows
-// folder), then, on Linux, the data folder of the prefix the program is installed in.
-QStringList HelpFolders(const QString& programFolder);
-
 // zabuki.wri, or its web page where the desktop names no program for the document's types.
 void OpenHelp(const WindowParts& parts, const QString& programFolder);
 void StartSystemCalculator(const WindowParts& parts);

@@ -4,7 +4,6 @@
 #include "ui/platform/QtPlatform.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include "core/qt/QtText.h"
 #include "ui/design/ConfirmDialog.h"
 #include "ui/place/Twips.h"
+#include "ui/platform/System.h"
 
 namespace zabuki::ui {
 namespace {
@@ -34,11 +34,7 @@ QString AskFileName(QWidget* owner, QFileDialog::AcceptMode mode, const QString&
     QSettings::setPath(format, QSettings::UserScope, history.path());
   }
   QFileDialog dialog(owner);
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-  // The desktop's own dialog (GTK's) shows no caption of ours, never adds the extension and
-  // records the name without it in the desktop's recent files: Qt's dialog does all three right.
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-#endif
+  SetUpFileDialog(dialog);
   const bool save = mode == QFileDialog::AcceptSave;
   dialog.setWindowTitle(save ? QStringLiteral("名前を付けて保存") : QStringLiteral("開く"));
   if (!folder.isEmpty()) dialog.setDirectory(folder);
@@ -115,62 +111,11 @@ void QtPlatform::SetBusy(bool busy) {
 }
 
 bool QtPlatform::OpenDocument(const QUrl& document, std::function<void()> refusedLater) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-  // Qt starts xdg-open detached and never hears that no program took the document. Run it
-  // ourselves and listen for its exit code from the event loop instead: 0 once a program has
-  // it, another code when there is none for the type. The process is not parented: a viewer
-  // that xdg-open still waits for when zabuki ends is left running, not killed.
-  const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-  if (opener.isEmpty()) return false;
-  auto* process = new QProcess;
-  // What xdg-open and a text browser it falls back to print is not for the user's terminal.
-  process->setStandardInputFile(QProcess::nullDevice());
-  process->setStandardOutputFile(QProcess::nullDevice());
-  process->setStandardErrorFile(QProcess::nullDevice());
-  QObject::connect(process, &QProcess::finished, process,
-                   [process, refusedLater](int code, QProcess::ExitStatus status) {
-                     if ((status != QProcess::NormalExit || code != 0) && refusedLater) {
-                       refusedLater();
-                     }
-                     process->deleteLater();
-                   });
-  QObject::connect(process, &QProcess::errorOccurred, process,
-                   [process, refusedLater](QProcess::ProcessError error) {
-                     if (error != QProcess::FailedToStart) return;
-                     if (refusedLater) refusedLater();
-                     process->deleteLater();
-                   });
-  process->start(opener, {document.isLocalFile() ? document.toLocalFile() : document.toString()});
-  return true;
-#else
-  (void)refusedLater;
-  return QDesktopServices::openUrl(document);
-#endif
+  return ui::OpenDocument(document, std::move(refusedLater));
 }
 
 bool QtPlatform::HasProgramForTypes(const QStringList& mimeTypes) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-  // xdg-mime names the desktop's default program for a type, and prints nothing when there is
-  // none. A desktop without xdg-mime cannot tell.
-  const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-  if (query.isEmpty()) return true;
-  for (const QString& type : mimeTypes) {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!process.waitForFinished(3000)) {
-      process.kill();
-      process.waitForFinished(1000);
-      return true;
-    }
-    if (!process.readAllStandardOutput().trimmed().isEmpty()) return true;
-  }
-  return false;
-#else
-  (void)mimeTypes;
-  return true;
-#endif
+  return ui::HasProgramForTypes(mimeTypes);
 }
 
 QString QtPlatform::FindProgram(const QString& name) {
