@@ -7,12 +7,10 @@
 #include <QFont>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 #include <QTranslator>
 
-#include "ApplicationIconSvg.h"
+#include "ApplicationIconPng.h"
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
 #include "print/PrintJob.h"
@@ -23,17 +21,13 @@ namespace {
 
 constexpr double kDesignPointSize = 11.25;
 
-// The installed icon, drawn at the sizes a window manager asks for most.
+// The installed icon at the sizes a window manager asks for most: PNG images the build draws
+// from it (app/CMakeLists.txt), so that no picture is drawn and no Qt Svg is needed at start-up.
 QIcon ApplicationIcon() {
-  QSvgRenderer svg(QByteArray::fromRawData(kApplicationIconSvg, sizeof kApplicationIconSvg - 1));
   QIcon icon;
-  for (int size : {16, 24, 32, 48, 64}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    svg.render(&painter);
-    painter.end();
-    icon.addPixmap(pixmap);
+  for (const IconPng& png : kIconPngs) {
+    QPixmap pixmap;
+    if (pixmap.loadFromData(png.data, static_cast<uint>(png.length), "PNG")) icon.addPixmap(pixmap);
   }
   return icon;
 }

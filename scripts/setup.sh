@@ -17,7 +17,7 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 # What building and running the programs needs.
 RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config python3
-  qt6-base-dev qt6-svg-dev libgl-dev libcups2-dev
+  qt6-base-dev libgl-dev libcups2-dev librsvg2-bin
   fonts-ipafont-gothic fonts-ipafont-mincho
   qt6-translations-l10n xdg-utils
 )
