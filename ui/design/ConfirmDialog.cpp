@@ -8,6 +8,7 @@
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
 #include "ui/design/ControlFactory.h"
+#include "ui/design/ControlNames.h"
 #include "ui/place/WindowPlacement.h"
 
 namespace zabuki::ui {
@@ -19,41 +20,41 @@ constexpr std::uint32_t kBlue = 0x0000FF;
 
 // clang-format off
 constexpr ControlDef kGohasan[] = {
-    {"Label1", K::Label, u"現在のデータをすべて破棄して、初期状態にします。よろしいですか？",
+    {names::kQuestionLabel, K::Label, u"現在のデータをすべて破棄して、初期状態にします。よろしいですか？",
      {240, 240, 4995, 495}, R::Fixed, 0xFFFF00, kBlue, kWrapped},
-    {"Command1", K::Button, u"いいよ", {780, 1020, 1515, 495}},
-    {"Command2", K::Button, u"やっぱりダメ", {3120, 1020, 1515, 495}, R::Fixed, 0xFFFF80},
+    {names::kYesButton, K::Button, u"いいよ", {780, 1020, 1515, 495}},
+    {names::kNoButton, K::Button, u"やっぱりダメ", {3120, 1020, 1515, 495}, R::Fixed, 0xFFFF80},
 };
 
 constexpr ControlDef kOwari[] = {
-    {"Label1", K::Label, u"【ざぶきのすけ】を終了してよろしいですか？", {480, 240, 4140, 225},
+    {names::kQuestionLabel, K::Label, u"【ざぶきのすけ】を終了してよろしいですか？", {480, 240, 4140, 225},
      R::Fixed, 0x00FFFF, kBlue, kSizedToText},
-    {"Command1", K::Button, u"いいよ", {600, 840, 1575, 495}},
-    {"Command2", K::Button, u"やっぱりダメ", {2880, 840, 1575, 495}},
+    {names::kYesButton, K::Button, u"いいよ", {600, 840, 1575, 495}},
+    {names::kNoButton, K::Button, u"やっぱりダメ", {2880, 840, 1575, 495}},
 };
 
 constexpr ControlDef kInsatsu[] = {
-    {"Label1", K::Label, u"プリンターの準備はよろしいですか？", {720, 300, 3450, 225},
+    {names::kQuestionLabel, K::Label, u"プリンターの準備はよろしいですか？", {720, 300, 3450, 225},
      R::Fixed, kBlue, 0xFFFF00, kSizedToText},
-    {"Command1", K::Button, u"いいよ", {600, 960, 1635, 495}},
-    {"Command2", K::Button, u"やっぱりダメ", {2700, 960, 1635, 495}},
+    {names::kYesButton, K::Button, u"いいよ", {600, 960, 1635, 495}},
+    {names::kNoButton, K::Button, u"やっぱりダメ", {2700, 960, 1635, 495}},
 };
 
 // The question at a start after a sheet was left unsaved; Label1 gets its text when it opens.
 constexpr ControlDef kFukugen[] = {
-    {"Label1", K::Label, u"", {240, 240, 4995, 735}, R::Fixed, 0xFFFF00, kBlue, kWrapped},
-    {"Command1", K::Button, u"はい", {780, 1260, 1515, 495}},
-    {"Command2", K::Button, u"いいえ", {3120, 1260, 1515, 495}, R::Fixed, 0xFFFF80},
+    {names::kQuestionLabel, K::Label, u"", {240, 240, 4995, 735}, R::Fixed, 0xFFFF00, kBlue, kWrapped},
+    {names::kYesButton, K::Button, u"はい", {780, 1260, 1515, 495}},
+    {names::kNoButton, K::Button, u"いいえ", {3120, 1260, 1515, 495}, R::Fixed, 0xFFFF80},
 };
 
 // clang-format on
 
-constexpr DialogDesign kGohasanDesign{"F_gohasan", 5430, 1725, 0xFFFF00, kGohasan};
-constexpr DialogDesign kOwariDesign{"F_owari", 5055, 1545, 0x00FFFF, kOwari};
-constexpr DialogDesign kFukugenDesign{"F_fukugen", 5430, 1965, 0xFFFF00, kFukugen};
+constexpr DialogDesign kGohasanDesign{names::kClearAllDialog, 5430, 1725, 0xFFFF00, kGohasan};
+constexpr DialogDesign kOwariDesign{names::kQuitDialog, 5055, 1545, 0x00FFFF, kOwari};
+constexpr DialogDesign kFukugenDesign{names::kRecoveryDialog, 5430, 1965, 0xFFFF00, kFukugen};
 // Its 5010 x 1620 is taken as the client area, like the other two: as an outer size it would
 // leave the buttons (down to 1455) under the bottom frame.
-constexpr DialogDesign kInsatsuDesign{"F_insatsu", 5010, 1620, kBlue, kInsatsu, u"  印刷"};
+constexpr DialogDesign kInsatsuDesign{names::kPrintDialog, 5010, 1620, kBlue, kInsatsu, u"  印刷"};
 
 }  // namespace
 
@@ -72,8 +73,8 @@ ConfirmDialog::ConfirmDialog(const DialogDesign& design, QWidget* owner, const T
   SetBackground(this, design.background);
   for (const ControlDef& def : design.controls) CreateControl(def, this, twips);
 
-  auto* yes = findChild<QPushButton*>(QStringLiteral("Command1"));
-  auto* no = findChild<QPushButton*>(QStringLiteral("Command2"));
+  auto* yes = findChild<QPushButton*>(QString::fromLatin1(names::kYesButton));
+  auto* no = findChild<QPushButton*>(QString::fromLatin1(names::kNoButton));
   connect(yes, &QPushButton::clicked, this, &ConfirmDialog::YesClicked);
   connect(no, &QPushButton::clicked, this, &QDialog::reject);
   // Enter answers "やっぱりダメ", so that a stray key never clears, quits or prints.

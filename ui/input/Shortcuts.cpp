@@ -8,6 +8,8 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "ui/design/ControlNames.h"
+
 namespace zabuki::ui {
 
 void InstallShortcuts(QWidget* window) {
@@ -16,11 +18,11 @@ void InstallShortcuts(QWidget* window) {
     QKeySequence keys;
     const char* button;
   } table[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_S), "Command5"},   // 保存
-      {QKeySequence(Qt::CTRL | Qt::Key_O), "Command6"},   // 読込み
-      {QKeySequence(Qt::CTRL | Qt::Key_P), "Command7"},   // 印刷
-      {QKeySequence(Qt::CTRL | Qt::Key_Q), "Command10"},  // 終了する
-      {QKeySequence(Qt::Key_F1), "Command8"},             // ヘルプ
+      {QKeySequence(Qt::CTRL | Qt::Key_S), names::kSaveButton},   // 保存
+      {QKeySequence(Qt::CTRL | Qt::Key_O), names::kOpenButton},   // 読込み
+      {QKeySequence(Qt::CTRL | Qt::Key_P), names::kPrintButton},  // 印刷
+      {QKeySequence(Qt::CTRL | Qt::Key_Q), names::kQuitButton},   // 終了する
+      {QKeySequence(Qt::Key_F1), names::kHelpButton},             // ヘルプ
   };
   for (const auto& [keys, name] : table) {
     auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));

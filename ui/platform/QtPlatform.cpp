@@ -19,6 +19,7 @@
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
 #include "ui/design/ConfirmDialog.h"
+#include "ui/design/ControlNames.h"
 #include "ui/place/Twips.h"
 #include "ui/platform/System.h"
 
@@ -135,8 +136,8 @@ DefaultPrinterResult QtPlatform::PrintOnDefaultPrinter(const RowTable& rows,
 bool QtPlatform::AskRecovery(QWidget* owner, const QString& question) {
   auto* dialog = new ConfirmDialog(FukugenDesign(), owner,
                                    Twips::ForScreen(owner ? owner->screen() : nullptr));
-  dialog->findChild<QLabel*>(QStringLiteral("Label1"))->setText(question);
-  auto* yes = dialog->findChild<QPushButton*>(QStringLiteral("Command1"));
+  dialog->findChild<QLabel*>(QString::fromLatin1(names::kQuestionLabel))->setText(question);
+  auto* yes = dialog->findChild<QPushButton*>(QString::fromLatin1(names::kYesButton));
   // はい is the answer that loses nothing, so Enter gives it.
   yes->setDefault(true);
   yes->setFocus();

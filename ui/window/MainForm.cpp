@@ -23,6 +23,7 @@
 #include "ui/commands/SortCommands.h"
 #include "ui/design/ConfirmDialog.h"
 #include "ui/design/ControlFactory.h"
+#include "ui/design/ControlNames.h"
 #include "ui/design/MainFormDesign.h"
 #include "ui/input/EnterPressesButtons.h"
 #include "ui/input/RowsCopy.h"
@@ -43,7 +44,7 @@ namespace zabuki::ui {
 
 MainForm::MainForm(Platform& platform, QWidget* parent)
     : QWidget(parent), platform_(platform), twips_(Twips::ForScreen(screen())) {
-  setObjectName(QStringLiteral("Main_form"));
+  setObjectName(QString::fromLatin1(names::kMainForm));
   changes_ = new SheetChanges(this);
   recovery_ = new RecoveryCopy([this] { return Parts(); }, this);
   connect(changes_, &SheetChanges::Changed, recovery_, &RecoveryCopy::Changed);
@@ -55,7 +56,7 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
   WireControls();
   InstallShortcuts(this);
   LetEnterPressButtons(this);
-  auto* table = findChild<QTableWidget*>(QStringLiteral("Grid1"));
+  auto* table = findChild<QTableWidget*>(QString::fromLatin1(names::kGrid));
   undo_ = new GridUndo([this] { return Parts(); }, table, this);
   connect(changes_, &SheetChanges::Changed, undo_, &GridUndo::Changed);
   new RowsCopy(*grid_, table, {controls_.memo1Field, controls_.memo2Field, controls_.numberField},
@@ -79,27 +80,28 @@ void MainForm::BuildControls() {
     Q_ASSERT(into);
   };
   controls_.window = this;
-  find(controls_.memo1Box, "Check1");
-  find(controls_.memo2Box, "Check2");
-  find(controls_.memo1Field, "Text1");
-  find(controls_.memo2Field, "Text2");
-  find(controls_.numberField, "Text3");
-  find(controls_.sheetMemoField, "Text4");
-  find(controls_.calculatorDisplay, "Text5");
-  find(controls_.statusLabel, "Label6");
-  find(controls_.totalLabel, "Label2");
-  find(controls_.averageLabel, "Label3");
+  find(controls_.memo1Box, names::kMemo1Box);
+  find(controls_.memo2Box, names::kMemo2Box);
+  find(controls_.memo1Field, names::kMemo1Field);
+  find(controls_.memo2Field, names::kMemo2Field);
+  find(controls_.numberField, names::kNumberField);
+  find(controls_.sheetMemoField, names::kSheetMemoField);
+  find(controls_.calculatorDisplay, names::kCalculatorDisplay);
+  find(controls_.statusLabel, names::kStatusLabel);
+  find(controls_.totalLabel, names::kTotalLabel);
+  find(controls_.averageLabel, names::kAverageLabel);
   controls_.statusRoom = StatusRoom();
   QTableWidget* table = nullptr;
-  find(table, "Grid1");
+  find(table, names::kGrid);
   grid_ = std::make_unique<GridView>(table, twips_);
 
   // The fields are tied to the captions beside them, for screen readers and Alt keys alike.
-  findChild<QLabel*>(QStringLiteral("Label1"))->setBuddy(controls_.numberField);
-  findChild<QLabel*>(QStringLiteral("Label7"))->setBuddy(controls_.sheetMemoField);
+  findChild<QLabel*>(QString::fromLatin1(names::kNumberCaption))->setBuddy(controls_.numberField);
+  findChild<QLabel*>(QString::fromLatin1(names::kSheetMemoCaption))
+      ->setBuddy(controls_.sheetMemoField);
   // The figures are read with their captions: "合計 4500".
-  findChild<QLabel*>(QStringLiteral("Label4"))->setBuddy(controls_.totalLabel);
-  findChild<QLabel*>(QStringLiteral("Label5"))->setBuddy(controls_.averageLabel);
+  findChild<QLabel*>(QString::fromLatin1(names::kTotalCaption))->setBuddy(controls_.totalLabel);
+  findChild<QLabel*>(QString::fromLatin1(names::kAverageCaption))->setBuddy(controls_.averageLabel);
   // Only the key rules decide what reaches the number fields, also for a text that comes whole.
   const auto beep = [this] { platform_.Beep(); };
   qobject_cast<KeyRuledField*>(controls_.numberField)
@@ -113,8 +115,8 @@ void MainForm::BuildControls() {
 int MainForm::StatusRoom() const {
   QRect status, column;
   for (const auto& [def, widget] : placed_) {
-    if (def->name == std::string_view("Label6")) status = twips_.ToPx(def->place);
-    if (def->name == std::string_view("Command4")) column = twips_.ToPx(def->place);
+    if (def->name == std::string_view(names::kStatusLabel)) status = twips_.ToPx(def->place);
+    if (def->name == std::string_view(names::kClearAllButton)) column = twips_.ToPx(def->place);
   }
   return column.right() - status.left() + 1;
 }
@@ -144,29 +146,33 @@ void MainForm::WireControls() {
   connect(grid_.get(), &GridView::SelectionChanged, this,
           [this] { selection::ShowStats(Parts()); });
 
-  OnClick("Command1", [this] { sort::SortBy(Parts(), SortKey::Memo1); });
-  OnClick("Command2", [this] { sort::SortBy(Parts(), SortKey::Memo2); });
-  OnClick("Command3", [this] { sort::SortBy(Parts(), SortKey::Value); });
-  OnClick("Command4", [this] { OpenClearAll(); });
-  OnClick("Command5", [this] { sheet::Save(Parts()); });
-  OnClick("Command6", [this] { sheet::Open(Parts()); });
-  OnClick("Command7", [this] { OpenPrint(); });
-  OnClick("Command8", [this] { desktop::OpenHelp(Parts(), programFolder_); });
-  OnClick("Command9", [this] { desktop::StartSystemCalculator(Parts()); });
-  OnClick("Command10", [this] { OpenQuit(); });
-  OnClick("Command11", [this] { SummaryRefresh(Parts()); });
-  OnClick("Command12", [this] { entry::InsertRow(Parts()); });
-  OnClick("Command13", [this] { entry::DeleteRow(Parts()); });
+  OnClick(names::kSortMemo1Button, [this] { sort::SortBy(Parts(), SortKey::Memo1); });
+  OnClick(names::kSortMemo2Button, [this] { sort::SortBy(Parts(), SortKey::Memo2); });
+  OnClick(names::kSortNumberButton, [this] { sort::SortBy(Parts(), SortKey::Value); });
+  OnClick(names::kClearAllButton, [this] { OpenClearAll(); });
+  OnClick(names::kSaveButton, [this] { sheet::Save(Parts()); });
+  OnClick(names::kOpenButton, [this] { sheet::Open(Parts()); });
+  OnClick(names::kPrintButton, [this] { OpenPrint(); });
+  OnClick(names::kHelpButton, [this] { desktop::OpenHelp(Parts(), programFolder_); });
+  OnClick(names::kSystemCalculatorButton, [this] { desktop::StartSystemCalculator(Parts()); });
+  OnClick(names::kQuitButton, [this] { OpenQuit(); });
+  OnClick(names::kDeselectButton, [this] { SummaryRefresh(Parts()); });
+  OnClick(names::kInsertRowButton, [this] { entry::InsertRow(Parts()); });
+  OnClick(names::kDeleteRowButton, [this] { entry::DeleteRow(Parts()); });
 
-  OnClick("Command14", [this] { calculator::Append(Parts(), controls_.totalLabel->text()); });
-  OnClick("Command15", [this] { calculator::Append(Parts(), controls_.averageLabel->text()); });
-  const std::pair<const char*, char16_t> operators[] = {
-      {"Command16", u'+'}, {"Command17", u'-'}, {"Command18", u'*'}, {"Command19", u'/'}};
+  OnClick(names::kCalcTotalButton,
+          [this] { calculator::Append(Parts(), controls_.totalLabel->text()); });
+  OnClick(names::kCalcAverageButton,
+          [this] { calculator::Append(Parts(), controls_.averageLabel->text()); });
+  const std::pair<const char*, char16_t> operators[] = {{names::kCalcPlusButton, u'+'},
+                                                        {names::kCalcMinusButton, u'-'},
+                                                        {names::kCalcTimesButton, u'*'},
+                                                        {names::kCalcDivideButton, u'/'}};
   for (const auto& [button, op] : operators) {
     OnClick(button, [this, op = op] { calculator::Append(Parts(), QString(QChar(op))); });
   }
-  OnClick("Command20", [this] { calculator::Evaluate(Parts()); });
-  OnClick("Command21", [this] { calculator::ClearDisplay(Parts()); });
+  OnClick(names::kCalcEqualsButton, [this] { calculator::Evaluate(Parts()); });
+  OnClick(names::kCalcClearButton, [this] { calculator::ClearDisplay(Parts()); });
 }
 
 bool MainForm::Load(const Startup& startup) {
