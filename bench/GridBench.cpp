@@ -30,6 +30,7 @@
 #include "core/Sort.h"
 #include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
+#include "ui/design/ControlNames.h"
 #include "ui/platform/Platform.h"
 #include "ui/sheet/LayoutRules.h"
 #include "ui/widgets/GridView.h"
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
   MainForm over(overPlatform), into(intoPlatform);
   over.Load({});
   into.Load({});
-  auto* overOpen = over.findChild<QAbstractButton*>(QStringLiteral("Command6"));
-  auto* intoOpen = into.findChild<QAbstractButton*>(QStringLiteral("Command6"));
+  auto* overOpen = over.findChild<QAbstractButton*>(QString::fromLatin1(names::kOpenButton));
+  auto* intoOpen = into.findChild<QAbstractButton*>(QString::fromLatin1(names::kOpenButton));
   overPlatform.path = full;
   overOpen->click();
 
@@ -120,11 +121,11 @@ int main(int argc, char** argv) {
   longPlatform.path = tenLong;
   for (MainForm* form : {&shortForm, &longForm}) {
     form->Load({});
-    form->findChild<QAbstractButton*>(QStringLiteral("Command6"))->click();
+    form->findChild<QAbstractButton*>(QString::fromLatin1(names::kOpenButton))->click();
     Settle();
   }
-  auto* shortGrid = shortForm.findChild<QTableWidget*>(QStringLiteral("Grid1"));
-  auto* longGrid = longForm.findChild<QTableWidget*>(QStringLiteral("Grid1"));
+  auto* shortGrid = shortForm.findChild<QTableWidget*>(QString::fromLatin1(names::kGrid));
+  auto* longGrid = longForm.findChild<QTableWidget*>(QString::fromLatin1(names::kGrid));
   auto repaint = [](QTableWidget* grid) { grid->viewport()->repaint(); };
   auto selectAll = [](QTableWidget* grid) {
     grid->selectAll();

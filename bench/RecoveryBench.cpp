@@ -20,6 +20,7 @@
 #include "core/UndoHistory.h"
 #include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
+#include "ui/design/ControlNames.h"
 #include "ui/platform/Platform.h"
 #include "ui/recovery/RecoveryCopy.h"
 #include "ui/window/MainForm.h"
@@ -57,8 +58,8 @@ int main(int argc, char** argv) {
   MainForm form(platform);
   form.Load({});
   platform.path = sheet;
-  form.findChild<QAbstractButton*>(QStringLiteral("Command6"))->click();
-  auto* memo = form.findChild<QLineEdit*>(QStringLiteral("Text4"));
+  form.findChild<QAbstractButton*>(QString::fromLatin1(names::kOpenButton))->click();
+  auto* memo = form.findChild<QLineEdit*>(QString::fromLatin1(names::kSheetMemoField));
   bool flip = false;
 
   const std::vector<bench::Case> cases = {

@@ -12,8 +12,10 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::Window;
 
 namespace {
@@ -62,8 +64,10 @@ private slots:
 
   void textsStayDarkOnTheScreen_data() {
     QTest::addColumn<QString>("control");
-    for (const char* name : {"Label2", "Label3", "Label4", "Label6", "Text3", "Text5", "Command5",
-                             "Command1", "Command20", "Check1", "Grid1"}) {
+    for (const char* name :
+         {names::kTotalLabel, names::kAverageLabel, names::kTotalCaption, names::kStatusLabel,
+          names::kNumberField, names::kCalculatorDisplay, names::kSaveButton,
+          names::kSortMemo1Button, names::kCalcEqualsButton, names::kMemo1Box, names::kGrid}) {
       QTest::newRow(name) << QString::fromLatin1(name);
     }
   }
@@ -72,9 +76,9 @@ private slots:
     QFETCH(QString, control);
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text3", u"9593.5"_s);
-    w.Type("Text3", u"12"_s);
-    w.Type("Text5", u"8*3"_s);
+    w.TypeAndEnter(names::kNumberField, u"9593.5"_s);
+    w.Type(names::kNumberField, u"12"_s);
+    w.Type(names::kCalculatorDisplay, u"8*3"_s);
     auto* widget = w.Get<QWidget>(control.toLatin1().constData());
     QVERIFY(widget);
     // Painted anew after the last change: the paint and the flush to the X server go together,

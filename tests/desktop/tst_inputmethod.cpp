@@ -13,8 +13,10 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::Window;
 
 namespace {
@@ -63,7 +65,7 @@ private:
   // the memo field tells which mode it is in, and Ctrl+J switches when it came out latin. The
   // switch reaches anthy some time after the key, so letters are tried until one composes.
   static bool Hiragana(const Window& w) {
-    QLineEdit* memo = w.Field("Text1");
+    QLineEdit* memo = w.Field(names::kMemo1Field);
     memo->setFocus();
     if (!QTest::qWaitFor([&] { return memo->hasFocus(); })) return false;
     InputMethodLog log(memo);
@@ -97,7 +99,7 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     QVERIFY2(Hiragana(w), "anthy did not go into hiragana");
-    QLineEdit* memo = w.Field("Text1");
+    QLineEdit* memo = w.Field(names::kMemo1Field);
     InputMethodLog log(memo);
     QVERIFY(Keys(KeyNames(u"kana"_s)));
     QTRY_VERIFY(log.preedits.contains(u"かな"_s));
@@ -115,10 +117,14 @@ private slots:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("cell");     // the number cell of row 1 after Enter
     QTest::addColumn<QString>("display");  // Text5 after Enter
-    QTest::newRow("Text3") << QByteArray("Text3") << u"120"_s << u"120"_s << QString();
-    QTest::newRow("Text3, negative") << QByteArray("Text3") << u"-2.5"_s << u"-2.5"_s << QString();
-    QTest::newRow("Text5") << QByteArray("Text5") << u"12+30"_s << QString() << u"42"_s;
-    QTest::newRow("Text5, division") << QByteArray("Text5") << u"10/4"_s << QString() << u"2.5"_s;
+    QTest::newRow(names::kNumberField)
+        << QByteArray(names::kNumberField) << u"120"_s << u"120"_s << QString();
+    QTest::newRow("Text3, negative")
+        << QByteArray(names::kNumberField) << u"-2.5"_s << u"-2.5"_s << QString();
+    QTest::newRow(names::kCalculatorDisplay)
+        << QByteArray(names::kCalculatorDisplay) << u"12+30"_s << QString() << u"42"_s;
+    QTest::newRow("Text5, division")
+        << QByteArray(names::kCalculatorDisplay) << u"10/4"_s << QString() << u"2.5"_s;
   }
 
   void numberFieldsTakeAsciiDigits() {
@@ -137,7 +143,7 @@ private slots:
     QTRY_COMPARE(edit->text(), typed);
     QVERIFY(log.preedits.isEmpty());
     QVERIFY(Keys({u"Return"_s}));
-    if (field == "Text3") {
+    if (field == names::kNumberField) {
       QTRY_COMPARE(w.DataRows(), 1);
       QCOMPARE(w.Cell(1, 3), cell);
       QVERIFY(edit->text().isEmpty());

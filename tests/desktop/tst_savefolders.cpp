@@ -18,10 +18,12 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/platform/QtPlatform.h"
 #include "ui/window/MainForm.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::WriteSheet;
 
 namespace {
@@ -145,14 +147,16 @@ private slots:
     QVERIFY(QTest::qWaitForWindowActive(&form));
 
     // The print without a printer offers a PDF file beside the sheet.
-    form.findChild<QPushButton*>(u"Command7"_s)->click();
+    form.findChild<QPushButton*>(QString::fromLatin1(names::kPrintButton))->click();
     QDialog* print = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (print = form.findChild<QDialog*>(u"F_insatsu"_s)); }));
+    QVERIFY(QTest::qWaitFor([&] {
+      return (print = form.findChild<QDialog*>(QString::fromLatin1(names::kPrintDialog)));
+    }));
     QTRY_VERIFY(print->isVisible());
     const QString pdf = loaded.absolutePath() + u"/five.pdf"_s;
     {
       const EnterInTheNextFileDialog answer;
-      print->findChild<QPushButton*>(u"Command1"_s)->click();
+      print->findChild<QPushButton*>(QString::fromLatin1(names::kYesButton))->click();
       QVERIFY(answer.seen());
       QCOMPARE(answer.seen()->folder, loaded.absolutePath());
       QCOMPARE(QFileInfo(QDir(answer.seen()->folder), answer.seen()->name).absoluteFilePath(), pdf);
@@ -166,7 +170,7 @@ private slots:
     QVERIFY(QFile::remove(loaded.absoluteFilePath()));
     {
       const EnterInTheNextFileDialog answer;
-      form.findChild<QPushButton*>(u"Command5"_s)->click();
+      form.findChild<QPushButton*>(QString::fromLatin1(names::kSaveButton))->click();
       QVERIFY(answer.seen());
       QCOMPARE(answer.seen()->folder, loaded.absolutePath());
       QCOMPARE(QFileInfo(QDir(answer.seen()->folder), answer.seen()->name).absoluteFilePath(),

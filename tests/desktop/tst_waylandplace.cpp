@@ -11,9 +11,11 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/place/Twips.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::WindowGeometry;
 using zabuki::ui::Twips;
 using zabuki::ui::testing::MeasureLines;
@@ -66,7 +68,7 @@ private slots:
     const Twips twips = Twips::ForScreen(w.form->screen());
     const QString saved = dir.filePath(u"out.123"_s);
     w.platform.QueueFileName(saved);
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     const QList<QByteArray> expected = {Line(stored.top), Line(stored.left),
                                         Line(stored.height + twips.ToTwipsY(resizedBy.height())),
                                         Line(stored.width + twips.ToTwipsX(resizedBy.width()))};

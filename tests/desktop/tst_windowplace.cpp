@@ -13,9 +13,11 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/place/Twips.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::WindowGeometry;
 using zabuki::ui::Twips;
 using zabuki::ui::testing::MeasureLines;
@@ -29,7 +31,7 @@ bool FrameKnown(const QWidget* window) { return window->frameGeometry().size() !
 // Saves through the window's Save command, as the user does.
 QList<QByteArray> SaveAndReadMeasures(Window& w, const QString& path) {
   w.platform.QueueFileName(path);
-  w.Click("Command5");
+  w.Click(names::kSaveButton);
   return MeasureLines(path);
 }
 
@@ -140,9 +142,10 @@ private slots:
   void dialogsAreCentredByTheirOuterSize_data() {
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<QByteArray>("dialog");
-    QTest::newRow("clear all") << QByteArray("Command4") << QByteArray("F_gohasan");
-    QTest::newRow("print") << QByteArray("Command7") << QByteArray("F_insatsu");
-    QTest::newRow("quit") << QByteArray("Command10") << QByteArray("F_owari");
+    QTest::newRow("clear all") << QByteArray(names::kClearAllButton)
+                               << QByteArray(names::kClearAllDialog);
+    QTest::newRow("print") << QByteArray(names::kPrintButton) << QByteArray(names::kPrintDialog);
+    QTest::newRow("quit") << QByteArray(names::kQuitButton) << QByteArray(names::kQuitDialog);
   }
 
   void dialogsAreCentredByTheirOuterSize() {
@@ -164,7 +167,7 @@ private slots:
                        .arg(w.form->frameGeometry().y())
                        .arg(w.form->frameGeometry().width())
                        .arg(w.form->frameGeometry().height())));
-    QVERIFY(Window::Answer(opened, "Command2"));
+    QVERIFY(Window::Answer(opened, names::kNoButton));
   }
 };
 

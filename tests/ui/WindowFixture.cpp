@@ -21,6 +21,7 @@
 #include "core/qt/QtText.h"
 #include "tests/support/Failure.h"
 #include "tests/support/Files.h"
+#include "ui/design/ControlNames.h"
 #include "ui/widgets/GridView.h"
 
 namespace zabuki::ui::testing {
@@ -115,8 +116,10 @@ void RunQueued(Where where) {
 Snapshot Take(const Window& w) {
   Snapshot s;
   for (int r = 1; r <= w.DataRows() + 1; ++r) s.rows << w.Row(r);
-  for (const char* label : {"Label6", "Label2", "Label3"}) s.labels << w.LabelText(label);
-  for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+  for (const char* label : {names::kStatusLabel, names::kTotalLabel, names::kAverageLabel})
+    s.labels << w.LabelText(label);
+  for (const char* field : {names::kMemo1Field, names::kMemo2Field, names::kNumberField,
+                            names::kSheetMemoField, names::kCalculatorDisplay}) {
     s.fields << w.Field(field)->text();
   }
   s.caption = w.form->windowTitle();
@@ -175,7 +178,7 @@ QString Window::LabelText(const char* name, Where where) const {
   return label ? label->text() : QString();
 }
 
-QTableWidget* Window::Grid() const { return Get<QTableWidget>("Grid1"); }
+QTableWidget* Window::Grid() const { return Get<QTableWidget>(names::kGrid); }
 
 QPoint Window::CurrentCell() const {
   return {form->Grid().CurrentRow(), form->Grid().CurrentColumn()};
@@ -221,7 +224,7 @@ void Window::Click(const char* button, Where where) const {
 
 void Window::Open(const QString& path, Where where) {
   platform.QueueFileName(path);
-  Click("Command6", where);
+  Click(names::kOpenButton, where);
 }
 
 void Window::ShiftClickCell(int row, int column, Where where) const {
@@ -256,9 +259,9 @@ bool Window::Answer(QDialog* dialog, const char* button, Where where) {
 
 void Window::TypeRows(const QList<QStringList>& rows, Where where) const {
   for (const QStringList& row : rows) {
-    TypeAndEnter("Text1", row[0], where);
-    TypeAndEnter("Text2", row[1], where);
-    TypeAndEnter("Text3", row[2], where);
+    TypeAndEnter(names::kMemo1Field, row[0], where);
+    TypeAndEnter(names::kMemo2Field, row[1], where);
+    TypeAndEnter(names::kNumberField, row[2], where);
   }
 }
 

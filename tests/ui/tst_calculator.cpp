@@ -10,8 +10,10 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::kWarningMessage;
 using zabuki::ui::testing::Window;
 
@@ -27,9 +29,10 @@ const QString kLargest = u"17976931348623157"_s + QString(292, u'0');
 
 const char* ButtonFor(const QString& name) {
   static const std::pair<QString, const char*> buttons[] = {
-      {u"+"_s, "Command16"},    {u"-"_s, "Command17"},   {u"*"_s, "Command18"},
-      {u"/"_s, "Command19"},    {u"="_s, "Command20"},   {u"C"_s, "Command21"},
-      {u"合計"_s, "Command14"}, {u"平均"_s, "Command15"}};
+      {u"+"_s, names::kCalcPlusButton},     {u"-"_s, names::kCalcMinusButton},
+      {u"*"_s, names::kCalcTimesButton},    {u"/"_s, names::kCalcDivideButton},
+      {u"="_s, names::kCalcEqualsButton},   {u"C"_s, names::kCalcClearButton},
+      {u"合計"_s, names::kCalcTotalButton}, {u"平均"_s, names::kCalcAverageButton}};
   for (const auto& [caption, button] : buttons) {
     if (caption == name) return button;
   }
@@ -38,7 +41,7 @@ const char* ButtonFor(const QString& name) {
 
 // False when the script names a button that does not exist.
 bool Run(const Window& w, const QString& script) {
-  QLineEdit* display = w.Field("Text5");
+  QLineEdit* display = w.Field(names::kCalculatorDisplay);
   for (qsizetype i = 0; i < script.size();) {
     if (script[i] != u'[') {
       const qsizetype end = script.indexOf(u'[', i);
@@ -147,12 +150,12 @@ private slots:
     QFETCH(int, beeps);
     Window w;
     QVERIFY(w.WaitActive());
-    for (const QString& value : values) w.TypeAndEnter("Text3", value);
-    w.Field("Text1")->setFocus();  // a button must bring the caret back into the display
+    for (const QString& value : values) w.TypeAndEnter(names::kNumberField, value);
+    w.Field(names::kMemo1Field)->setFocus();  // a button must bring the caret back into the display
     const auto rows = w.form->Sheet().rows;
     QVERIFY(Run(w, script));
 
-    QLineEdit* text5 = w.Field("Text5");
+    QLineEdit* text5 = w.Field(names::kCalculatorDisplay);
     QCOMPARE(text5->text(), display);
     if (message.isEmpty()) {
       QVERIFY(w.platform.messages.empty());

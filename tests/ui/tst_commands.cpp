@@ -18,9 +18,11 @@
 #include "tests/support/RefusedFiles.h"
 #include "tests/support/SheetBytes.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/place/Twips.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::SortDirection;
 using zabuki::WindowGeometry;
 using zabuki::ui::kStopMessage;
@@ -65,29 +67,30 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}, {u"c"_s, u"d"_s, u"7"_s}});
-    w.Field("Text4")->setText(u"memo"_s);
-    w.Field("Text5")->setText(u"1+2"_s);
-    w.Click("Check2");
+    w.Field(names::kSheetMemoField)->setText(u"memo"_s);
+    w.Field(names::kCalculatorDisplay)->setText(u"1+2"_s);
+    w.Click(names::kMemo2Box);
     const QRect place = w.form->geometry();
 
-    QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+    QDialog* dialog = w.OpenDialog(names::kClearAllButton, names::kClearAllDialog);
     QVERIFY(dialog);
     CheckDialogOpening(w, dialog);
     QCOMPARE(w.platform.beeps, 1);
-    QCOMPARE(dialog->findChild<QLabel*>(u"Label1"_s)->text(),
+    QCOMPARE(dialog->findChild<QLabel*>(QString::fromLatin1(names::kQuestionLabel))->text(),
              u"現在のデータをすべて破棄して、初期状態にします。よろしいですか？"_s);
-    QVERIFY(Window::Answer(dialog, "Command1"));
+    QVERIFY(Window::Answer(dialog, names::kYesButton));
 
     QCOMPARE(w.DataRows(), 0);
     QCOMPARE(w.Row(1), QStringList(4, QString()));
     QCOMPARE(w.form->windowTitle(), kNewCaption);
-    QVERIFY(w.LabelText("Label2").isEmpty());  // empty, not "0"
-    QVERIFY(w.LabelText("Label3").isEmpty());
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-    for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+    QVERIFY(w.LabelText(names::kTotalLabel).isEmpty());  // empty, not "0"
+    QVERIFY(w.LabelText(names::kAverageLabel).isEmpty());
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
+    for (const char* field : {names::kMemo1Field, names::kMemo2Field, names::kNumberField,
+                              names::kSheetMemoField, names::kCalculatorDisplay}) {
       QVERIFY(w.Field(field)->text().isEmpty());
     }
-    QVERIFY(!w.Field("Text2")->isVisible());  // the memo columns keep their visibility
+    QVERIFY(!w.Field(names::kMemo2Field)->isVisible());  // the memo columns keep their visibility
     QCOMPARE(w.form->geometry(), place);
     const auto& sheet = w.form->Sheet();
     QCOMPARE(sheet.rows.Count(), 0);
@@ -96,9 +99,9 @@ private slots:
     for (SortDirection d : sheet.sortDirections) QCOMPARE(d, SortDirection::Down);
 
     // The next entry starts row 1 again, and Save proposes no name.
-    w.TypeAndEnter("Text3", u"9"_s);
+    w.TypeAndEnter(names::kNumberField, u"9"_s);
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, QString(), QString(), u"9"_s}));
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QCOMPARE(w.platform.proposedNames, QStringList{QString()});
   }
 
@@ -113,40 +116,40 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
-    w.Field("Text4")->setText(u"memo"_s);
+    w.Field(names::kSheetMemoField)->setText(u"memo"_s);
     const Snapshot before = Take(w);
-    QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+    QDialog* dialog = w.OpenDialog(names::kClearAllButton, names::kClearAllDialog);
     QVERIFY(dialog);
     if (byFrame) {
       QPointer<QDialog> guard(dialog);
       dialog->close();
       QTRY_VERIFY(guard.isNull());
     } else {
-      QVERIFY(Window::Answer(dialog, "Command2"));
+      QVERIFY(Window::Answer(dialog, names::kNoButton));
     }
     QVERIFY(Take(w) == before);
     // A fresh dialog at every opening.
-    QDialog* again = w.OpenDialog("Command4", "F_gohasan");
+    QDialog* again = w.OpenDialog(names::kClearAllButton, names::kClearAllDialog);
     QVERIFY(again);
-    QVERIFY(Window::Answer(again, "Command2"));
+    QVERIFY(Window::Answer(again, names::kNoButton));
   }
 
   void quitEndsOnlyOnYes() {
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"never"_s, u"saved"_s, u"1"_s}});
-    QDialog* dialog = w.OpenDialog("Command10", "F_owari");
+    QDialog* dialog = w.OpenDialog(names::kQuitButton, names::kQuitDialog);
     QVERIFY(dialog);
     CheckDialogOpening(w, dialog);
     QCOMPARE(w.platform.beeps, 1);
-    QCOMPARE(dialog->findChild<QLabel*>(u"Label1"_s)->text(),
+    QCOMPARE(dialog->findChild<QLabel*>(QString::fromLatin1(names::kQuestionLabel))->text(),
              u"【ざぶきのすけ】を終了してよろしいですか？"_s);
-    QVERIFY(Window::Answer(dialog, "Command2"));
+    QVERIFY(Window::Answer(dialog, names::kNoButton));
     QVERIFY(!w.platform.exitCode);
 
-    dialog = w.OpenDialog("Command10", "F_owari");
+    dialog = w.OpenDialog(names::kQuitButton, names::kQuitDialog);
     QVERIFY(dialog);
-    QVERIFY(Window::Answer(dialog, "Command1"));
+    QVERIFY(Window::Answer(dialog, names::kYesButton));
     QCOMPARE(w.platform.exitCode, std::optional<int>(0));
     QCOMPARE(w.platform.fileDialogs, 0);  // nothing was asked or saved
     QVERIFY(w.platform.messages.empty());
@@ -166,7 +169,7 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"a"_s, u"b"_s, u"1.5"_s}, {u" x "_s, QString(), u"-2"_s}});
-    w.Field("Text4")->setText(u"the sheet memo"_s);
+    w.Field(names::kSheetMemoField)->setText(u"the sheet memo"_s);
     w.form->move(30, 45);
     w.form->resize(w.form->width() + 60, w.form->height() + 30);
     QTRY_COMPARE(w.form->width(), twips_.ToPxX(6060) + 60);
@@ -174,7 +177,7 @@ private slots:
     const Snapshot before = Take(w);
 
     w.platform.QueueFileName(path);
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QVERIFY(QFile::exists(path));
     QCOMPARE(w.form->windowTitle(), kAppTitle + u"  round trip.123"_s);
     QCOMPARE(w.form->Sheet().documentTitle, std::u16string(u"round trip.123"));
@@ -182,26 +185,27 @@ private slots:
 
     // Change everything, then open the file again.
     w.TypeRows({{u"later"_s, QString(), u"100"_s}});
-    w.Field("Text4")->setText(u"changed"_s);
+    w.Field(names::kSheetMemoField)->setText(u"changed"_s);
     w.form->move(80, 20);
     w.form->resize(w.form->minimumSize());
     QTRY_COMPARE(w.form->size(), w.form->minimumSize());
-    w.Field("Text5")->setText(u"7*6"_s);
+    w.Field(names::kCalculatorDisplay)->setText(u"7*6"_s);
 
     w.platform.QueueFileName(path);
-    w.Click("Command6");
+    w.Click(names::kOpenButton);
     QTRY_COMPARE(w.form->frameGeometry(), saved);
     Snapshot after = Take(w);
     QCOMPARE(after.rows, before.rows);
-    QCOMPARE(w.Field("Text4")->text(), u"the sheet memo"_s);
+    QCOMPARE(w.Field(names::kSheetMemoField)->text(), u"the sheet memo"_s);
     QCOMPARE(after.caption, kAppTitle + u"  round trip.123"_s);
-    QCOMPARE(w.LabelText("Label2"), u"-0.5"_s);
-    QCOMPARE(w.LabelText("Label3"), u"-0.25"_s);
-    QCOMPARE(w.Field("Text5")->text(), u"7*6"_s);  // Open leaves the calculator alone
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"-0.5"_s);
+    QCOMPARE(w.LabelText(names::kAverageLabel), u"-0.25"_s);
+    QCOMPARE(w.Field(names::kCalculatorDisplay)->text(),
+             u"7*6"_s);  // Open leaves the calculator alone
     QCOMPARE(w.form->Sheet().rows.Slot(2).memo1, std::u16string(u" x "));
 
     // The next Save proposes the opened file's bare name.
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QCOMPARE(w.platform.proposedNames, (QStringList{QString(), u"round trip.123"_s}));
   }
 
@@ -213,9 +217,9 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"¥500"_s, u"C:\\x"_s, u"500"_s}});
-    w.Field("Text4")->setText(u"¥ memo"_s);
+    w.Field(names::kSheetMemoField)->setText(u"¥ memo"_s);
     w.platform.QueueFileName(path);
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -223,10 +227,10 @@ private slots:
     QVERIFY(bytes.contains("\r\n\\ memo\r\n"));
 
     w.platform.QueueFileName(path);
-    w.Click("Command6");
+    w.Click(names::kOpenButton);
     QTRY_COMPARE(w.Cell(1, 1), u"¥500"_s);
     QCOMPARE(w.Cell(1, 2), u"C:¥x"_s);
-    QCOMPARE(w.Field("Text4")->text(), u"¥ memo"_s);
+    QCOMPARE(w.Field(names::kSheetMemoField)->text(), u"¥ memo"_s);
     QCOMPARE(w.form->Sheet().rows.Slot(1).memo1, std::u16string(u"¥500"));
     QVERIFY(w.platform.messages.empty());
   }
@@ -236,8 +240,8 @@ private slots:
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"a"_s, u"b"_s, u"1"_s}});
     const Snapshot before = Take(w);
-    w.Click("Command5");
-    w.Click("Command6");
+    w.Click(names::kSaveButton);
+    w.Click(names::kOpenButton);
     QCOMPARE(w.platform.fileDialogs, 2);
     QVERIFY(Take(w) == before);
     QVERIFY(w.platform.messages.empty());
@@ -258,12 +262,12 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"keep"_s, u"me"_s, u"3"_s}});
-    w.Field("Text4")->setText(u"memo"_s);
+    w.Field(names::kSheetMemoField)->setText(u"memo"_s);
     const QRect place = w.form->frameGeometry();
     const Snapshot before = Take(w);
 
     w.platform.QueueFileName(path);
-    w.Click("Command6");
+    w.Click(names::kOpenButton);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     const auto& shown = w.platform.messages.front();
     QCOMPARE(shown.title, u"データを読込めません。"_s);
@@ -304,10 +308,10 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"a"_s, u"b"_s, u"1"_s}});
-    w.Field("Text4")->setText(memo);
+    w.Field(names::kSheetMemoField)->setText(memo);
     const Snapshot before = Take(w);
     w.platform.QueueFileName(path);
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QCOMPARE(w.platform.messages[0].title, u"データを保存できません。"_s);
     QVERIFY(!w.platform.messages[0].text.isEmpty());
@@ -327,16 +331,16 @@ private slots:
     QCOMPARE(w.form->windowTitle(), kAppTitle + u"  "_s + path);
     QCOMPARE(w.DataRows(), 2);
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"食費"_s, u"スーパー"_s, u"3280"_s}));
-    QCOMPARE(w.Field("Text4")->text(), u"12月"_s);
-    QCOMPARE(w.LabelText("Label2"), u"3700"_s);
-    QCOMPARE(w.LabelText("Label3"), u"1850"_s);
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    QCOMPARE(w.Field(names::kSheetMemoField)->text(), u"12月"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"3700"_s);
+    QCOMPARE(w.LabelText(names::kAverageLabel), u"1850"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
     QTRY_COMPARE(w.form->frameGeometry(), QRect(twips_.ToPxX(600), twips_.ToPxY(300),
                                                 twips_.ToPxX(6900), twips_.ToPxY(7200)));
     for (SortDirection d : w.form->Sheet().sortDirections) QCOMPARE(d, SortDirection::Unset);
     QVERIFY(w.platform.messages.empty());
     // Save proposes the whole command-line text.
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QCOMPARE(w.platform.proposedNames, QStringList{path});
   }
 
@@ -365,7 +369,7 @@ private slots:
     QVERIFY(w.platform.messages[0].text.startsWith(QDir::toNativeSeparators(path)));
     QCOMPARE(w.form->windowTitle(), kNewCaption);
     QCOMPARE(w.DataRows(), 0);
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
     QVERIFY(w.form->Sheet().documentTitle.empty());
     for (SortDirection d : w.form->Sheet().sortDirections) QCOMPARE(d, SortDirection::Down);
   }
@@ -432,14 +436,14 @@ private slots:
     QTemporaryDir dir;
     Window w({}, dir.path());
     QVERIFY(w.WaitActive());
-    w.Click("Command8");
+    w.Click(names::kHelpButton);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QCOMPARE(w.platform.messages[0].text, u"zabuki.wriファイルがありません。"_s);
     QCOMPARE(w.platform.messages[0].style, kStopMessage);
     QVERIFY(w.platform.openedDocuments.isEmpty());
 
     WriteBytes(dir.filePath(u"zabuki.wri"_s), "help");
-    w.Click("Command8");
+    w.Click(names::kHelpButton);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QCOMPARE(w.platform.openedDocuments,
              QList<QUrl>{QUrl::fromLocalFile(dir.filePath(u"zabuki.wri"_s))});
@@ -471,7 +475,7 @@ private slots:
     Window w({}, dir.path());
     QVERIFY(w.WaitActive());
     w.platform.programForTypes = program;
-    w.Click("Command8");
+    w.Click(names::kHelpButton);
     QVERIFY(w.platform.messages.empty());
     QCOMPARE(w.platform.openedDocuments, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(opened))});
     if (page) {
@@ -512,7 +516,7 @@ private slots:
 
     Window w({}, bin);
     QVERIFY(w.WaitActive());
-    w.Click("Command8");
+    w.Click(names::kHelpButton);
     if (!beside && !inData) {
       QCOMPARE(w.platform.messages.size(), std::size_t{1});
       QCOMPARE(w.platform.messages[0].text, u"zabuki.wriファイルがありません。"_s);
@@ -537,14 +541,14 @@ private slots:
     Window w({}, dir.path());
     QVERIFY(w.WaitActive());
     w.platform.documentsOpen = false;
-    w.Click("Command8");
+    w.Click(names::kHelpButton);
     QCOMPARE(w.platform.openedDocuments.size(), 1);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QCOMPARE(w.platform.messages[0].text, told);
     QCOMPARE(w.platform.messages[0].style, kStopMessage);
 
     w.platform.documentsOpen = true;
-    w.Click("Command8");
+    w.Click(names::kHelpButton);
     QCOMPARE(w.platform.openedDocuments.size(), 2);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QVERIFY(w.platform.refuseLastDocument);
@@ -557,14 +561,14 @@ private slots:
   void systemCalculatorStartsOnePerPress() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.Click("Command9");
+    w.Click(names::kSystemCalculatorButton);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QVERIFY(w.platform.startedPrograms.empty());
 
 #ifndef _WIN32
     w.platform.SetProgramsOnPath({u"xcalc"_s, u"kcalc"_s});
-    w.Click("Command9");
-    w.Click("Command9");
+    w.Click(names::kSystemCalculatorButton);
+    w.Click(names::kSystemCalculatorButton);
     QCOMPARE(w.platform.startedPrograms.size(), std::size_t{2});
     QCOMPARE(w.platform.startedPrograms[0].first, u"/usr/bin/kcalc"_s);  // the first in order
     QVERIFY(w.platform.startedPrograms[0].second.isEmpty());

@@ -25,9 +25,11 @@
 #include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/input/InputHold.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::InputHold;
 using zabuki::ui::kWarningMessage;
 using zabuki::ui::testing::RunQueued;
@@ -78,9 +80,9 @@ private slots:
 
   void aDroppedFileLoadsAsTheOpenCommandWould_data() {
     QTest::addColumn<QString>("target");
-    QTest::newRow("on the window") << u"Main_form"_s;
-    QTest::newRow("on an entry field") << u"Text1"_s;
-    QTest::newRow("on the grid") << u"Grid1"_s;
+    QTest::newRow("on the window") << QString::fromLatin1(names::kMainForm);
+    QTest::newRow("on an entry field") << QString::fromLatin1(names::kMemo1Field);
+    QTest::newRow("on the grid") << QString::fromLatin1(names::kGrid);
   }
 
   void aDroppedFileLoadsAsTheOpenCommandWould() {
@@ -93,15 +95,16 @@ private slots:
     Window opened;
     QVERIFY(opened.WaitActive());
     opened.platform.QueueFileName(sheet);
-    opened.Click("Command6");
+    opened.Click(names::kOpenButton);
 
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"old"_s, u"row"_s, u"1"_s}});
     w.PickCell(1, 1);
     w.ShiftClickCell(2, 3);  // a range in the grid, which the rebuild must not report on
-    QWidget* onto = target == u"Main_form"_s ? static_cast<QWidget*>(w.form.get())
-                                             : w.form->findChild<QWidget*>(target);
+    QWidget* onto = target == QString::fromLatin1(names::kMainForm)
+                        ? static_cast<QWidget*>(w.form.get())
+                        : w.form->findChild<QWidget*>(target);
     if (auto* grid = qobject_cast<QTableWidget*>(onto)) onto = grid->viewport();
     Qt::DropAction taken = Qt::IgnoreAction;
     // A file manager may offer a move; the file is only ever read.
@@ -139,8 +142,8 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"keep"_s, u"me"_s, u"7"_s}});
-    w.Field("Text4")->setText(u"memo"_s);
-    w.Field("Text1")->setText(u"typing"_s);
+    w.Field(names::kSheetMemoField)->setText(u"memo"_s);
+    w.Field(names::kMemo1Field)->setText(u"typing"_s);
     const Snapshot before = Take(w);
     const zabuki::SheetState sheetBefore = w.form->Sheet();
     QVERIFY(Drop(w.form.get(), Files(drops[kind])));
@@ -154,7 +157,7 @@ private slots:
     // The dialog's Open of the same foreign file says the same.
     if (kind == 0) {
       w.platform.QueueFileName(foreign);
-      w.Click("Command6");
+      w.Click(names::kOpenButton);
       QCOMPARE(w.platform.messages.size(), std::size_t{2});
       QCOMPARE(w.platform.messages[1].text, message);
       QCOMPARE(w.platform.messages[1].title, kCannotOpen);
@@ -253,7 +256,7 @@ private slots:
                    Files({QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"))})));
     } else if (way == 2) {
       w->platform.QueueFileName(path);
-      w->Click("Command6");
+      w->Click(names::kOpenButton);
     }
     QTRY_COMPARE(w->Cell(1, 1), u"rent"_s);
     QVERIFY(w->platform.messages.empty());
@@ -264,7 +267,7 @@ private slots:
     // file, and no other comes to be.
     w->TypeRows({{u"food"_s, QString(), u"50"_s}});
     w->platform.QueueFileName(dir.path() + u'/' + shown);
-    w->Click("Command5");
+    w->Click(names::kSaveButton);
     QVERIFY(w->platform.messages.empty());
     const zabuki::ReadResult read = zabuki::ReadSheetFile(file);
     QVERIFY(read.Ok());
@@ -314,7 +317,7 @@ private slots:
     {
       const InputHold hold;  // as during a sort
       QVERIFY(!Drop(w.form.get(), Files({QUrl::fromLocalFile(sheet)})));
-      QVERIFY(!Drop(w.Field("Text1"), Files({QUrl::fromLocalFile(sheet)})));
+      QVERIFY(!Drop(w.Field(names::kMemo1Field), Files({QUrl::fromLocalFile(sheet)})));
     }
     RunQueued();
     QCOMPARE(Take(w), before);
@@ -323,8 +326,8 @@ private slots:
     // Plain text dragged into a field goes in as before.
     auto text = std::make_unique<QMimeData>();
     text->setText(u"dragged"_s);
-    QVERIFY(Drop(w.Field("Text1"), std::move(text)));
-    QCOMPARE(w.Field("Text1")->text(), u"dragged"_s);
+    QVERIFY(Drop(w.Field(names::kMemo1Field), std::move(text)));
+    QCOMPARE(w.Field(names::kMemo1Field)->text(), u"dragged"_s);
     QCOMPARE(w.DataRows(), 0);
   }
 
@@ -341,8 +344,8 @@ private slots:
     {
       Window fresh;
       QVERIFY(fresh.WaitActive());
-      fresh.Click("Command5");
-      fresh.Click("Command6");
+      fresh.Click(names::kSaveButton);
+      fresh.Click(names::kOpenButton);
       QCOMPARE(fresh.platform.saveFolders, QStringList{QString()});
       QCOMPARE(fresh.platform.openFolders, QStringList{QString()});
     }
@@ -356,35 +359,35 @@ private slots:
       return QStringList{w.platform.saveFolders.last(), w.platform.openFolders.last()};
     };
     auto both = [](const QString& folder) { return QStringList{folder, folder}; };
-    w.Click("Command5");  // cancelled
-    w.Click("Command6");  // cancelled
+    w.Click(names::kSaveButton);  // cancelled
+    w.Click(names::kOpenButton);  // cancelled
     QCOMPARE(lastFolders(), both(a.path()));
 
     // Saved elsewhere: the next dialogs start there.
     w.platform.QueueFileName(b.filePath(u"saved.123"_s));
-    w.Click("Command5");
-    w.Click("Command5");
-    w.Click("Command6");
+    w.Click(names::kSaveButton);
+    w.Click(names::kSaveButton);
+    w.Click(names::kOpenButton);
     QCOMPARE(lastFolders(), both(b.path()));
 
     // A refused file does not count; an opened one does, and clear all keeps it.
     w.platform.QueueFileName(foreign);
-    w.Click("Command6");
+    w.Click(names::kOpenButton);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     w.platform.QueueFileName(opened);
-    w.Click("Command6");
-    QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+    w.Click(names::kOpenButton);
+    QDialog* dialog = w.OpenDialog(names::kClearAllButton, names::kClearAllDialog);
     QVERIFY(dialog);
-    QVERIFY(Window::Answer(dialog, "Command1"));
-    w.Click("Command5");
-    w.Click("Command6");
+    QVERIFY(Window::Answer(dialog, names::kYesButton));
+    w.Click(names::kSaveButton);
+    w.Click(names::kOpenButton);
     QCOMPARE(lastFolders(), both(c.path()));
 
     // A dropped file is an opened one too.
     QVERIFY(Drop(w.form.get(), Files({QUrl::fromLocalFile(started)})));
     QTRY_COMPARE(w.form->Sheet().documentTitle, u"start.123");
-    w.Click("Command5");
-    w.Click("Command6");
+    w.Click(names::kSaveButton);
+    w.Click(names::kOpenButton);
     QCOMPARE(lastFolders(), both(a.path()));
     // The proposed name is still the bare document title.
     QCOMPARE(w.platform.proposedNames.last(), u"start.123"_s);
@@ -435,17 +438,19 @@ private slots:
     QCOMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  "_s + absolute(commandLine));
     const QFileInfo loaded(dir.filePath(sheet));
 
-    w.Click("Command5");  // cancelled
+    w.Click(names::kSaveButton);  // cancelled
     QCOMPARE(w.platform.proposedNames.last(), absolute(saveName));
     const QDir shown(w.platform.saveFolders.last());
     QCOMPARE(shown.path(), loaded.absolutePath());
     QCOMPARE(QDir::cleanPath(shown.absoluteFilePath(w.platform.proposedNames.last())),
              loaded.absoluteFilePath());
 
-    QDialog* print = w.OpenDialog("Command7", "F_insatsu");  // no printer: a PDF file instead
+    QDialog* print =
+        w.OpenDialog(names::kPrintButton, names::kPrintDialog);  // no printer: a PDF file instead
     QVERIFY(print);
-    QTest::mouseClick(print->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
-    QVERIFY(Window::Answer(print, "Command2"));  // the file dialog was cancelled
+    QTest::mouseClick(print->findChild<QPushButton*>(QString::fromLatin1(names::kYesButton)),
+                      Qt::LeftButton);
+    QVERIFY(Window::Answer(print, names::kNoButton));  // the file dialog was cancelled
     QCOMPARE(w.platform.savedKinds.last(), zabuki::ui::FileKind::Pdf);
     QCOMPARE(w.platform.proposedNames.last(), absolute(pdfName));
     QCOMPARE(

@@ -12,8 +12,10 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::SampleRow;
 using zabuki::ui::testing::Window;
 
@@ -26,75 +28,76 @@ private slots:
   void bothMemosMakeOneRowPerPass() {
     Window w;
     QVERIFY(w.WaitActive());
-    QCOMPARE(w.Focused(), w.Field("Text1"));
+    QCOMPARE(w.Focused(), w.Field(names::kMemo1Field));
 
-    w.TypeAndEnter("Text1", u"a"_s);
+    w.TypeAndEnter(names::kMemo1Field, u"a"_s);
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, QString(), QString()}));
-    QCOMPARE(w.Focused(), w.Field("Text2"));
-    QCOMPARE(w.Field("Text1")->text(), u"a"_s);  // a memo commit keeps the fields
+    QCOMPARE(w.Focused(), w.Field(names::kMemo2Field));
+    QCOMPARE(w.Field(names::kMemo1Field)->text(), u"a"_s);  // a memo commit keeps the fields
 
-    w.TypeAndEnter("Text2", u"b"_s);
-    QCOMPARE(w.Focused(), w.Field("Text3"));
+    w.TypeAndEnter(names::kMemo2Field, u"b"_s);
+    QCOMPARE(w.Focused(), w.Field(names::kNumberField));
     QCOMPARE(w.DataRows(), 1);
 
-    w.TypeAndEnter("Text3", u"007"_s);
+    w.TypeAndEnter(names::kNumberField, u"007"_s);
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, u"b"_s, u"7"_s}));
     QCOMPARE(w.DataRows(), 1);
-    QCOMPARE(w.LabelText("Label2"), u"7"_s);
-    QCOMPARE(w.LabelText("Label3"), u"7"_s);
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-    for (const char* field : {"Text1", "Text2", "Text3"}) QVERIFY(w.Field(field)->text().isEmpty());
-    QCOMPARE(w.Focused(), w.Field("Text1"));
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"7"_s);
+    QCOMPARE(w.LabelText(names::kAverageLabel), u"7"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
+    for (const char* field : {names::kMemo1Field, names::kMemo2Field, names::kNumberField})
+      QVERIFY(w.Field(field)->text().isEmpty());
+    QCOMPARE(w.Focused(), w.Field(names::kMemo1Field));
 
     // The next pass starts on the new row and appends row 2.
-    w.TypeAndEnter("Text1", u"c"_s);
-    w.TypeAndEnter("Text2", u"d"_s);
-    w.TypeAndEnter("Text3", u"5"_s);
+    w.TypeAndEnter(names::kMemo1Field, u"c"_s);
+    w.TypeAndEnter(names::kMemo2Field, u"d"_s);
+    w.TypeAndEnter(names::kNumberField, u"5"_s);
     QCOMPARE(w.Row(2), (QStringList{u"2"_s, u"c"_s, u"d"_s, u"5"_s}));
-    QCOMPARE(w.LabelText("Label2"), u"12"_s);
-    QCOMPARE(w.LabelText("Label3"), u"6"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"12"_s);
+    QCOMPARE(w.LabelText(names::kAverageLabel), u"6"_s);
     QVERIFY(w.platform.messages.empty());
   }
 
   void tabCommitsAMemoLikeEnter() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.Type("Text1", u"x"_s);
-    QTest::keyClick(w.Field("Text1"), Qt::Key_Tab);
+    w.Type(names::kMemo1Field, u"x"_s);
+    QTest::keyClick(w.Field(names::kMemo1Field), Qt::Key_Tab);
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"x"_s, QString(), QString()}));
-    QCOMPARE(w.Focused(), w.Field("Text2"));
+    QCOMPARE(w.Focused(), w.Field(names::kMemo2Field));
   }
 
   void memoOneHiddenFillsOneRowFromMemoTwo() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.Click("Check1");
-    QVERIFY(!w.Field("Text1")->isVisible());
-    QCOMPARE(w.Focused(), w.Field("Text2"));
+    w.Click(names::kMemo1Box);
+    QVERIFY(!w.Field(names::kMemo1Field)->isVisible());
+    QCOMPARE(w.Focused(), w.Field(names::kMemo2Field));
 
-    w.TypeAndEnter("Text2", u"b"_s);
+    w.TypeAndEnter(names::kMemo2Field, u"b"_s);
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, QString(), u"b"_s, QString()}));
-    QCOMPARE(w.Focused(), w.Field("Text3"));
-    w.TypeAndEnter("Text3", u"5"_s);
+    QCOMPARE(w.Focused(), w.Field(names::kNumberField));
+    w.TypeAndEnter(names::kNumberField, u"5"_s);
     QCOMPARE(w.DataRows(), 1);
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, QString(), u"b"_s, u"5"_s}));
-    QCOMPARE(w.Focused(), w.Field("Text2"));
+    QCOMPARE(w.Focused(), w.Field(names::kMemo2Field));
   }
 
   void bothMemosHiddenAppendARowPerNumber() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.Click("Check1");
-    w.Click("Check2");
-    QCOMPARE(w.Focused(), w.Field("Text3"));
-    w.TypeAndEnter("Text3", u"3"_s);
-    w.TypeAndEnter("Text3", u"4"_s);
+    w.Click(names::kMemo1Box);
+    w.Click(names::kMemo2Box);
+    QCOMPARE(w.Focused(), w.Field(names::kNumberField));
+    w.TypeAndEnter(names::kNumberField, u"3"_s);
+    w.TypeAndEnter(names::kNumberField, u"4"_s);
     QCOMPARE(w.DataRows(), 2);
     QCOMPARE(w.Cell(1, 3), u"3"_s);
     QCOMPARE(w.Cell(2, 3), u"4"_s);
-    QCOMPARE(w.LabelText("Label2"), u"7"_s);
-    QCOMPARE(w.LabelText("Label3"), u"3.5"_s);
-    QCOMPARE(w.Focused(), w.Field("Text3"));
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"7"_s);
+    QCOMPARE(w.LabelText(names::kAverageLabel), u"3.5"_s);
+    QCOMPARE(w.Focused(), w.Field(names::kNumberField));
   }
 
   void numberKeyFilter_data() {
@@ -117,8 +120,8 @@ private slots:
     QFETCH(int, beeps);
     Window w;
     QVERIFY(w.WaitActive());
-    w.Type("Text3", typed);
-    QCOMPARE(w.Field("Text3")->text(), expected);
+    w.Type(names::kNumberField, typed);
+    QCOMPARE(w.Field(names::kNumberField)->text(), expected);
     QCOMPARE(w.platform.beeps, beeps);
     QCOMPARE(w.DataRows(), 0);
   }
@@ -126,13 +129,13 @@ private slots:
   void numberFieldRefusesTabAndKeepsBackspace() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.Type("Text3", u"12"_s);
-    QTest::keyClick(w.Field("Text3"), Qt::Key_Tab);
+    w.Type(names::kNumberField, u"12"_s);
+    QTest::keyClick(w.Field(names::kNumberField), Qt::Key_Tab);
     QCOMPARE(w.platform.beeps, 1);
-    QCOMPARE(w.Field("Text3")->text(), u"12"_s);
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"12"_s);
     QCOMPARE(w.DataRows(), 0);
-    QTest::keyClick(w.Field("Text3"), Qt::Key_Backspace);
-    QCOMPARE(w.Field("Text3")->text(), u"1"_s);
+    QTest::keyClick(w.Field(names::kNumberField), Qt::Key_Backspace);
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"1"_s);
     QCOMPARE(w.platform.beeps, 1);
   }
 
@@ -150,7 +153,7 @@ private slots:
     QFETCH(QString, shown);
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text3", typed);
+    w.TypeAndEnter(names::kNumberField, typed);
     QCOMPARE(w.DataRows(), 1);
     QCOMPARE(w.Cell(1, 3), shown);
   }
@@ -172,22 +175,22 @@ private slots:
     QFETCH(bool, onARow);
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text3", u"5"_s);
+    w.TypeAndEnter(names::kNumberField, u"5"_s);
     if (onARow) w.PickCell(1, 3);
     const auto rows = w.form->Sheet().rows;
-    w.Field("Text3")->clear();
-    w.Field("Text3")->setFocus();
-    w.TypeAndEnter("Text3", typed);
+    w.Field(names::kNumberField)->clear();
+    w.Field(names::kNumberField)->setFocus();
+    w.TypeAndEnter(names::kNumberField, typed);
     QCOMPARE(w.platform.beeps, 1);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QCOMPARE(w.platform.messages[0].text, u"数値が大きすぎて扱えません。"_s);
     QCOMPARE(w.platform.messages[0].style, zabuki::ui::kWarningMessage);
-    QCOMPARE(w.Field("Text3")->text(), typed);
-    QCOMPARE(w.Focused(), w.Field("Text3"));
+    QCOMPARE(w.Field(names::kNumberField)->text(), typed);
+    QCOMPARE(w.Focused(), w.Field(names::kNumberField));
     QVERIFY(w.form->Sheet().rows == rows);
     QCOMPARE(w.DataRows(), 1);
     QCOMPARE(w.Cell(1, 3), u"5"_s);
-    QCOMPARE(w.LabelText("Label2"), u"5"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"5"_s);
   }
 
   // The largest double is shown at fifteen digits, a text just past it; picking its row and
@@ -195,11 +198,11 @@ private slots:
   void theLargestDoubleGoesInAndComesBack() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text3", u"17976931348623157"_s + QString(292, u'0'));
+    w.TypeAndEnter(names::kNumberField, u"17976931348623157"_s + QString(292, u'0'));
     QCOMPARE(w.Cell(1, 3), u"1.79769313486232E+308"_s);
     w.PickCell(1, 3);
-    QCOMPARE(w.Field("Text3")->text(), u"1.79769313486232E+308"_s);
-    w.Enter("Text3");
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"1.79769313486232E+308"_s);
+    w.Enter(names::kNumberField);
     QVERIFY(w.platform.messages.empty());
     QCOMPARE(w.form->Sheet().rows.Slot(1).value, std::numeric_limits<double>::max());
     QCOMPARE(w.Cell(1, 3), u"1.79769313486232E+308"_s);
@@ -210,8 +213,8 @@ private slots:
     QVERIFY(w.WaitActive());
     QInputMethodEvent commit;
     commit.setCommitString(u"交通費"_s);
-    QApplication::sendEvent(w.Field("Text1"), &commit);
-    w.Enter("Text1");
+    QApplication::sendEvent(w.Field(names::kMemo1Field), &commit);
+    w.Enter(names::kMemo1Field);
     QCOMPARE(w.Cell(1, 1), u"交通費"_s);
     QCOMPARE(w.form->Sheet().rows.Slot(1).memo1, std::u16string(u"交通費"));
   }
@@ -219,47 +222,49 @@ private slots:
   void pickingARowLoadsItForEditing() {
     Window w;
     QVERIFY(w.WaitActive());
-    for (const char* v : {"10", "20", "30"}) w.TypeAndEnter("Text3", QString::fromLatin1(v));
+    for (const char* v : {"10", "20", "30"})
+      w.TypeAndEnter(names::kNumberField, QString::fromLatin1(v));
     w.PickCell(2, 1);
-    QCOMPARE(w.Field("Text3")->text(), u"20"_s);
-    QCOMPARE(w.Focused(), w.Field("Text1"));
-    w.TypeAndEnter("Text1", u"m"_s);
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"20"_s);
+    QCOMPARE(w.Focused(), w.Field(names::kMemo1Field));
+    w.TypeAndEnter(names::kMemo1Field, u"m"_s);
     QCOMPARE(w.Row(2), (QStringList{u"2"_s, u"m"_s, QString(), u"20"_s}));
 
     w.PickCell(3, 3);
-    QCOMPARE(w.Field("Text3")->text(), u"30"_s);
-    QCOMPARE(w.Focused(), w.Field("Text3"));
-    QCOMPARE(w.Field("Text3")->cursorPosition(), 2);
-    w.Type("Text3", u"5"_s);
-    w.Enter("Text3");
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"30"_s);
+    QCOMPARE(w.Focused(), w.Field(names::kNumberField));
+    QCOMPARE(w.Field(names::kNumberField)->cursorPosition(), 2);
+    w.Type(names::kNumberField, u"5"_s);
+    w.Enter(names::kNumberField);
     QCOMPARE(w.DataRows(), 3);
     QCOMPARE(w.Cell(3, 3), u"305"_s);
-    QCOMPARE(w.LabelText("Label2"), u"335"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"335"_s);
 
     // The row-number cell sends the focus to the number.
     w.PickCell(1, 0);
-    QCOMPARE(w.Focused(), w.Field("Text3"));
-    QCOMPARE(w.Field("Text3")->text(), u"10"_s);
+    QCOMPARE(w.Focused(), w.Field(names::kNumberField));
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"10"_s);
 
     // The new row empties the fields.
     w.PickCell(4, 1);
-    for (const char* field : {"Text1", "Text2", "Text3"}) QVERIFY(w.Field(field)->text().isEmpty());
+    for (const char* field : {names::kMemo1Field, names::kMemo2Field, names::kNumberField})
+      QVERIFY(w.Field(field)->text().isEmpty());
     QCOMPARE(w.DataRows(), 3);
   }
 
   void deselectEndsAPassOnTheNewRow() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text3", u"4"_s);
-    w.TypeAndEnter("Text1", u"x"_s);
-    w.Click("Command11");
+    w.TypeAndEnter(names::kNumberField, u"4"_s);
+    w.TypeAndEnter(names::kMemo1Field, u"x"_s);
+    w.Click(names::kDeselectButton);
     QCOMPARE(w.Row(2), (QStringList{u"2"_s, u"x"_s, QString(), QString()}));
-    QCOMPARE(w.LabelText("Label2"), u"4"_s);
-    QCOMPARE(w.LabelText("Label3"), u"2"_s);
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-    QVERIFY(w.Field("Text1")->text().isEmpty());
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"4"_s);
+    QCOMPARE(w.LabelText(names::kAverageLabel), u"2"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
+    QVERIFY(w.Field(names::kMemo1Field)->text().isEmpty());
     // The new row is current again: the next memo appends row 3.
-    w.TypeAndEnter("Text1", u"y"_s);
+    w.TypeAndEnter(names::kMemo1Field, u"y"_s);
     QCOMPARE(w.DataRows(), 3);
   }
 
@@ -267,11 +272,11 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     for (const char* memo : {"X", "Y", "Z"}) {
-      w.TypeAndEnter("Text1", QString::fromLatin1(memo));
-      w.Click("Command11");
+      w.TypeAndEnter(names::kMemo1Field, QString::fromLatin1(memo));
+      w.Click(names::kDeselectButton);
     }
     w.PickCell(2, 1);
-    w.Click("Command12");
+    w.Click(names::kInsertRowButton);
     QCOMPARE(w.DataRows(), 4);
     // Rows above the insert are not rewritten: row 1 still shows its memo-only append.
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"X"_s, QString(), QString()}));
@@ -281,7 +286,7 @@ private slots:
     QCOMPARE(w.Row(5), QStringList(4, QString()));
 
     w.PickCell(1, 0);
-    w.Click("Command13");
+    w.Click(names::kDeleteRowButton);
     QCOMPARE(w.DataRows(), 3);
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, QString(), QString(), u"0"_s}));
     QCOMPARE(w.Row(2), (QStringList{u"2"_s, u"Y"_s, QString(), u"0"_s}));
@@ -293,9 +298,9 @@ private slots:
   void insertAndDeleteOffTheRowsAreRefused() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.Click("Command13");
-    w.TypeAndEnter("Text3", u"1"_s);
-    w.Click("Command12");  // the new row is current
+    w.Click(names::kDeleteRowButton);
+    w.TypeAndEnter(names::kNumberField, u"1"_s);
+    w.Click(names::kInsertRowButton);  // the new row is current
     QCOMPARE(w.platform.messages.size(), std::size_t{2});
     QCOMPARE(w.platform.messages[0].text, u"その行は削除できません"_s);
     QCOMPARE(w.platform.messages[1].text, u"そこには行を挿入できません"_s);
@@ -317,26 +322,26 @@ private slots:
     QVERIFY(w.WaitActive());
     QCOMPARE(w.DataRows(), 300);
 
-    w.TypeAndEnter("Text1", u"x"_s);
+    w.TypeAndEnter(names::kMemo1Field, u"x"_s);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QCOMPARE(w.platform.messages[0].text, u"これ以上行を追加できません。"_s);
-    QCOMPARE(w.Field("Text1")->text(), u"x"_s);
-    QCOMPARE(w.Focused(), w.Field("Text1"));
+    QCOMPARE(w.Field(names::kMemo1Field)->text(), u"x"_s);
+    QCOMPARE(w.Focused(), w.Field(names::kMemo1Field));
 
-    w.TypeAndEnter("Text3", u"9"_s);
+    w.TypeAndEnter(names::kNumberField, u"9"_s);
     QCOMPARE(w.platform.messages.size(), std::size_t{2});
-    QCOMPARE(w.Field("Text3")->text(), u"9"_s);
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"9"_s);
     QCOMPARE(w.DataRows(), 300);
 
     // A data row can still be changed, but not get a row inserted before it.
     w.PickCell(300, 3);
-    w.TypeAndEnter("Text3", u"1"_s);  // after the picked "300"
+    w.TypeAndEnter(names::kNumberField, u"1"_s);  // after the picked "300"
     QCOMPARE(w.Cell(300, 3), u"3001"_s);
     w.PickCell(5, 1);
-    w.Click("Command12");
+    w.Click(names::kInsertRowButton);
     QCOMPARE(w.platform.messages.back().text, u"これ以上行を追加できません。"_s);
     QCOMPARE(w.DataRows(), 300);
-    w.Click("Command13");
+    w.Click(names::kDeleteRowButton);
     QCOMPARE(w.DataRows(), 299);
     QCOMPARE(w.Cell(299, 0), u"299"_s);
     QCOMPARE(w.Cell(5, 3), u"6"_s);

@@ -19,8 +19,10 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::Window;
 
 namespace {
@@ -120,11 +122,11 @@ private slots:
   void onlyTheMemoFieldsTakeAnInputMethod_data() {
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<bool>("takes");
-    QTest::newRow("Text1") << QByteArray("Text1") << true;
-    QTest::newRow("Text2") << QByteArray("Text2") << true;
-    QTest::newRow("Text3") << QByteArray("Text3") << false;
-    QTest::newRow("Text4") << QByteArray("Text4") << true;
-    QTest::newRow("Text5") << QByteArray("Text5") << false;
+    QTest::newRow(names::kMemo1Field) << QByteArray(names::kMemo1Field) << true;
+    QTest::newRow(names::kMemo2Field) << QByteArray(names::kMemo2Field) << true;
+    QTest::newRow(names::kNumberField) << QByteArray(names::kNumberField) << false;
+    QTest::newRow(names::kSheetMemoField) << QByteArray(names::kSheetMemoField) << true;
+    QTest::newRow(names::kCalculatorDisplay) << QByteArray(names::kCalculatorDisplay) << false;
   }
 
   void onlyTheMemoFieldsTakeAnInputMethod() {
@@ -150,21 +152,21 @@ private slots:
       const char* field;
       QString before, text, after;
     } cases[] = {
-        {"digits go in", "Text3", {}, u"120"_s, u"120"_s},
-        {"digits after digits", "Text3", u"1"_s, u"20"_s, u"120"_s},
-        {"minus first into an empty field", "Text3", {}, u"-5.5"_s, u"-5.5"_s},
-        {"a comma refuses all", "Text3", {}, u"1,234"_s, {}},
-        {"letters refuse all", "Text3", u"7"_s, u"abc12"_s, u"7"_s},
-        {"minus into a field with text", "Text3", u"3"_s, u"-5"_s, u"3"_s},
-        {"minus after a digit", "Text3", {}, u"5-"_s, {}},
-        {"full-width digits", "Text3", {}, u"１２０"_s, {}},
-        {"a line break", "Text3", {}, u"1\n2"_s, {}},
-        {"an expression goes in", "Text5", u"12"_s, u"+30"_s, u"12+30"_s},
-        {"an equals sign refuses all", "Text5", {}, u"12=30"_s, {}},
-        {"a blank refuses all", "Text5", u"1"_s, u"+ 2"_s, u"1"_s},
-        {"full-width plus", "Text5", {}, u"1＋2"_s, {}},
-        {"memo 1 takes anything", "Text1", {}, u"1,234 円"_s, u"1,234 円"_s},
-        {"the sheet memo takes anything", "Text4", u"a"_s, u"bc"_s, u"abc"_s},
+        {"digits go in", names::kNumberField, {}, u"120"_s, u"120"_s},
+        {"digits after digits", names::kNumberField, u"1"_s, u"20"_s, u"120"_s},
+        {"minus first into an empty field", names::kNumberField, {}, u"-5.5"_s, u"-5.5"_s},
+        {"a comma refuses all", names::kNumberField, {}, u"1,234"_s, {}},
+        {"letters refuse all", names::kNumberField, u"7"_s, u"abc12"_s, u"7"_s},
+        {"minus into a field with text", names::kNumberField, u"3"_s, u"-5"_s, u"3"_s},
+        {"minus after a digit", names::kNumberField, {}, u"5-"_s, {}},
+        {"full-width digits", names::kNumberField, {}, u"１２０"_s, {}},
+        {"a line break", names::kNumberField, {}, u"1\n2"_s, {}},
+        {"an expression goes in", names::kCalculatorDisplay, u"12"_s, u"+30"_s, u"12+30"_s},
+        {"an equals sign refuses all", names::kCalculatorDisplay, {}, u"12=30"_s, {}},
+        {"a blank refuses all", names::kCalculatorDisplay, u"1"_s, u"+ 2"_s, u"1"_s},
+        {"full-width plus", names::kCalculatorDisplay, {}, u"1＋2"_s, {}},
+        {"memo 1 takes anything", names::kMemo1Field, {}, u"1,234 円"_s, u"1,234 円"_s},
+        {"the sheet memo takes anything", names::kSheetMemoField, u"a"_s, u"bc"_s, u"abc"_s},
     };
     for (const auto& way : kWays) {
       for (const auto& c : cases) {
@@ -197,10 +199,10 @@ private slots:
   // A refused text leaves the field as it was, caret included, and typing goes on from there.
   void aRefusedPasteKeepsTheCaretAndWhatWasTyped() {
     Window w;
-    QLineEdit* edit = w.Field("Text3");
+    QLineEdit* edit = w.Field(names::kNumberField);
     edit->setFocus();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edit, kFocusWait);
-    w.Type("Text3", u"15"_s);
+    w.Type(names::kNumberField, u"15"_s);
     edit->setCursorPosition(1);
     QVERIFY(Deliver(edit, Way::CtrlV, u"x"_s));
     QCOMPARE(edit->text(), u"15"_s);
@@ -208,7 +210,7 @@ private slots:
     QVERIFY(Deliver(edit, Way::CtrlV, u"0"_s));
     QCOMPARE(edit->text(), u"105"_s);
     QCOMPARE(w.platform.beeps, 1);
-    w.Enter("Text3");
+    w.Enter(names::kNumberField);
     QCOMPARE(w.Cell(1, 3), u"105"_s);
   }
 };

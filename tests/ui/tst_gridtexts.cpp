@@ -21,9 +21,11 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/widgets/FittingFace.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::SampleRow;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteSheet;
@@ -163,9 +165,9 @@ private slots:
     QFETCH(bool, wholeAtDesign);
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text1", u"m"_s);
-    w.TypeAndEnter("Text2", u"n"_s);
-    w.TypeAndEnter("Text3", typed);
+    w.TypeAndEnter(names::kMemo1Field, u"m"_s);
+    w.TypeAndEnter(names::kMemo2Field, u"n"_s);
+    w.TypeAndEnter(names::kNumberField, typed);
     QCOMPARE(w.Cell(1, 3), shown);
     QTableWidget* grid = w.Grid();
     const QFont designFace = grid->font();
@@ -215,9 +217,9 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     // The memo goes in as an input method hands text over, the same into both memo columns.
-    w.ComposeAndEnter("Text1", memo);
-    w.ComposeAndEnter("Text2", memo);
-    w.TypeAndEnter("Text3", u"5"_s);
+    w.ComposeAndEnter(names::kMemo1Field, memo);
+    w.ComposeAndEnter(names::kMemo2Field, memo);
+    w.TypeAndEnter(names::kNumberField, u"5"_s);
     QTableWidget* grid = w.Grid();
     const QFontMetrics metrics(grid->font());
     for (const int column : {1, 2}) {
@@ -243,9 +245,9 @@ private slots:
     QCOMPARE(w.form->Sheet().rows.Slot(1).memo1.size(), static_cast<std::size_t>(memo.size()));
     // The pick and the next commit carry the whole text.
     w.PickCell(1, 2);
-    QCOMPARE(w.Field("Text1")->text(), memo);
-    QCOMPARE(w.Field("Text2")->text(), memo);
-    w.Enter("Text2");
+    QCOMPARE(w.Field(names::kMemo1Field)->text(), memo);
+    QCOMPARE(w.Field(names::kMemo2Field)->text(), memo);
+    w.Enter(names::kMemo2Field);
     QCOMPARE(w.form->Sheet().rows.Slot(1).memo2.size(), static_cast<std::size_t>(memo.size()));
     QVERIFY(zabuki::ui::testing::GridMismatch(*grid, w.form->Sheet().rows).isEmpty());
   }

@@ -15,9 +15,11 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/widgets/GridView.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::Window;
 
 namespace {
@@ -67,9 +69,10 @@ private slots:
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("next");
     const int none = Qt::NoModifier;
-    QTest::newRow("Tab to the first command") << int(Qt::Key_Tab) << none << u"Command4"_s;
-    QTest::newRow("Shift+Tab to the number field")
-        << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << u"Text3"_s;
+    QTest::newRow("Tab to the first command")
+        << int(Qt::Key_Tab) << none << QString::fromLatin1(names::kClearAllButton);
+    QTest::newRow("Shift+Tab to the number field") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier)
+                                                   << QString::fromLatin1(names::kNumberField);
   }
 
   void tabLeavesTheGrid() {
@@ -93,9 +96,12 @@ private slots:
     for (const auto& [name, key, modifiers] : {std::tuple{"Enter", Qt::Key_Return, Qt::NoModifier},
                                                {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
                                                {"F2", Qt::Key_F2, Qt::NoModifier}}) {
-      QTest::addRow("%s on memo 1", name) << int(key) << int(modifiers) << 1 << u"Text1"_s;
-      QTest::addRow("%s on memo 2", name) << int(key) << int(modifiers) << 2 << u"Text2"_s;
-      QTest::addRow("%s on the number", name) << int(key) << int(modifiers) << 3 << u"Text3"_s;
+      QTest::addRow("%s on memo 1", name)
+          << int(key) << int(modifiers) << 1 << QString::fromLatin1(names::kMemo1Field);
+      QTest::addRow("%s on memo 2", name)
+          << int(key) << int(modifiers) << 2 << QString::fromLatin1(names::kMemo2Field);
+      QTest::addRow("%s on the number", name)
+          << int(key) << int(modifiers) << 3 << QString::fromLatin1(names::kNumberField);
     }
   }
 
@@ -111,13 +117,13 @@ private slots:
     QTest::keyClick(w.Grid(), Qt::Key_Down);
     QCOMPARE(Cursor(w), QPoint(3, column));
     QTest::keyClick(w.Grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(w.Field("Text1")->text(), u"a3"_s);
-    QCOMPARE(w.Field("Text2")->text(), u"b3"_s);
-    QCOMPARE(w.Field("Text3")->text(), u"30"_s);
+    QCOMPARE(w.Field(names::kMemo1Field)->text(), u"a3"_s);
+    QCOMPARE(w.Field(names::kMemo2Field)->text(), u"b3"_s);
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"30"_s);
     QCOMPARE(Name(QApplication::focusWidget()), focus);
     // The picked row is the one the next commit changes.
-    w.Field("Text3")->clear();
-    w.TypeAndEnter("Text3", u"33"_s);
+    w.Field(names::kNumberField)->clear();
+    w.TypeAndEnter(names::kNumberField, u"33"_s);
     QCOMPARE(w.Row(3), (QStringList{u"3"_s, u"a3"_s, u"b3"_s, u"33"_s}));
     QCOMPARE(w.DataRows(), 5);
   }
@@ -127,11 +133,11 @@ private slots:
     QVERIFY(w.WaitActive());
     w.TypeRows(kFiveRows.mid(0, 2));
     w.PickCell(3, 1);  // the new row
-    w.Type("Text1", u"typed"_s);
+    w.Type(names::kMemo1Field, u"typed"_s);
     w.Grid()->setFocus(Qt::BacktabFocusReason);
     QTest::keyClick(w.Grid(), Qt::Key_Return);
-    QCOMPARE(w.Field("Text1")->text(), QString());
-    QCOMPARE(Name(QApplication::focusWidget()), u"Text1"_s);
+    QCOMPARE(w.Field(names::kMemo1Field)->text(), QString());
+    QCOMPARE(Name(QApplication::focusWidget()), QString::fromLatin1(names::kMemo1Field));
     QCOMPARE(w.DataRows(), 2);
   }
 
@@ -161,7 +167,8 @@ private slots:
         QTest::keyClick(w.Grid(), Qt::Key(keys[i]), Qt::ShiftModifier);
         const zabuki::ui::GridView::Selection s = w.form->Grid().CurrentSelection();
         QCOMPARE(QPoint(s.startRow, s.endRow), ranges[i]);
-        QCOMPARE(w.LabelText("Label6"), u"%1～%2行を選択中"_s.arg(s.startRow, 2).arg(s.endRow, 2));
+        QCOMPARE(w.LabelText(names::kStatusLabel),
+                 u"%1～%2行を選択中"_s.arg(s.startRow, 2).arg(s.endRow, 2));
         // The commands act on the last row the figures read, the cursor stays at the moved end.
         QCOMPARE(w.form->Grid().CurrentRow(), s.endRow);
         const int moved = ranges[i].x() == from ? ranges[i].y() : ranges[i].x();
@@ -181,12 +188,12 @@ private slots:
     for (const auto& step : steps) {
       QTest::keyClick(w.Grid(), step.key);
       QCOMPARE(Cursor(w), step.cursor);
-      QCOMPARE(w.LabelText("Label6"), u"%1～%1行を選択中"_s.arg(step.cursor.x(), 2));
+      QCOMPARE(w.LabelText(names::kStatusLabel), u"%1～%1行を選択中"_s.arg(step.cursor.x(), 2));
     }
     // Enter picks the row under the cursor, and the focus goes by its column.
     QTest::keyClick(w.Grid(), Qt::Key_Return);
-    QCOMPARE(w.Field("Text1")->text(), u"a2"_s);
-    QCOMPARE(Name(QApplication::focusWidget()), u"Text1"_s);
+    QCOMPARE(w.Field(names::kMemo1Field)->text(), u"a2"_s);
+    QCOMPARE(Name(QApplication::focusWidget()), QString::fromLatin1(names::kMemo1Field));
   }
 
   void enterPressesTheFocusedButton_data() {
@@ -204,9 +211,10 @@ private slots:
     w.platform.SetProgramsOnPath({u"kcalc"_s});
     const QList<QPushButton*> buttons = w.form->findChildren<QPushButton*>();
     QCOMPARE(buttons.size(), 21);
-    const std::map<QString, QString> dialogNames{{u"Command4"_s, u"F_gohasan"_s},
-                                                 {u"Command7"_s, u"F_insatsu"_s},
-                                                 {u"Command10"_s, u"F_owari"_s}};
+    const std::map<QString, QString> dialogNames{
+        {QString::fromLatin1(names::kClearAllButton), QString::fromLatin1(names::kClearAllDialog)},
+        {QString::fromLatin1(names::kPrintButton), QString::fromLatin1(names::kPrintDialog)},
+        {QString::fromLatin1(names::kQuitButton), QString::fromLatin1(names::kQuitDialog)}};
     for (QPushButton* button : buttons) {
       button->setFocus(Qt::TabFocusReason);
       QCOMPARE(Name(QApplication::focusWidget()), button->objectName());
@@ -223,7 +231,7 @@ private slots:
       QVERIFY2(QTest::qWaitFor([&] { return (dialog = ShownDialog(w)) != nullptr; }),
                qPrintable(button->objectName()));
       QCOMPARE(dialog->objectName(), opens->second);
-      QVERIFY(Window::Answer(dialog, "Command2"));
+      QVERIFY(Window::Answer(dialog, names::kNoButton));
       w.form->activateWindow();
       QVERIFY(w.WaitActive());
     }

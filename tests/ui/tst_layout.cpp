@@ -16,10 +16,12 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/place/Twips.h"
 #include "ui/widgets/GridView.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::Twips;
 using zabuki::ui::testing::RunQueued;
 using zabuki::ui::testing::Window;
@@ -45,8 +47,8 @@ private:
 
   // Sets the memo boxes by clicking them, as the user does.
   static void SetMemoBoxes(const Window& w, bool memo1, bool memo2) {
-    if (w.Get<QCheckBox>("Check1")->isChecked() != memo1) w.Click("Check1");
-    if (w.Get<QCheckBox>("Check2")->isChecked() != memo2) w.Click("Check2");
+    if (w.Get<QCheckBox>(names::kMemo1Box)->isChecked() != memo1) w.Click(names::kMemo1Box);
+    if (w.Get<QCheckBox>(names::kMemo2Box)->isChecked() != memo2) w.Click(names::kMemo2Box);
   }
 
   // The pixels the grid shows for the widths in twips the layout is to set.
@@ -67,14 +69,15 @@ private slots:
     QVERIFY(w.loaded);
     QVERIFY(w.WaitActive());
     QCOMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  新規データ"_s);
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-    QVERIFY(w.LabelText("Label2").isEmpty());
-    QVERIFY(w.LabelText("Label3").isEmpty());
-    for (const char* field : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
+    QVERIFY(w.LabelText(names::kTotalLabel).isEmpty());
+    QVERIFY(w.LabelText(names::kAverageLabel).isEmpty());
+    for (const char* field : {names::kMemo1Field, names::kMemo2Field, names::kNumberField,
+                              names::kSheetMemoField, names::kCalculatorDisplay}) {
       QVERIFY(w.Field(field)->text().isEmpty());
     }
-    QVERIFY(w.Get<QCheckBox>("Check1")->isChecked());
-    QVERIFY(w.Get<QCheckBox>("Check2")->isChecked());
+    QVERIFY(w.Get<QCheckBox>(names::kMemo1Box)->isChecked());
+    QVERIFY(w.Get<QCheckBox>(names::kMemo2Box)->isChecked());
     QCOMPARE(w.Row(0), (QStringList{u"行"_s, u"ﾒﾓ1"_s, u"ﾒﾓ2"_s, u"数値"_s}));
     QCOMPARE(w.DataRows(), 0);
     QCOMPARE(w.Row(1), QStringList(4, QString()));
@@ -85,7 +88,7 @@ private slots:
     QCOMPARE(w.form->size(), QSize(twips_.ToPxX(6060), twips_.ToPxY(6360)));
     QVERIFY(qAbs(outer.center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(outer.center().y() - screen.center().y()) <= 1);
-    QCOMPARE(w.Focused(), w.Field("Text1"));
+    QCOMPARE(w.Focused(), w.Field(names::kMemo1Field));
   }
 
   void everyControlHasItsName_data() {
@@ -95,28 +98,32 @@ private slots:
     const auto add = [](const char* name, const char* cls, const QString& caption) {
       QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(cls) << caption;
     };
-    add("Check1", "QCheckBox", u"ﾒﾓ1"_s);
-    add("Check2", "QCheckBox", u"ﾒﾓ2"_s);
-    add("Grid1", "QTableWidget", QString());
-    add("Frame1", "QGroupBox", u"ちょっとした電卓"_s);
-    add("Command4", "QPushButton", u"御破算で願いましては"_s);
-    add("Command9", "QPushButton", u"上等な電卓を呼び出す"_s);
-    add("Command10", "QPushButton", u"終了する"_s);
-    add("Command1", "QPushButton", u"並替(ﾒﾓ1)"_s);
-    add("Command11", "QPushButton", u"選択解除"_s);
-    add("Command19", "QPushButton", u"÷"_s);
-    add("Command21", "QPushButton", u"C"_s);
-    add("Label1", "QLabel", u"数値"_s);
-    add("Label7", "QLabel", u"メモ"_s);
-    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"}) {
+    add(names::kMemo1Box, "QCheckBox", u"ﾒﾓ1"_s);
+    add(names::kMemo2Box, "QCheckBox", u"ﾒﾓ2"_s);
+    add(names::kGrid, "QTableWidget", QString());
+    add(names::kCalculatorFrame, "QGroupBox", u"ちょっとした電卓"_s);
+    add(names::kClearAllButton, "QPushButton", u"御破算で願いましては"_s);
+    add(names::kSystemCalculatorButton, "QPushButton", u"上等な電卓を呼び出す"_s);
+    add(names::kQuitButton, "QPushButton", u"終了する"_s);
+    add(names::kSortMemo1Button, "QPushButton", u"並替(ﾒﾓ1)"_s);
+    add(names::kDeselectButton, "QPushButton", u"選択解除"_s);
+    add(names::kCalcDivideButton, "QPushButton", u"÷"_s);
+    add(names::kCalcClearButton, "QPushButton", u"C"_s);
+    add(names::kNumberCaption, "QLabel", u"数値"_s);
+    add(names::kSheetMemoCaption, "QLabel", u"メモ"_s);
+    for (const char* name : {names::kMemo1Field, names::kMemo2Field, names::kNumberField,
+                             names::kSheetMemoField, names::kCalculatorDisplay}) {
       add(name, "QLineEdit", QString());
     }
-    for (const char* name : {"Label2", "Label3", "Label4", "Label5", "Label6"}) {
+    for (const char* name : {names::kTotalLabel, names::kAverageLabel, names::kTotalCaption,
+                             names::kAverageCaption, names::kStatusLabel}) {
       add(name, "QLabel", QString());
     }
-    for (const char* name : {"Command2", "Command3", "Command5", "Command6", "Command7", "Command8",
-                             "Command12", "Command13", "Command14", "Command15", "Command16",
-                             "Command17", "Command18", "Command20"}) {
+    for (const char* name :
+         {names::kSortMemo2Button, names::kSortNumberButton, names::kSaveButton, names::kOpenButton,
+          names::kPrintButton, names::kHelpButton, names::kInsertRowButton, names::kDeleteRowButton,
+          names::kCalcTotalButton, names::kCalcAverageButton, names::kCalcPlusButton,
+          names::kCalcMinusButton, names::kCalcTimesButton, names::kCalcEqualsButton}) {
       add(name, "QPushButton", QString());
     }
   }
@@ -168,8 +175,8 @@ private slots:
     }
     SetMemoBoxes(w, memo1, memo2);
     CompareWidths(w, twips);
-    QCOMPARE(w.Field("Text1")->isVisible(), memo1);
-    QCOMPARE(w.Field("Text2")->isVisible(), memo2);
+    QCOMPARE(w.Field(names::kMemo1Field)->isVisible(), memo1);
+    QCOMPARE(w.Field(names::kMemo2Field)->isVisible(), memo2);
     // A layout pass gives the same widths again.
     w.form->resize(w.form->width(), w.form->height() + 10);
     QTRY_COMPARE(w.Grid()->height(), twips_.ToPxY(3615) + 10);
@@ -177,19 +184,35 @@ private slots:
   }
 
   void focusAfterEachChange_data() {
-    QTest::addColumn<QStringList>("steps");  // "Check1", "Check2" (clicks) or "resize"
+    QTest::addColumn<QStringList>(
+        "steps");  // names::kMemo1Box, names::kMemo2Box (clicks) or "resize"
     QTest::addColumn<QStringList>("focus");  // the focused field after each step
     QTest::newRow("clear memo 1, then memo 2")
-        << QStringList{u"Check1"_s, u"Check2"_s} << QStringList{u"Text2"_s, u"Text3"_s};
+        << QStringList{QString::fromLatin1(names::kMemo1Box), QString::fromLatin1(names::kMemo2Box)}
+        << QStringList{QString::fromLatin1(names::kMemo2Field),
+                       QString::fromLatin1(names::kNumberField)};
     QTest::newRow("clear memo 2, then memo 1")
-        << QStringList{u"Check2"_s, u"Check1"_s} << QStringList{u"Text1"_s, u"Text3"_s};
+        << QStringList{QString::fromLatin1(names::kMemo2Box), QString::fromLatin1(names::kMemo1Box)}
+        << QStringList{QString::fromLatin1(names::kMemo1Field),
+                       QString::fromLatin1(names::kNumberField)};
     QTest::newRow("tick memo 2 while memo 1 shows, then resize")
-        << QStringList{u"Check2"_s, u"Check2"_s, u"resize"_s}
-        << QStringList{u"Text1"_s, u"Text2"_s, u"Text1"_s};
-    QTest::newRow("tick memo 1 back") << QStringList{u"Check1"_s, u"Check2"_s, u"Check1"_s}
-                                      << QStringList{u"Text2"_s, u"Text3"_s, u"Text1"_s};
-    QTest::newRow("both hidden, resize") << QStringList{u"Check1"_s, u"Check2"_s, u"resize"_s}
-                                         << QStringList{u"Text2"_s, u"Text3"_s, u"Text3"_s};
+        << QStringList{QString::fromLatin1(names::kMemo2Box), QString::fromLatin1(names::kMemo2Box),
+                       u"resize"_s}
+        << QStringList{QString::fromLatin1(names::kMemo1Field),
+                       QString::fromLatin1(names::kMemo2Field),
+                       QString::fromLatin1(names::kMemo1Field)};
+    QTest::newRow("tick memo 1 back")
+        << QStringList{QString::fromLatin1(names::kMemo1Box), QString::fromLatin1(names::kMemo2Box),
+                       QString::fromLatin1(names::kMemo1Box)}
+        << QStringList{QString::fromLatin1(names::kMemo2Field),
+                       QString::fromLatin1(names::kNumberField),
+                       QString::fromLatin1(names::kMemo1Field)};
+    QTest::newRow("both hidden, resize")
+        << QStringList{QString::fromLatin1(names::kMemo1Box), QString::fromLatin1(names::kMemo2Box),
+                       u"resize"_s}
+        << QStringList{QString::fromLatin1(names::kMemo2Field),
+                       QString::fromLatin1(names::kNumberField),
+                       QString::fromLatin1(names::kNumberField)};
   }
 
   void focusAfterEachChange() {
@@ -199,7 +222,7 @@ private slots:
     QVERIFY(w.WaitActive());
     for (qsizetype i = 0; i < steps.size(); ++i) {
       if (steps[i] == u"resize"_s) {
-        w.Field("Text4")->setFocus();
+        w.Field(names::kSheetMemoField)->setFocus();
         const int height = w.form->height();
         w.form->resize(w.form->width(), height + 20);
         QTRY_COMPARE(w.form->height(), height + 20);
@@ -225,21 +248,37 @@ private slots:
     w.form->resize(w.form->width() + dw, w.form->height() + dh);
     QTRY_COMPARE(w.form->width(), twips_.ToPxX(6060) + dw);
 
-    const QStringList movedRight = {u"Command4"_s,  u"Command5"_s,  u"Command6"_s,  u"Command7"_s,
-                                    u"Command8"_s,  u"Command9"_s,  u"Command10"_s, u"Label6"_s,
-                                    u"Label4"_s,    u"Label5"_s,    u"Label2"_s,    u"Label3"_s,
-                                    u"Command12"_s, u"Command13"_s, u"Command1"_s,  u"Command2"_s,
-                                    u"Command3"_s,  u"Command11"_s};
-    const QStringList widened = {u"Text1"_s, u"Text2"_s, u"Text3"_s};
-    const QStringList movedDown = {u"Frame1"_s, u"Label7"_s};
+    const QStringList movedRight = {QString::fromLatin1(names::kClearAllButton),
+                                    QString::fromLatin1(names::kSaveButton),
+                                    QString::fromLatin1(names::kOpenButton),
+                                    QString::fromLatin1(names::kPrintButton),
+                                    QString::fromLatin1(names::kHelpButton),
+                                    QString::fromLatin1(names::kSystemCalculatorButton),
+                                    QString::fromLatin1(names::kQuitButton),
+                                    QString::fromLatin1(names::kStatusLabel),
+                                    QString::fromLatin1(names::kTotalCaption),
+                                    QString::fromLatin1(names::kAverageCaption),
+                                    QString::fromLatin1(names::kTotalLabel),
+                                    QString::fromLatin1(names::kAverageLabel),
+                                    QString::fromLatin1(names::kInsertRowButton),
+                                    QString::fromLatin1(names::kDeleteRowButton),
+                                    QString::fromLatin1(names::kSortMemo1Button),
+                                    QString::fromLatin1(names::kSortMemo2Button),
+                                    QString::fromLatin1(names::kSortNumberButton),
+                                    QString::fromLatin1(names::kDeselectButton)};
+    const QStringList widened = {QString::fromLatin1(names::kMemo1Field),
+                                 QString::fromLatin1(names::kMemo2Field),
+                                 QString::fromLatin1(names::kNumberField)};
+    const QStringList movedDown = {QString::fromLatin1(names::kCalculatorFrame),
+                                   QString::fromLatin1(names::kSheetMemoCaption)};
     for (const auto& [name, old] : before) {
       const QRect now = w.Get<QWidget>(name.toLatin1().constData())->geometry();
       QRect expected = old;
       if (movedRight.contains(name)) expected.translate(dw, 0);
       if (widened.contains(name)) expected.setWidth(old.width() + dw);
       if (movedDown.contains(name)) expected.translate(0, dh);
-      if (name == u"Grid1"_s) expected.setSize(old.size() + QSize(dw, dh));
-      if (name == u"Text4"_s)
+      if (name == QString::fromLatin1(names::kGrid)) expected.setSize(old.size() + QSize(dw, dh));
+      if (name == QString::fromLatin1(names::kSheetMemoField))
         expected = QRect(old.left(), old.top() + dh, old.width() + dw, old.height());
       QVERIFY2(now == expected, qPrintable(name));  // everything else stays, Frame1's insides too
     }
@@ -254,21 +293,21 @@ private slots:
     QCOMPARE(w.form->size(), minimum);
     w.form->resize(minimum.width() + 30, minimum.height() - 40);
     QTRY_COMPARE(w.form->size(), QSize(minimum.width() + 30, minimum.height()));
-    QCOMPARE(w.Get<QWidget>("Command4")->x(), twips_.ToPxX(3420) + 30);
+    QCOMPARE(w.Get<QWidget>(names::kClearAllButton)->x(), twips_.ToPxX(3420) + 30);
   }
 
   void minimizingChangesNothingAndRestoringLaysOut() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.Click("Check1");
+    w.Click(names::kMemo1Box);
     const QRect grid = w.Grid()->geometry();
     w.form->showMinimized();
     QTRY_VERIFY(w.form->isMinimized());
     QCOMPARE(w.Grid()->geometry(), grid);
-    w.Field("Text4")->setFocus();
+    w.Field(names::kSheetMemoField)->setFocus();
     w.form->showNormal();
     QVERIFY(w.WaitActive());
-    QTRY_COMPARE(w.Focused(), w.Field("Text2"));  // the first field shown
+    QTRY_COMPARE(w.Focused(), w.Field(names::kMemo2Field));  // the first field shown
     QCOMPARE(w.Grid()->geometry(), grid);
   }
 
@@ -276,17 +315,27 @@ private slots:
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::newRow("Text1") << u"Text1"_s << u"ﾒﾓ1"_s << QString();
-    QTest::newRow("Text2") << u"Text2"_s << u"ﾒﾓ2"_s << QString();
-    QTest::newRow("Text3") << u"Text3"_s << u"数値"_s << QString();
-    QTest::newRow("Text4") << u"Text4"_s << u"メモ"_s << QString();
-    QTest::newRow("Text5") << u"Text5"_s << u"ちょっとした電卓"_s << QString();
-    QTest::newRow("Label6") << u"Label6"_s << u"すべて選択中"_s << u"状態"_s;
-    QTest::newRow("Label2") << u"Label2"_s << u"12"_s << QString();
-    QTest::newRow("Label3") << u"Label3"_s << u"12"_s << QString();
-    QTest::newRow("Grid1") << u"Grid1"_s << u"集計表"_s << QString();
-    QTest::newRow("Check1") << u"Check1"_s << u"ﾒﾓ1"_s << QString();
-    QTest::newRow("Command5") << u"Command5"_s << u"保存"_s << QString();
+    QTest::newRow(names::kMemo1Field)
+        << QString::fromLatin1(names::kMemo1Field) << u"ﾒﾓ1"_s << QString();
+    QTest::newRow(names::kMemo2Field)
+        << QString::fromLatin1(names::kMemo2Field) << u"ﾒﾓ2"_s << QString();
+    QTest::newRow(names::kNumberField)
+        << QString::fromLatin1(names::kNumberField) << u"数値"_s << QString();
+    QTest::newRow(names::kSheetMemoField)
+        << QString::fromLatin1(names::kSheetMemoField) << u"メモ"_s << QString();
+    QTest::newRow(names::kCalculatorDisplay)
+        << QString::fromLatin1(names::kCalculatorDisplay) << u"ちょっとした電卓"_s << QString();
+    QTest::newRow(names::kStatusLabel)
+        << QString::fromLatin1(names::kStatusLabel) << u"すべて選択中"_s << u"状態"_s;
+    QTest::newRow(names::kTotalLabel)
+        << QString::fromLatin1(names::kTotalLabel) << u"12"_s << QString();
+    QTest::newRow(names::kAverageLabel)
+        << QString::fromLatin1(names::kAverageLabel) << u"12"_s << QString();
+    QTest::newRow(names::kGrid) << QString::fromLatin1(names::kGrid) << u"集計表"_s << QString();
+    QTest::newRow(names::kMemo1Box)
+        << QString::fromLatin1(names::kMemo1Box) << u"ﾒﾓ1"_s << QString();
+    QTest::newRow(names::kSaveButton)
+        << QString::fromLatin1(names::kSaveButton) << u"保存"_s << QString();
   }
 
   void screenReadersGetNamesAndDescriptions() {
@@ -295,7 +344,7 @@ private slots:
     QFETCH(QString, description);
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text3", u"12"_s);
+    w.TypeAndEnter(names::kNumberField, u"12"_s);
     QAccessibleInterface* a =
         QAccessible::queryAccessibleInterface(w.Get<QWidget>(control.toLatin1().constData()));
     QVERIFY(a);
@@ -307,8 +356,9 @@ private slots:
   void figuresAreLabelledByTheirCaptions() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text3", u"12"_s);
-    for (const auto& [figure, caption] : {std::pair{"Label2", u"合計"_s}, {"Label3", u"平均"_s}}) {
+    w.TypeAndEnter(names::kNumberField, u"12"_s);
+    for (const auto& [figure, caption] :
+         {std::pair{names::kTotalLabel, u"合計"_s}, {names::kAverageLabel, u"平均"_s}}) {
       QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w.Get<QWidget>(figure));
       QVERIFY(a);
       const auto labels = a->relations(QAccessible::Label);  // who labels it
@@ -332,8 +382,8 @@ private slots:
     QFETCH(QStringList, values);
     Window w;
     QVERIFY(w.WaitActive());
-    for (const QString& value : values) w.TypeAndEnter("Text3", value);
-    for (const char* name : {"Label2", "Label3"}) {
+    for (const QString& value : values) w.TypeAndEnter(names::kNumberField, value);
+    for (const char* name : {names::kTotalLabel, names::kAverageLabel}) {
       auto* label = w.Get<QLabel>(name);
       const QFontMetrics metrics(label->font());
       const int indent = label->indent() >= 0      ? label->indent()
@@ -347,9 +397,9 @@ private slots:
   void gridCellsReadThroughTheTableInterface() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text1", u"a"_s);
-    w.TypeAndEnter("Text2", u"b"_s);
-    w.TypeAndEnter("Text3", u"3"_s);
+    w.TypeAndEnter(names::kMemo1Field, u"a"_s);
+    w.TypeAndEnter(names::kMemo2Field, u"b"_s);
+    w.TypeAndEnter(names::kNumberField, u"3"_s);
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(w.Grid());
     QVERIFY(grid && grid->tableInterface());
     QAccessibleTableInterface* table = grid->tableInterface();

@@ -17,8 +17,10 @@
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::kMaxLineBytes;
 using zabuki::ui::kStopMessage;
 using zabuki::ui::testing::SampleRow;
@@ -88,19 +90,19 @@ private slots:
 
     Window w;
     w.platform.QueueFileName(path);
-    w.Click("Command6");
+    w.Click(names::kOpenButton);
     QVERIFY(w.platform.messages.empty());
     if (m == Memo::SheetMemo) {
-      QCOMPARE(w.Field("Text4")->text(), text);
+      QCOMPARE(w.Field(names::kSheetMemoField)->text(), text);
     } else {
       // The row goes through the entry fields: picked into them, then entered back.
       w.PickCell(1, m == Memo::Memo1 ? 1 : 2);
-      QCOMPARE(w.Field(m == Memo::Memo1 ? "Text1" : "Text2")->text(), text);
-      w.Enter("Text3");
+      QCOMPARE(w.Field(m == Memo::Memo1 ? names::kMemo1Field : names::kMemo2Field)->text(), text);
+      w.Enter(names::kNumberField);
     }
     const QString saved = dir.filePath(u"saved.123"_s);
     w.platform.QueueFileName(saved);
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QVERIFY(w.platform.messages.empty());
     QCOMPARE(WithoutMeasures(FileBytes(saved)), WithoutMeasures(written));
   }
@@ -113,11 +115,11 @@ private slots:
     WriteSheet(path, {SampleRow{text, u"b"_s, 5}}, {1500, 1500, 6360, 6060}, text);
     Window w;
     w.platform.QueueFileName(path);
-    w.Click("Command6");
+    w.Click(names::kOpenButton);
     QVERIFY(w.platform.messages.empty());
-    QCOMPARE(w.Field("Text4")->text().size(), text.size());
+    QCOMPARE(w.Field(names::kSheetMemoField)->text().size(), text.size());
     w.PickCell(1, 1);
-    QCOMPARE(w.Field("Text1")->text().size(), text.size());
+    QCOMPARE(w.Field(names::kMemo1Field)->text().size(), text.size());
   }
 
   void filesPastTheLimitsAndPathsThatAreNoFileAreRefusedWithTheSheetKept_data() {
@@ -141,18 +143,18 @@ private slots:
     }
     Window w;
     w.TypeRows({{u"before"_s, u"m2"_s, u"250"_s}});
-    w.Field("Text4")->setText(u"前のメモ"_s);
+    w.Field(names::kSheetMemoField)->setText(u"前のメモ"_s);
     const QList<QStringList> rows = Rows(w);
     const QString caption = w.form->windowTitle();
 
     w.platform.QueueFileName(path);
-    w.Click("Command6");
+    w.Click(names::kOpenButton);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QVERIFY2(w.platform.messages[0].text.endsWith(QString::fromStdU16String(reason)),
              qPrintable(w.platform.messages[0].text));
     QCOMPARE(w.platform.messages[0].style, kStopMessage);
     QCOMPARE(Rows(w), rows);
-    QCOMPARE(w.Field("Text4")->text(), u"前のメモ"_s);
+    QCOMPARE(w.Field(names::kSheetMemoField)->text(), u"前のメモ"_s);
     QCOMPARE(w.form->windowTitle(), caption);
   }
 };

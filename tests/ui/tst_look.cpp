@@ -17,8 +17,10 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::SampleRow;
 using zabuki::ui::testing::Window;
 
@@ -164,12 +166,18 @@ private slots:
   void designColoursArePaintedFlat_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("Check1") << u"Check1"_s << QColor(0xC0, 0xFF, 0xC0);
-    QTest::newRow("Check2") << u"Check2"_s << QColor(0xC0, 0xFF, 0xC0);
-    QTest::newRow("a grey button") << u"Command5"_s << QColor(0xC0, 0xC0, 0xC0);
-    QTest::newRow("a white button") << u"Command1"_s << QColor(0xFF, 0xFF, 0xFF);
-    QTest::newRow("a plain button") << u"Command12"_s << QColor(0xF0, 0xF0, 0xF0);
-    QTest::newRow("a calculator button") << u"Command20"_s << QColor(0xF0, 0xF0, 0xF0);
+    QTest::newRow(names::kMemo1Box)
+        << QString::fromLatin1(names::kMemo1Box) << QColor(0xC0, 0xFF, 0xC0);
+    QTest::newRow(names::kMemo2Box)
+        << QString::fromLatin1(names::kMemo2Box) << QColor(0xC0, 0xFF, 0xC0);
+    QTest::newRow("a grey button")
+        << QString::fromLatin1(names::kSaveButton) << QColor(0xC0, 0xC0, 0xC0);
+    QTest::newRow("a white button")
+        << QString::fromLatin1(names::kSortMemo1Button) << QColor(0xFF, 0xFF, 0xFF);
+    QTest::newRow("a plain button")
+        << QString::fromLatin1(names::kInsertRowButton) << QColor(0xF0, 0xF0, 0xF0);
+    QTest::newRow("a calculator button")
+        << QString::fromLatin1(names::kCalcEqualsButton) << QColor(0xF0, 0xF0, 0xF0);
   }
 
   void designColoursArePaintedFlat() {
@@ -177,7 +185,7 @@ private slots:
     QFETCH(QColor, colour);
     Window w;
     QVERIFY(w.WaitActive());
-    w.Field("Text4")->setFocus();  // no focus line on the control
+    w.Field(names::kSheetMemoField)->setFocus();  // no focus line on the control
     auto* widget = w.Get<QWidget>(control.toLatin1().constData());
     QCOMPARE(widget->palette().color(QPalette::Button), colour);
     const QImage picture = widget->grab().toImage();
@@ -201,10 +209,11 @@ private slots:
   void theFrameLineStaysAboveTheCalculatorButtons() {
     Window w;
     QVERIFY(w.WaitActive());
-    auto* frame = w.Get<QWidget>("Frame1");
+    auto* frame = w.Get<QWidget>(names::kCalculatorFrame);
     const QImage picture = frame->grab().toImage();
     const QColor yellow(0xFF, 0xFF, 0xC0);
-    for (const char* name : {"Command16", "Command18", "Command20"}) {
+    for (const char* name :
+         {names::kCalcPlusButton, names::kCalcTimesButton, names::kCalcEqualsButton}) {
       const QRect button = w.Get<QWidget>(name)->geometry();
       // Just left of the button, where only the frame's background and border can be.
       const int x = button.left() - 2;
@@ -225,7 +234,7 @@ private slots:
   void theGridIsNotGreen() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.TypeAndEnter("Text3", u"5"_s);
+    w.TypeAndEnter(names::kNumberField, u"5"_s);
     QTableWidget* grid = w.Grid();
     QHeaderView* header = grid->horizontalHeader();
     QVERIFY(header->length() < header->width() - 4);
@@ -250,18 +259,19 @@ private slots:
     QVERIFY(w.WaitActive());
     w.PickCell(100, 3);
     w.ShiftClickCell(301, 3);
-    auto* status = w.Get<QLabel>("Label6");
+    auto* status = w.Get<QLabel>(names::kStatusLabel);
     QCOMPARE(status->text(), u" 100～ 301行を選択中"_s);
     for (int grow : {0, 90}) {
       w.form->resize(w.form->width() + grow, w.form->height());
-      QTRY_VERIFY(status->x() == w.Get<QWidget>("Label2")->x());
+      QTRY_VERIFY(status->x() == w.Get<QWidget>(names::kTotalLabel)->x());
       const QFontMetrics metrics(status->font());
       QVERIFY2(metrics.horizontalAdvance(status->text()) <= status->contentsRect().width(),
                qPrintable(QString::number(status->width())));
-      QVERIFY(status->geometry().right() <= w.Get<QWidget>("Command4")->geometry().right());
+      QVERIFY(status->geometry().right() <=
+              w.Get<QWidget>(names::kClearAllButton)->geometry().right());
     }
     // A short status goes back to the design's face.
-    w.Click("Command11");
+    w.Click(names::kDeselectButton);
     QCOMPARE(status->text(), u"すべて選択中"_s);
     QCOMPARE(status->font().pointSizeF(), QApplication::font().pointSizeF());
     QCOMPARE(status->width(), status->sizeHint().width());

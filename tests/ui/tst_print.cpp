@@ -24,9 +24,11 @@
 #include "print/qt/SheetPrinting.h"
 #include "tests/print/RecordingPrinter.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/place/Twips.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::FileKind;
 using zabuki::ui::kStopMessage;
 using zabuki::ui::kWarningMessage;
@@ -109,7 +111,7 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.form->move(40, 30);
-    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QDialog* dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), kAppTitle + u"  印刷"_s);
     QVERIFY(dialog->isModal());
@@ -117,12 +119,12 @@ private slots:
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, "centred over the window");
     QCOMPARE(dialog->size(), QSize(twips_.ToPxX(5010), twips_.ToPxY(1620)));
     QCOMPARE(dialog->palette().color(QPalette::Window), QColor(0x0000FF));
-    const auto* label = dialog->findChild<QLabel*>(u"Label1"_s);
+    const auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(names::kQuestionLabel));
     QCOMPARE(label->text(), u"プリンターの準備はよろしいですか？"_s);
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0xFFFF00));
     QCOMPARE(label->pos(), QPoint(twips_.ToPxX(720), twips_.ToPxY(300)));
-    const auto* yes = dialog->findChild<QPushButton*>(u"Command1"_s);
-    const auto* no = dialog->findChild<QPushButton*>(u"Command2"_s);
+    const auto* yes = dialog->findChild<QPushButton*>(QString::fromLatin1(names::kYesButton));
+    const auto* no = dialog->findChild<QPushButton*>(QString::fromLatin1(names::kNoButton));
     QCOMPARE(yes->text(), u"いいよ"_s);
     QCOMPARE(no->text(), u"やっぱりダメ"_s);
     QCOMPARE(yes->geometry(),
@@ -136,16 +138,16 @@ private slots:
       QVERIFY(dialog->rect().contains(child->geometry()));
     }
     QCOMPARE(w.platform.beeps, 1);
-    QVERIFY(Window::Answer(dialog, "Command2"));
+    QVERIFY(Window::Answer(dialog, names::kNoButton));
 
     // Opened again after the window has moved: a new dialog, centred over the new place.
     w.form->move(200, 120);
-    dialog = w.OpenDialog("Command7", "F_insatsu");
+    dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
     QCOMPARE(w.platform.beeps, 2);
     const QPoint again = dialog->frameGeometry().center() - w.form->frameGeometry().center();
     QVERIFY2(qAbs(again.x()) <= 1 && qAbs(again.y()) <= 1, "centred over the moved window");
-    QVERIFY(Window::Answer(dialog, "Command2"));
+    QVERIFY(Window::Answer(dialog, names::kNoButton));
   }
 
   void callingItOffPrintsNothing_data() {
@@ -164,12 +166,12 @@ private slots:
     TestPrinter printer(w.platform);
     w.platform.defaultPrinter = &printer;
     const Snapshot before = Take(w);
-    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QDialog* dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
     QPointer<QDialog> guard(dialog);
     switch (how) {
       case 0:
-        QVERIFY(Window::Answer(dialog, "Command2"));
+        QVERIFY(Window::Answer(dialog, names::kNoButton));
         break;
       case 1:
         dialog->close();
@@ -193,9 +195,10 @@ private slots:
     QVERIFY(w.WaitActive());
     TestPrinter printer(w.platform);
     w.platform.defaultPrinter = &printer;
-    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QDialog* dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(names::kYesButton)),
+                      Qt::LeftButton);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QVERIFY(SameMessage(w.platform.messages[0], u"印刷するデータがありません"_s, kAppTitle,
                         kWarningMessage));
@@ -204,7 +207,7 @@ private slots:
     QVERIFY(!printer.Ended());
     RunQueued();
     QVERIFY(dialog->isVisible());
-    QVERIFY(Window::Answer(dialog, "Command2"));
+    QVERIFY(Window::Answer(dialog, names::kNoButton));
   }
 
   void printsOnTheDefaultPrinter() {
@@ -217,21 +220,21 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.platform.QueueFileName(path);
-    w.Click("Command6");
+    w.Click(names::kOpenButton);
     // The memo as Text4 shows it now, not as the file brought it.
-    w.Field("Text4")->setText(u"5月と6月"_s);
+    w.Field(names::kSheetMemoField)->setText(u"5月と6月"_s);
     // A selection and an entry half typed: the job leaves both alone.
     w.PickCell(1, 3);
     w.ShiftClickCell(2, 3);
-    w.Type("Text1", u"draft"_s);
+    w.Type(names::kMemo1Field, u"draft"_s);
     const Snapshot before = Take(w);
     QCOMPARE(before.labels, (QStringList{u" 1～ 2行を選択中"_s, u"150.5"_s, u"75.25"_s}));
 
     TestPrinter printer(w.platform);
     w.platform.defaultPrinter = &printer;
-    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QDialog* dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
-    QVERIFY(Window::Answer(dialog, "Command1"));
+    QVERIFY(Window::Answer(dialog, names::kYesButton));
 
     QCOMPARE(w.platform.printJobs, 1);
     const QList<QStringList> pages = printer.PageTexts();
@@ -260,9 +263,9 @@ private slots:
     w.platform.defaultPrinter = &printer;
     const QString note = zabuki::Q(zabuki::kQueuePaused).arg(u"office"_s);
     w.platform.queueNote = note.toStdU16String();
-    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QDialog* dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
-    QVERIFY(Window::Answer(dialog, "Command1"));
+    QVERIFY(Window::Answer(dialog, names::kYesButton));
     QVERIFY(printer.Ended());
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QVERIFY(SameMessage(w.platform.messages[0], kDone + u'\r' + note, kAppTitle, kWarningMessage));
@@ -287,14 +290,15 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows(kThreeRows);
-    w.Field("Text4")->setText(u"memo"_s);
+    w.Field(names::kSheetMemoField)->setText(u"memo"_s);
     const Snapshot before = Take(w);
     TestPrinter printer(w.platform, paperLines);
     printer.JamAtTheEnd(jam);
     w.platform.defaultPrinter = &printer;
-    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QDialog* dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(names::kYesButton)),
+                      Qt::LeftButton);
 
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QVERIFY(SameMessage(w.platform.messages[0], reason, kCannotPrint, kStopMessage));
@@ -306,7 +310,7 @@ private slots:
     // Left open, to try again once the printer is seen to, or to call it off.
     RunQueued();
     QVERIFY(dialog->isVisible());
-    QVERIFY(Window::Answer(dialog, "Command2"));
+    QVERIFY(Window::Answer(dialog, names::kNoButton));
   }
 
   void withNoPrinterTheSamePrintoutGoesIntoAPdf_data() {
@@ -332,17 +336,17 @@ private slots:
           sheet,
           {{u"rent"_s, u"may"_s, 100}, {u"food"_s, u"shop"_s, 50.5}, {u"rent"_s, u"june"_s, 100}});
       w.platform.QueueFileName(sheet);
-      w.Click("Command6");
+      w.Click(names::kOpenButton);
     } else {
       w.TypeRows(kThreeRows);
     }
-    w.Field("Text4")->setText(u"月々の支払い"_s);
+    w.Field(names::kSheetMemoField)->setText(u"月々の支払い"_s);
     const Snapshot before = Take(w);
     const QString pdf = dir.filePath(u"印刷 a;b $(x).pdf"_s);
     w.platform.QueueFileName(pdf);
-    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QDialog* dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
-    QVERIFY(Window::Answer(dialog, "Command1"));
+    QVERIFY(Window::Answer(dialog, names::kYesButton));
 
     QCOMPARE(w.platform.printJobs, 1);  // the default printer was asked first
     QCOMPARE(w.platform.proposedNames, QStringList{proposed});
@@ -385,9 +389,10 @@ private slots:
     w.TypeRows(kThreeRows);
     w.platform.noPrinterReason = reason.toStdU16String();
     const Snapshot before = Take(w);
-    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QDialog* dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(names::kYesButton)),
+                      Qt::LeftButton);
     QCOMPARE(w.platform.fileDialogs, 1);
     QCOMPARE(w.platform.messages.size(), std::size_t{1});  // only the offer, after the reason
     QVERIFY(SameMessage(w.platform.messages[0],
@@ -399,7 +404,7 @@ private slots:
     QVERIFY(Take(w) == before);
     RunQueued();
     QVERIFY(dialog->isVisible());
-    QVERIFY(Window::Answer(dialog, "Command2"));
+    QVERIFY(Window::Answer(dialog, names::kNoButton));
   }
 
   void aPdfThatCannotBeWrittenIsTold() {
@@ -410,9 +415,10 @@ private slots:
     const Snapshot before = Take(w);
     const QString pdf = dir.filePath(u"no such folder/out.pdf"_s);
     w.platform.QueueFileName(pdf);
-    QDialog* dialog = w.OpenDialog("Command7", "F_insatsu");
+    QDialog* dialog = w.OpenDialog(names::kPrintButton, names::kPrintDialog);
     QVERIFY(dialog);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(names::kYesButton)),
+                      Qt::LeftButton);
 
     QCOMPARE(w.platform.messages.size(), std::size_t{2});
     const auto& failed = w.platform.messages[1];
@@ -425,7 +431,7 @@ private slots:
     QVERIFY(Take(w) == before);
     RunQueued();
     QVERIFY(dialog->isVisible());
-    QVERIFY(Window::Answer(dialog, "Command2"));
+    QVERIFY(Window::Answer(dialog, names::kNoButton));
   }
 };
 

@@ -19,6 +19,7 @@
 #include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/input/InputHold.h"
 #include "ui/place/Twips.h"
 #include "ui/place/WindowPlacement.h"
@@ -27,6 +28,7 @@
 #include "ui/widgets/GridView.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::CopyLock;
 using zabuki::ui::RecoveryCopy;
 using zabuki::ui::testing::SampleRow;
@@ -45,9 +47,9 @@ QByteArray ReadAll(const QString& path) {
 QByteArray SaveBytes(const Window& w) {
   std::string bytes;
   const zabuki::ui::Twips twips = zabuki::ui::Twips::ForScreen(w.form->screen());
-  const zabuki::WriteResult result =
-      zabuki::FormatSheetFile(zabuki::ui::OuterGeometry(w.form.get(), twips),
-                              zabuki::U16(w.Field("Text4")->text()), w.form->Sheet().rows, bytes);
+  const zabuki::WriteResult result = zabuki::FormatSheetFile(
+      zabuki::ui::OuterGeometry(w.form.get(), twips),
+      zabuki::U16(w.Field(names::kSheetMemoField)->text()), w.form->Sheet().rows, bytes);
   return result.ok ? QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())) : QByteArray();
 }
 
@@ -96,7 +98,7 @@ private slots:
     QElapsedTimer since;
     since.start();
     w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}, {u"c"_s, u"d"_s, u"-7.5"_s}});
-    w.Type("Text4", u"memo"_s);
+    w.Type(names::kSheetMemoField, u"memo"_s);
     const QString copy = recovery.OwnCopyPath();
     QVERIFY2(recovery.WritesTried() == 0 && recovery.WritePending() && !QFileInfo::exists(copy),
              "written only after the delay, not at every key");
@@ -108,7 +110,7 @@ private slots:
     QCOMPARE(ReadAll(copy), SaveBytes(w));
 
     // A later change reaches the copy after the delay too.
-    w.TypeAndEnter("Text3", u"12"_s);
+    w.TypeAndEnter(names::kNumberField, u"12"_s);
     QCOMPARE(recovery.WritesTried(), 1);
     QVERIFY(recovery.WritePending());
     QVERIFY(ReadAll(copy) != SaveBytes(w));
@@ -118,7 +120,7 @@ private slots:
     // Save writes the same bytes to the user's file and leaves no copy.
     const QByteArray before = ReadAll(copy);
     w.platform.QueueFileName(user.filePath(u"mine.123"_s));
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QCOMPARE(ReadAll(user.filePath(u"mine.123"_s)), before);
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY2(!recovery.WritePending(), "no write is left to come after Save");
@@ -162,22 +164,22 @@ private slots:
     QTest::newRow("rows then Save") << Run([rows](Window& w, const QString& user) {
       rows(w);
       w.platform.QueueFileName(user + u"/s.123"_s);
-      w.Click("Command5");
+      w.Click(names::kSaveButton);
     });
     QTest::newRow("rows then the quit dialog's いいよ") << Run([rows](Window& w, const QString&) {
       rows(w);
       QVERIFY(WaitForCopy(w));
-      QDialog* dialog = w.OpenDialog("Command10", "F_owari");
+      QDialog* dialog = w.OpenDialog(names::kQuitButton, names::kQuitDialog);
       QVERIFY(dialog);
-      QVERIFY(Window::Answer(dialog, "Command1"));
+      QVERIFY(Window::Answer(dialog, names::kYesButton));
       QCOMPARE(w.platform.exitCode, std::optional<int>(0));
     });
     QTest::newRow("rows then clear all") << Run([rows](Window& w, const QString&) {
       rows(w);
       QVERIFY(WaitForCopy(w));
-      QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+      QDialog* dialog = w.OpenDialog(names::kClearAllButton, names::kClearAllDialog);
       QVERIFY(dialog);
-      QVERIFY(Window::Answer(dialog, "Command1"));
+      QVERIFY(Window::Answer(dialog, names::kYesButton));
     });
     QTest::newRow("a file opened and left as it was") << Run([](Window& w, const QString& user) {
       WriteSheet(user + u"/o.123"_s, {{u"p"_s, u"q"_s, 1}});
@@ -187,7 +189,7 @@ private slots:
       rows(w);
       QVERIFY(WaitForCopy(w));
       w.PickCell(1, 3);
-      w.Click("Command13");
+      w.Click(names::kDeleteRowButton);
     });
   }
 
@@ -234,9 +236,9 @@ private slots:
     QCOMPARE(w.platform.recoveryQuestions.size(), 1);
     QCOMPARE(w.DataRows(), 2);
     QCOMPARE(w.Row(2), (QStringList{u"2"_s, u"c"_s, u"d"_s, u"7"_s}));
-    QCOMPARE(w.Field("Text4")->text(), u"memo"_s);
+    QCOMPARE(w.Field(names::kSheetMemoField)->text(), u"memo"_s);
     QCOMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  家計簿.123"_s);
-    QCOMPARE(w.LabelText("Label2"), u"12"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"12"_s);
     QCOMPARE(w.form->Sheet().sortDirections,
              (std::array{zabuki::SortDirection::Up, zabuki::SortDirection::Unset,
                          zabuki::SortDirection::Down}));
@@ -245,7 +247,7 @@ private slots:
     QCOMPARE(ReadAll(w.form->Recovery().OwnCopyPath()), SaveBytes(w));
     // Save proposes the original file in its folder.
     w.platform.QueueFileName({});
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QCOMPARE(w.platform.proposedNames, QStringList{u"家計簿.123"_s});
     QCOMPARE(w.platform.saveFolders, QStringList{user.path()});
   }

@@ -11,15 +11,17 @@
 #include "app/ApplicationSetup.h"
 #include "core/SheetState.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::kPlainMessage;
 using zabuki::ui::testing::Window;
 
 namespace {
 
 void TypeValues(const Window& w, const QStringList& values) {
-  for (const QString& value : values) w.TypeAndEnter("Text3", value);
+  for (const QString& value : values) w.TypeAndEnter(names::kNumberField, value);
 }
 
 }  // namespace
@@ -72,9 +74,9 @@ private slots:
     const int column = 1;
     w.PickCell(from, column);
     if (to != from) w.ShiftClickCell(to, column);
-    QCOMPARE(w.LabelText("Label6"), status);
-    QCOMPARE(w.LabelText("Label2"), total);
-    QCOMPARE(w.LabelText("Label3"), average);
+    QCOMPARE(w.LabelText(names::kStatusLabel), status);
+    QCOMPARE(w.LabelText(names::kTotalLabel), total);
+    QCOMPARE(w.LabelText(names::kAverageLabel), average);
     // Reading the number cells leaves the last one read current; the new row alone reads none.
     QCOMPARE(w.CurrentCell(), QPoint(currentRow, newRowOnly ? column : 3));
     QVERIFY(w.platform.messages.empty());
@@ -84,21 +86,21 @@ private slots:
   void aCommitAfterASelectionChangesTheLastRowRead() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.Click("Check1");  // both memos hidden: Text3 alone makes the rows
-    w.Click("Check2");
+    w.Click(names::kMemo1Box);  // both memos hidden: Text3 alone makes the rows
+    w.Click(names::kMemo2Box);
     TypeValues(w, {u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s});
     w.PickCell(2, 3);
     w.ShiftClickCell(6, 3);  // into the new row, which is left out
-    QCOMPARE(w.LabelText("Label6"), u" 2～ 5行を選択中"_s);
-    QCOMPARE(w.LabelText("Label2"), u"140"_s);
-    QCOMPARE(w.LabelText("Label3"), u"35"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u" 2～ 5行を選択中"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"140"_s);
+    QCOMPARE(w.LabelText(names::kAverageLabel), u"35"_s);
     // The figures left row 5 current: the commit changes it instead of appending a row.
-    w.Field("Text3")->clear();
-    w.TypeAndEnter("Text3", u"1"_s);
+    w.Field(names::kNumberField)->clear();
+    w.TypeAndEnter(names::kNumberField, u"1"_s);
     QCOMPARE(w.Cell(5, 3), u"1"_s);
     QCOMPARE(w.DataRows(), 5);
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-    QCOMPARE(w.LabelText("Label2"), u"101"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"101"_s);
     QVERIFY(w.platform.messages.empty());
   }
 
@@ -107,10 +109,10 @@ private slots:
     QVERIFY(w.WaitActive());
     TypeValues(w, {u"0.12345678901234549"_s, u"0.12345678901234549"_s});
     // The whole sheet adds the stored values; the selection, the shown ones.
-    QCOMPARE(w.LabelText("Label2"), u"0.246913578024691"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"0.246913578024691"_s);
     w.PickCell(1, 3);
     w.ShiftClickCell(2, 3);
-    QCOMPARE(w.LabelText("Label2"), u"0.24691357802469"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"0.24691357802469"_s);
   }
 
   void nothingHappensWhileTheSheetIsBusy() {
@@ -121,16 +123,16 @@ private slots:
     const_cast<zabuki::SheetState&>(w.form->Sheet()).busy = true;
     w.PickCell(3, 1);
     w.ShiftClickCell(1, 1);
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-    QCOMPARE(w.LabelText("Label2"), u"60"_s);
-    QCOMPARE(w.LabelText("Label3"), u"20"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"60"_s);
+    QCOMPARE(w.LabelText(names::kAverageLabel), u"20"_s);
     // The figures would have left row 3 current, and the pick would have taken that row.
     QCOMPARE(w.CurrentCell().x(), 1);
-    QCOMPARE(w.Field("Text3")->text(), u"10"_s);
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"10"_s);
     QVERIFY(w.platform.messages.empty());
     const_cast<zabuki::SheetState&>(w.form->Sheet()).busy = false;
     w.ShiftClickCell(2, 1);  // from the row first picked
-    QCOMPARE(w.LabelText("Label6"), u" 2～ 3行を選択中"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u" 2～ 3行を選択中"_s);
   }
 
   void aRangeWithNoFirstRowShowsTheWholeSheet() {
@@ -138,25 +140,25 @@ private slots:
     QVERIFY(w.WaitActive());
     // A new sheet before its first entry has no current cell; a selection emptied then has no
     // first row at all.
-    w.Type("Text1", u"abc"_s);
-    w.Type("Text3", u"12"_s);
+    w.Type(names::kMemo1Field, u"abc"_s);
+    w.Type(names::kNumberField, u"12"_s);
     QItemSelectionModel* selection = w.Grid()->selectionModel();
     QCOMPARE(w.CurrentCell().x(), 0);
     selection->select(w.Grid()->model()->index(0, 2), QItemSelectionModel::Select);
-    QCOMPARE(w.LabelText("Label6"), u"新規行を選択中"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"新規行を選択中"_s);
     selection->clearSelection();
 
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
     QCOMPARE(w.platform.messages[0].title, u"選択された範囲が不正です。"_s);
     QCOMPARE(w.platform.messages[0].text, u"全体の合計と平均を表示します。"_s);
     QCOMPARE(w.platform.messages[0].style, kPlainMessage);
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-    QCOMPARE(w.LabelText("Label2"), u"0"_s);
-    QCOMPARE(w.LabelText("Label3"), u"0"_s);
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
+    QCOMPARE(w.LabelText(names::kTotalLabel), u"0"_s);
+    QCOMPARE(w.LabelText(names::kAverageLabel), u"0"_s);
     // Nothing else of the summary refresh: the entry fields keep their text, no row is made
     // current.
-    QCOMPARE(w.Field("Text1")->text(), u"abc"_s);
-    QCOMPARE(w.Field("Text3")->text(), u"12"_s);
+    QCOMPARE(w.Field(names::kMemo1Field)->text(), u"abc"_s);
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"12"_s);
     QCOMPARE(w.CurrentCell().x(), 0);
   }
 };

@@ -14,9 +14,11 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/sheet/SheetChange.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::ChangeKind;
 using zabuki::ui::SheetChange;
 using zabuki::ui::SheetChanges;
@@ -50,12 +52,12 @@ struct Case {
 };
 
 void Listen(Window& w, QList<Heard>& heard) {
-  QObject::connect(
-      &w.form->Changes(), &SheetChanges::Changed, w.form.get(),
-      [&w, &heard](const SheetChange& change) {
-        heard.push_back({change.kind, change.row, change.rowBefore,
-                         GridMismatch(*w.Grid(), w.form->Sheet().rows), w.LabelText("Label2")});
-      });
+  QObject::connect(&w.form->Changes(), &SheetChanges::Changed, w.form.get(),
+                   [&w, &heard](const SheetChange& change) {
+                     heard.push_back({change.kind, change.row, change.rowBefore,
+                                      GridMismatch(*w.Grid(), w.form->Sheet().rows),
+                                      w.LabelText(names::kTotalLabel)});
+                   });
 }
 
 }  // namespace
@@ -69,19 +71,19 @@ private slots:
   void everyCommandTellsOnceAfterTheGridShowsIt() {
     const Case cases[] = {
         {"a memo appends a row",
-         [](Window& w, const QString&) { w.TypeAndEnter("Text1", u"x"_s); },
+         [](Window& w, const QString&) { w.TypeAndEnter(names::kMemo1Field, u"x"_s); },
          {ChangeKind::Append},
          {3},
          {3}},
         {"a number appends a row",
-         [](Window& w, const QString&) { w.TypeAndEnter("Text3", u"4"_s); },
+         [](Window& w, const QString&) { w.TypeAndEnter(names::kNumberField, u"4"_s); },
          {ChangeKind::Append},
          {3},
          {3}},
         {"a memo changes a picked row",
          [](Window& w, const QString&) {
            w.PickCell(1, 1);
-           w.TypeAndEnter("Text1", u"x"_s);
+           w.TypeAndEnter(names::kMemo1Field, u"x"_s);
          },
          {ChangeKind::SetField},
          {1},
@@ -89,8 +91,8 @@ private slots:
         {"a number changes a picked row",
          [](Window& w, const QString&) {
            w.PickCell(2, 3);
-           w.Field("Text3")->clear();
-           w.TypeAndEnter("Text3", u"9"_s);
+           w.Field(names::kNumberField)->clear();
+           w.TypeAndEnter(names::kNumberField, u"9"_s);
          },
          {ChangeKind::SetField},
          {2},
@@ -98,7 +100,7 @@ private slots:
         {"insert",
          [](Window& w, const QString&) {
            w.PickCell(2, 3);
-           w.Click("Command12");
+           w.Click(names::kInsertRowButton);
          },
          {ChangeKind::Insert},
          {2},
@@ -106,39 +108,39 @@ private slots:
         {"delete",
          [](Window& w, const QString&) {
            w.PickCell(1, 3);
-           w.Click("Command13");
+           w.Click(names::kDeleteRowButton);
          },
          {ChangeKind::Delete},
          {1},
          {1}},
         {"a refused delete on the new row",
-         [](Window& w, const QString&) { w.Click("Command13"); },
+         [](Window& w, const QString&) { w.Click(names::kDeleteRowButton); },
          {},
          {},
          {}},
         {"three sorts",
          [](Window& w, const QString&) {
-           w.Click("Command1");
-           w.Click("Command2");
-           w.Click("Command3");
+           w.Click(names::kSortMemo1Button);
+           w.Click(names::kSortMemo2Button);
+           w.Click(names::kSortNumberButton);
          },
          {ChangeKind::Sort, ChangeKind::Sort, ChangeKind::Sort},
          {-1, -1, -1},
          {3, 3, 3}},
         {"clear all",
          [](Window& w, const QString&) {
-           QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+           QDialog* dialog = w.OpenDialog(names::kClearAllButton, names::kClearAllDialog);
            QVERIFY(dialog);
-           QVERIFY(Window::Answer(dialog, "Command1"));
+           QVERIFY(Window::Answer(dialog, names::kYesButton));
          },
          {ChangeKind::ClearAll},
          {-1},
          {3}},
         {"clear all called off",
          [](Window& w, const QString&) {
-           QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+           QDialog* dialog = w.OpenDialog(names::kClearAllButton, names::kClearAllDialog);
            QVERIFY(dialog);
-           QVERIFY(Window::Answer(dialog, "Command2"));
+           QVERIFY(Window::Answer(dialog, names::kNoButton));
          },
          {},
          {},
@@ -164,7 +166,7 @@ private slots:
         {"save",
          [](Window& w, const QString& folder) {
            w.platform.QueueFileName(folder + u"/out.123"_s);
-           w.Click("Command5");
+           w.Click(names::kSaveButton);
          },
          {ChangeKind::Save},
          {-1},
@@ -172,13 +174,13 @@ private slots:
         {"a cancelled save",
          [](Window& w, const QString&) {
            w.platform.QueueFileName({});
-           w.Click("Command5");
+           w.Click(names::kSaveButton);
          },
          {},
          {},
          {}},
         {"the sheet memo, a key at a time",
-         [](Window& w, const QString&) { w.Type("Text4", u"ab"_s); },
+         [](Window& w, const QString&) { w.Type(names::kSheetMemoField, u"ab"_s); },
          {ChangeKind::SheetMemo, ChangeKind::SheetMemo},
          {-1, -1},
          {-1, -1}},
@@ -207,7 +209,7 @@ private slots:
       }
       // The figures are fresh when the listener hears of a change that moves them.
       if (!heard.isEmpty() && heard.back().kind != ChangeKind::ClearAll) {
-        QCOMPARE(heard.back().total, w.LabelText("Label2"));
+        QCOMPARE(heard.back().total, w.LabelText(names::kTotalLabel));
       }
     }
   }
@@ -230,8 +232,8 @@ private slots:
       for (int i = 1; i <= c.held; ++i)
         typed << QStringList{u"h%1"_s.arg(i), u"g"_s, QString::number(i * 10)};
       w.TypeRows(typed);
-      if (c.sorted) w.Click("Command1");
-      if (c.halfTyped) w.TypeAndEnter("Text1", u"half"_s);
+      if (c.sorted) w.Click(names::kSortMemo1Button);
+      if (c.halfTyped) w.TypeAndEnter(names::kMemo1Field, u"half"_s);
       std::vector<SampleRow> rows;
       for (int i = 1; i <= c.inFile; ++i) rows.push_back({u"f%1"_s.arg(i), u"m"_s, i * 1.5});
       const QString path = dir.filePath(u"in.123"_s);

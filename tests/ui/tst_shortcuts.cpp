@@ -13,9 +13,11 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/input/InputHold.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::InputHold;
 using zabuki::ui::testing::RunQueued;
 using zabuki::ui::testing::SampleRow;
@@ -48,7 +50,7 @@ Effects Observe(Window& w) {
             {}};
   if (QDialog* dialog = OpenDialog(w)) {
     e.dialog = dialog->objectName();
-    if (!Window::Answer(dialog, "Command2")) e.dialog += u" (did not close)"_s;
+    if (!Window::Answer(dialog, names::kNoButton)) e.dialog += u" (did not close)"_s;
   }
   return e;
 }
@@ -66,15 +68,18 @@ private slots:
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("dialog");  // the dialog the button opens, if any
     QTest::addColumn<int>("fileDialogs");
-    QTest::newRow("Ctrl+S 保存") << QKeyCombination(Qt::CTRL, Qt::Key_S) << u"Command5"_s
-                                 << QString() << 1;
-    QTest::newRow("Ctrl+O 読込み")
-        << QKeyCombination(Qt::CTRL, Qt::Key_O) << u"Command6"_s << QString() << 1;
-    QTest::newRow("Ctrl+P 印刷") << QKeyCombination(Qt::CTRL, Qt::Key_P) << u"Command7"_s
-                                 << u"F_insatsu"_s << 0;
+    QTest::newRow("Ctrl+S 保存") << QKeyCombination(Qt::CTRL, Qt::Key_S)
+                                 << QString::fromLatin1(names::kSaveButton) << QString() << 1;
+    QTest::newRow("Ctrl+O 読込み") << QKeyCombination(Qt::CTRL, Qt::Key_O)
+                                   << QString::fromLatin1(names::kOpenButton) << QString() << 1;
+    QTest::newRow("Ctrl+P 印刷") << QKeyCombination(Qt::CTRL, Qt::Key_P)
+                                 << QString::fromLatin1(names::kPrintButton)
+                                 << QString::fromLatin1(names::kPrintDialog) << 0;
     QTest::newRow("Ctrl+Q 終了する")
-        << QKeyCombination(Qt::CTRL, Qt::Key_Q) << u"Command10"_s << u"F_owari"_s << 0;
-    QTest::newRow("F1 ヘルプ") << QKeyCombination(Qt::Key_F1) << u"Command8"_s << QString() << 0;
+        << QKeyCombination(Qt::CTRL, Qt::Key_Q) << QString::fromLatin1(names::kQuitButton)
+        << QString::fromLatin1(names::kQuitDialog) << 0;
+    QTest::newRow("F1 ヘルプ") << QKeyCombination(Qt::Key_F1)
+                               << QString::fromLatin1(names::kHelpButton) << QString() << 0;
   }
 
   void eachShortcutActsAsAClickOnItsButton() {
@@ -92,7 +97,7 @@ private slots:
     QCOMPARE(byClick.fileDialogs, fileDialogs);
 
     // From each place the focus can be in: an entry field, the number field, the grid.
-    for (const char* focus : {"Text1", "Text3", "Grid1"}) {
+    for (const char* focus : {names::kMemo1Field, names::kNumberField, names::kGrid}) {
       Window w(QString(), emptyFolder.path());
       QVERIFY(w.WaitActive());
       QWidget* target = w.Get<QWidget>(focus);
@@ -105,16 +110,16 @@ private slots:
   void aShortcutInTheNumberFieldLeavesItAsItWas() {
     Window w;
     QVERIFY(w.WaitActive());
-    w.Type("Text3", u"12"_s);
-    QTest::keyClick(w.Field("Text3"), Qt::Key_S, Qt::ControlModifier);
+    w.Type(names::kNumberField, u"12"_s);
+    QTest::keyClick(w.Field(names::kNumberField), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(w.platform.fileDialogs, 1);  // the save dialog, cancelled
     QCOMPARE(w.platform.beeps, 0);        // not refused as a character
-    QCOMPARE(w.Field("Text3")->text(), u"12"_s);
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"12"_s);
     QCOMPARE(w.DataRows(), 0);
     // A Ctrl+letter that is no shortcut is still refused with the beep.
-    QTest::keyClick(w.Field("Text3"), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(w.Field(names::kNumberField), Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(w.platform.beeps, 1);
-    QCOMPARE(w.Field("Text3")->text(), u"12"_s);
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"12"_s);
   }
 
   void noShortcutActsWhileTheButtonCouldNotBeClicked() {
@@ -122,7 +127,7 @@ private slots:
     QVERIFY(w.WaitActive());
     // Each case is followed by the same key once the button can be clicked again.
     auto pressSave = [&w] {
-      QTest::keyClick(w.Field("Text1"), Qt::Key_S, Qt::ControlModifier);
+      QTest::keyClick(w.Field(names::kMemo1Field), Qt::Key_S, Qt::ControlModifier);
       return w.platform.fileDialogs;
     };
     {
@@ -133,23 +138,23 @@ private slots:
     QCOMPARE(pressSave(), 1);
 
     // With a confirmation dialog in front of the window.
-    QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+    QDialog* dialog = w.OpenDialog(names::kClearAllButton, names::kClearAllDialog);
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QTest::keyClick(dialog, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(dialog, Qt::Key_Q, Qt::ControlModifier);
     RunQueued();
     QCOMPARE(w.platform.fileDialogs, 1);
-    QVERIFY(!w.form->findChild<QDialog*>(u"F_owari"_s));
-    QVERIFY(Window::Answer(dialog, "Command2"));
+    QVERIFY(!w.form->findChild<QDialog*>(QString::fromLatin1(names::kQuitDialog)));
+    QVERIFY(Window::Answer(dialog, names::kNoButton));
     w.form->activateWindow();  // the offscreen platform gives the focus back to no one
     QVERIFY(w.WaitActive());
     QCOMPARE(pressSave(), 2);
 
     // A button that is switched off takes no shortcut either.
-    w.Get<QWidget>("Command5")->setEnabled(false);
+    w.Get<QWidget>(names::kSaveButton)->setEnabled(false);
     QCOMPARE(pressSave(), 2);
-    w.Get<QWidget>("Command5")->setEnabled(true);
+    w.Get<QWidget>(names::kSaveButton)->setEnabled(true);
     QCOMPARE(pressSave(), 3);
   }
 
@@ -163,11 +168,11 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.platform.QueueFileName(sheet);
-    w.Click("Command6");
+    w.Click(names::kOpenButton);
     QCOMPARE(w.DataRows(), 4);
     // A row whose number was never entered shows an empty number cell.
-    w.TypeAndEnter("Text1", u"memo only"_s);
-    w.Click("Command11");
+    w.TypeAndEnter(names::kMemo1Field, u"memo only"_s);
+    w.Click(names::kDeselectButton);
     QApplication::clipboard()->setText(u"before"_s);
 
     // Rows 2 to 3 by a pick and a shift-click, copied in the grid.
@@ -182,32 +187,32 @@ private slots:
     QApplication::clipboard()->setText(u"before"_s);
     w.PickCell(4, 1);
     w.ShiftClickCell(6, 2);
-    QTest::keyClick(w.Field("Text1"), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.Field(names::kMemo1Field), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), u"last\trow\t-12\nmemo only\t\t\n"_s);
 
     // A pick of one row puts it in the fields; Ctrl+C in the number field copies the row
     // without the beep of a refused key.
     w.PickCell(1, 3);
-    QCOMPARE(w.Focused(), w.Field("Text3"));
-    QTest::keyClick(w.Field("Text3"), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(w.Focused(), w.Field(names::kNumberField));
+    QTest::keyClick(w.Field(names::kNumberField), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), u"家賃\t5月\t80000\n"_s);
     QCOMPARE(w.platform.beeps, 0);
 
     // Text selected in a field is what is copied.
-    w.Field("Text3")->setSelection(1, 3);
-    QTest::keyClick(w.Field("Text3"), Qt::Key_C, Qt::ControlModifier);
+    w.Field(names::kNumberField)->setSelection(1, 3);
+    QTest::keyClick(w.Field(names::kNumberField), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), u"000"_s);
     w.PickCell(1, 1);
-    w.Field("Text1")->selectAll();
-    QTest::keyClick(w.Field("Text1"), Qt::Key_C, Qt::ControlModifier);
+    w.Field(names::kMemo1Field)->selectAll();
+    QTest::keyClick(w.Field(names::kMemo1Field), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), u"家賃"_s);
     QCOMPARE(w.platform.beeps, 0);
-    QCOMPARE(w.Field("Text3")->text(), u"80000"_s);  // nothing typed into a field
+    QCOMPARE(w.Field(names::kNumberField)->text(), u"80000"_s);  // nothing typed into a field
 
     // With only the new row current there is nothing to copy.
-    w.Click("Command11");
+    w.Click(names::kDeselectButton);
     QApplication::clipboard()->setText(u"kept"_s);
-    QTest::keyClick(w.Field("Text1"), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.Field(names::kMemo1Field), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), u"kept"_s);
     QVERIFY(w.platform.messages.empty());
   }

@@ -19,8 +19,10 @@
 #include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::SortDirection;
 using zabuki::SortKey;
 using zabuki::ui::testing::SampleRow;
@@ -48,55 +50,61 @@ struct SortCase {
 
 SortKey KeyOf(const char* button) {
   const QByteArray b(button);
-  return b == "Command1" ? SortKey::Memo1 : b == "Command2" ? SortKey::Memo2 : SortKey::Value;
+  return b == names::kSortMemo1Button   ? SortKey::Memo1
+         : b == names::kSortMemo2Button ? SortKey::Memo2
+                                        : SortKey::Value;
 }
 
 const std::vector<SortCase>& Cases() {
   static const std::vector<SortCase> cases = {
       {"memo texts by code units, the empty one first",
        {{u"b"_s, {}, u"1"_s}, {u"A"_s, {}, u"2"_s}, {u"a"_s, {}, u"3"_s}, {{}, {}, u"4"_s}},
-       {{"Command1", true, 1, {{}, u"A"_s, u"a"_s, u"b"_s}},
-        {"Command1", false, 1, {u"b"_s, u"a"_s, u"A"_s, {}}}}},
+       {{names::kSortMemo1Button, true, 1, {{}, u"A"_s, u"a"_s, u"b"_s}},
+        {names::kSortMemo1Button, false, 1, {u"b"_s, u"a"_s, u"A"_s, {}}}}},
       {"digits in a memo sort as text",
        {{u"9"_s, {}, u"1"_s}, {u"10"_s, {}, u"2"_s}},
-       {{"Command1", true, 1, {u"10"_s, u"9"_s}}, {"Command1", false, 1, {u"9"_s, u"10"_s}}}},
+       {{names::kSortMemo1Button, true, 1, {u"10"_s, u"9"_s}},
+        {names::kSortMemo1Button, false, 1, {u"9"_s, u"10"_s}}}},
       {"hiragana, katakana, kanji, full-width, half-width",
        {{{}, u"ｱ"_s, u"1"_s},
         {{}, u"Ａ"_s, u"2"_s},
         {{}, u"亜"_s, u"3"_s},
         {{}, u"ア"_s, u"4"_s},
         {{}, u"あ"_s, u"5"_s}},
-       {{"Command2", true, 2, {u"あ"_s, u"ア"_s, u"亜"_s, u"Ａ"_s, u"ｱ"_s}}}},
+       {{names::kSortMemo2Button, true, 2, {u"あ"_s, u"ア"_s, u"亜"_s, u"Ａ"_s, u"ｱ"_s}}}},
       {"values as numbers, both ways",
        {{{}, {}, u"-5"_s}, {{}, {}, u"10"_s}, {{}, {}, u"2.5"_s}},
-       {{"Command3", true, 3, {u"-5"_s, u"2.5"_s, u"10"_s}},
-        {"Command3", false, 3, {u"10"_s, u"2.5"_s, u"-5"_s}}}},
+       {{names::kSortNumberButton, true, 3, {u"-5"_s, u"2.5"_s, u"10"_s}},
+        {names::kSortNumberButton, false, 3, {u"10"_s, u"2.5"_s, u"-5"_s}}}},
       {"equal values keep their order in both directions",
        {{u"x"_s, {}, u"1"_s}, {u"y"_s, {}, u"1"_s}, {u"z"_s, {}, u"0"_s}},
-       {{"Command3", true, 1, {u"z"_s, u"x"_s, u"y"_s}},
-        {"Command3", false, 1, {u"x"_s, u"y"_s, u"z"_s}}}},
+       {{names::kSortNumberButton, true, 1, {u"z"_s, u"x"_s, u"y"_s}},
+        {names::kSortNumberButton, false, 1, {u"x"_s, u"y"_s, u"z"_s}}}},
       {"values that show the same number text never exchange",
        {{u"p"_s, {}, u"0.30000000000000004"_s}, {u"q"_s, {}, u"0.3"_s}, {u"r"_s, {}, u"0.2"_s}},
-       {{"Command3", true, 1, {u"r"_s, u"p"_s, u"q"_s}},
-        {"Command3", false, 1, {u"p"_s, u"q"_s, u"r"_s}}}},
+       {{names::kSortNumberButton, true, 1, {u"r"_s, u"p"_s, u"q"_s}},
+        {names::kSortNumberButton, false, 1, {u"p"_s, u"q"_s, u"r"_s}}}},
       {"each key keeps its own direction",
        {{u"b"_s, {}, u"1"_s}, {u"a"_s, {}, u"3"_s}, {u"c"_s, {}, u"2"_s}},
-       {{"Command1", true, 1, {u"a"_s, u"b"_s, u"c"_s}},
-        {"Command3", true, 1, {u"b"_s, u"c"_s, u"a"_s}},
-        {"Command1", false, 1, {u"c"_s, u"b"_s, u"a"_s}}}},
+       {{names::kSortMemo1Button, true, 1, {u"a"_s, u"b"_s, u"c"_s}},
+        {names::kSortNumberButton, true, 1, {u"b"_s, u"c"_s, u"a"_s}},
+        {names::kSortMemo1Button, false, 1, {u"c"_s, u"b"_s, u"a"_s}}}},
       {"all keys equal: nothing moves, the direction still flips",
        {{u"s"_s, u"m"_s, u"7"_s}, {u"t"_s, u"m"_s, u"7"_s}},
-       {{"Command2", true, 1, {u"s"_s, u"t"_s}}, {"Command2", false, 1, {u"s"_s, u"t"_s}}}},
-      {"an empty sheet", {}, {{"Command3", true, 3, {}}, {"Command3", false, 3, {}}}},
+       {{names::kSortMemo2Button, true, 1, {u"s"_s, u"t"_s}},
+        {names::kSortMemo2Button, false, 1, {u"s"_s, u"t"_s}}}},
+      {"an empty sheet",
+       {},
+       {{names::kSortNumberButton, true, 3, {}}, {names::kSortNumberButton, false, 3, {}}}},
   };
   return cases;
 }
 
 void TypeRows(const Window& w, const std::vector<TypedRow>& rows) {
   for (const TypedRow& row : rows) {
-    w.ComposeAndEnter("Text1", row.memo1);
-    w.ComposeAndEnter("Text2", row.memo2);
-    w.TypeAndEnter("Text3", row.value);
+    w.ComposeAndEnter(names::kMemo1Field, row.memo1);
+    w.ComposeAndEnter(names::kMemo2Field, row.memo2);
+    w.TypeAndEnter(names::kNumberField, row.value);
   }
 }
 
@@ -137,7 +145,7 @@ private slots:
     for (const Step& step : c.steps) {
       const SortKey key = KeyOf(step.button);
       const auto others = w.form->Sheet().sortDirections;
-      w.Field("Text1")->setText(u"half typed"_s);
+      w.Field(names::kMemo1Field)->setText(u"half typed"_s);
       w.Click(step.button);
       QCOMPARE(Column(w, step.column), step.cells);
       // Whole rows moved: the memos and the value of a row are still side by side.
@@ -153,18 +161,18 @@ private slots:
           step.ascending ? SortDirection::Up : SortDirection::Down;
       QCOMPARE(w.form->Sheet().sortDirections, after);
       // The summary refresh: whole-sheet figures, empty entry fields, the new row current.
-      QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
-      QCOMPARE(w.LabelText("Label2"), zabuki::Q(zabuki::TotalText(rows)));
-      QCOMPARE(w.LabelText("Label3"), zabuki::Q(zabuki::AverageText(rows)));
-      QVERIFY(w.Field("Text1")->text().isEmpty());
+      QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
+      QCOMPARE(w.LabelText(names::kTotalLabel), zabuki::Q(zabuki::TotalText(rows)));
+      QCOMPARE(w.LabelText(names::kAverageLabel), zabuki::Q(zabuki::AverageText(rows)));
+      QVERIFY(w.Field(names::kMemo1Field)->text().isEmpty());
       QCOMPARE(w.CurrentCell().x(), w.DataRows() + 1);
       QCOMPARE(w.platform.busyDepth, 0);
     }
-    if (c.rows.empty()) QCOMPARE(w.LabelText("Label2"), u"0"_s);
+    if (c.rows.empty()) QCOMPARE(w.LabelText(names::kTotalLabel), u"0"_s);
     QVERIFY(w.platform.messages.empty());
     // With the new row current again, the next commit appends a row.
-    w.Field("Text1")->clear();
-    w.TypeAndEnter("Text3", u"5"_s);
+    w.Field(names::kMemo1Field)->clear();
+    w.TypeAndEnter(names::kNumberField, u"5"_s);
     QCOMPARE(w.DataRows(), static_cast<int>(c.rows.size()) + 1);
     QCOMPARE(w.Cell(w.DataRows(), 3), u"5"_s);
   }
@@ -182,21 +190,21 @@ private slots:
     QVERIFY(w.loaded);
     QVERIFY(w.WaitActive());
 
-    w.Click("Command1");
+    w.Click(names::kSortMemo1Button);
     QCOMPARE(Column(w, 1), (QStringList{u"c"_s, u"b"_s, u"a"_s}));
-    w.Click("Command3");
+    w.Click(names::kSortNumberButton);
     QCOMPARE(Column(w, 1), (QStringList{u"a"_s, u"c"_s, u"b"_s}));
-    w.Click("Command2");
+    w.Click(names::kSortMemo2Button);
     QCOMPARE(Column(w, 2), (QStringList{u"mc"_s, u"mb"_s, u"ma"_s}));
-    w.Click("Command1");  // now "down": ascending
+    w.Click(names::kSortMemo1Button);  // now "down": ascending
     QCOMPARE(Column(w, 1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
-    w.Click("Command3");
+    w.Click(names::kSortNumberButton);
     QCOMPARE(Column(w, 1), (QStringList{u"b"_s, u"c"_s, u"a"_s}));
 
     // The reserved texts went with their rows: saved and read back, each row still has its own.
     const QString saved = dir.filePath(u"sorted.123"_s);
     w.platform.QueueFileName(saved);
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     QVERIFY(w.platform.messages.empty());
     const zabuki::ReadResult read = zabuki::ReadSheetFile(zabuki::ToPath(saved));
     QVERIFY(read.Ok());
@@ -220,7 +228,7 @@ private slots:
     QVERIFY(w.WaitActive());
     TypeRows(w, {{u"b"_s, u"y"_s, u"2"_s}, {u"a"_s, u"z"_s, u"1"_s}, {u"c"_s, u"x"_s, u"3"_s}});
     QSignalSpy changed(w.Grid()->model(), &QAbstractItemModel::dataChanged);
-    w.Click("Command1");
+    w.Click(names::kSortMemo1Button);
     QCOMPARE(Column(w, 1), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     QRect told;
     for (const QList<QVariant>& signal : changed) {
@@ -232,7 +240,7 @@ private slots:
     const QString memo = w.Grid()->item(0, 1)->text();
     const QString number = w.Cell(1, 3);
     const QVariant shown = w.Grid()->model()->data(w.Grid()->model()->index(0, 2));
-    w.Click("Command1");
+    w.Click(names::kSortMemo1Button);
     QCOMPARE(Column(w, 1), (QStringList{u"c"_s, u"b"_s, u"a"_s}));
     QCOMPARE(memo, u"a"_s);
     QCOMPARE(number, u"1"_s);
@@ -244,32 +252,32 @@ private slots:
     QVERIFY(w.WaitActive());
     // Descending values, sorted ascending: one pass for each row, events run after each.
     for (int v = 6; v >= 1; --v) {
-      w.ComposeAndEnter("Text1", u"m"_s + QString::number(v));
-      w.ComposeAndEnter("Text2", {});
-      w.TypeAndEnter("Text3", QString::number(v));
+      w.ComposeAndEnter(names::kMemo1Field, u"m"_s + QString::number(v));
+      w.ComposeAndEnter(names::kMemo2Field, {});
+      w.TypeAndEnter(names::kNumberField, QString::number(v));
     }
     bool ranDuringTheSort = false;
     zabuki::RowTable halfSorted;
     QTimer::singleShot(0, w.form.get(), [&] {
       ranDuringTheSort = w.platform.busyDepth == 1;
       halfSorted = w.form->Sheet().rows;
-      w.Click("Command1");                         // another sort
-      w.Click("Command12");                        // insert a row
-      w.TypeAndEnter("Text3", u"99"_s);            // a new row
-      w.PickCell(2, 3);                            // a cell pick into the entry fields
-      QTest::keyClick(w.form.get(), Qt::Key_Tab);  // and a key anywhere
+      w.Click(names::kSortMemo1Button);              // another sort
+      w.Click(names::kInsertRowButton);              // insert a row
+      w.TypeAndEnter(names::kNumberField, u"99"_s);  // a new row
+      w.PickCell(2, 3);                              // a cell pick into the entry fields
+      QTest::keyClick(w.form.get(), Qt::Key_Tab);    // and a key anywhere
       QVERIFY(w.form->Sheet().rows == halfSorted);
     });
-    w.Click("Command3");
+    w.Click(names::kSortNumberButton);
     QVERIFY(ranDuringTheSort);
     QVERIFY(halfSorted.Count() == 6);
     QCOMPARE(Column(w, 3), Numbers(6));
     QCOMPARE(w.DataRows(), 6);
     QCOMPARE(w.form->Sheet().sortDirections[0], SortDirection::Down);
-    QVERIFY(w.Field("Text3")->text().isEmpty());
-    QCOMPARE(w.LabelText("Label6"), u"すべて選択中"_s);
+    QVERIFY(w.Field(names::kNumberField)->text().isEmpty());
+    QCOMPARE(w.LabelText(names::kStatusLabel), u"すべて選択中"_s);
     // Once the sort has ended, the window takes input again.
-    w.Click("Command1");
+    w.Click(names::kSortMemo1Button);
     QCOMPARE(w.form->Sheet().sortDirections[0], SortDirection::Up);
   }
 };

@@ -25,10 +25,12 @@
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/commands/DesktopCommands.h"
+#include "ui/design/ControlNames.h"
 #include "ui/platform/QtPlatform.h"
 #include "ui/platform/System.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::kAppTitle;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteBytes;
@@ -104,28 +106,28 @@ private slots:
     {
       Window w;
       QVERIFY(w.WaitActive());
-      w.TypeAndEnter("Text1", u"rent"_s);
-      w.TypeAndEnter("Text2", u"may"_s);
-      w.TypeAndEnter("Text3", u"100"_s);
-      w.Field("Text4")->setText(u"memo"_s);
+      w.TypeAndEnter(names::kMemo1Field, u"rent"_s);
+      w.TypeAndEnter(names::kMemo2Field, u"may"_s);
+      w.TypeAndEnter(names::kNumberField, u"100"_s);
+      w.Field(names::kSheetMemoField)->setText(u"memo"_s);
       const QList<QStringList> saved = Rows(w);
 
       w.platform.QueueFileName(path);
-      w.Click("Command5");
+      w.Click(names::kSaveButton);
       QVERIFY(w.platform.messages.empty());
       QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
       QCOMPARE(w.form->windowTitle(), kAppTitle + u"  "_s + name);
 
-      w.TypeAndEnter("Text3", u"7"_s);
+      w.TypeAndEnter(names::kNumberField, u"7"_s);
       w.platform.QueueFileName(path);
-      w.Click("Command6");
+      w.Click(names::kOpenButton);
       QVERIFY(w.platform.messages.empty());
       QCOMPARE(Rows(w), saved);
-      QCOMPARE(w.Field("Text4")->text(), u"memo"_s);
+      QCOMPARE(w.Field(names::kSheetMemoField)->text(), u"memo"_s);
       QCOMPARE(w.form->Sheet().documentTitle, name.toStdU16String());
       // Saved again under the name it proposes, it is the same file.
       w.platform.QueueFileName(path);
-      w.Click("Command5");
+      w.Click(names::kSaveButton);
       QCOMPARE(w.platform.proposedNames.last(), name);
       QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
@@ -146,7 +148,7 @@ private slots:
     WriteBytes(help, "help");
     Window w({}, folder);
     QVERIFY(w.WaitActive());
-    w.Click("Command8");
+    w.Click(names::kHelpButton);
     QVERIFY(w.platform.messages.empty());
     QCOMPARE(w.platform.openedDocuments.size(), 1);
     const QUrl url = w.platform.openedDocuments[0];
@@ -162,7 +164,7 @@ private slots:
       // The system's own calculator: calc.exe on Windows, the last resort (xcalc) elsewhere.
       const QString calculator = zabuki::ui::CalculatorCandidates().constLast();
       w.platform.SetProgramsOnPath({calculator});
-      w.Click("Command9");
+      w.Click(names::kSystemCalculatorButton);
       QCOMPARE(w.platform.startedPrograms.size(), std::size_t{1});
       QCOMPARE(w.platform.startedPrograms[0].first, u"/usr/bin/"_s + calculator);
       QCOMPARE(w.platform.startedPrograms[0].second, QStringList());

@@ -17,10 +17,12 @@
 #include "app/ApplicationSetup.h"
 #include "core/SheetState.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 #include "ui/widgets/GridView.h"
 #include "ui/window/GridUndo.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::GridMismatch;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteSheet;
@@ -46,7 +48,7 @@ Seen See(const Window& w) {
           s.documentTitle,
           s.sortDirections,
           w.form->Grid().CurrentRow(),
-          w.Field("Text4")->text(),
+          w.Field(names::kSheetMemoField)->text(),
           w.form->windowTitle(),
           grid};
 }
@@ -105,29 +107,32 @@ private slots:
   void everyRowCommandComesBackAndGoesAgain() {
     const Command commands[] = {
         {"a memo appends", 4, 1,
-         [](Window& w, const QString&) { w.TypeAndEnter("Text1", u"x"_s); }},
+         [](Window& w, const QString&) { w.TypeAndEnter(names::kMemo1Field, u"x"_s); }},
         {"a number appends", 4, 3,
-         [](Window& w, const QString&) { w.TypeAndEnter("Text3", u"4"_s); }},
+         [](Window& w, const QString&) { w.TypeAndEnter(names::kNumberField, u"4"_s); }},
         {"a memo changes a row", 2, 1,
          [](Window& w, const QString&) {
-           w.Field("Text1")->clear();
-           w.TypeAndEnter("Text1", u"y"_s);
+           w.Field(names::kMemo1Field)->clear();
+           w.TypeAndEnter(names::kMemo1Field, u"y"_s);
          }},
         {"a number changes a row", 1, 3,
          [](Window& w, const QString&) {
-           w.Field("Text3")->clear();
-           w.TypeAndEnter("Text3", u"99"_s);
+           w.Field(names::kNumberField)->clear();
+           w.TypeAndEnter(names::kNumberField, u"99"_s);
          }},
-        {"行挿入", 2, 3, [](Window& w, const QString&) { w.Click("Command12"); }},
-        {"行削除", 1, 3, [](Window& w, const QString&) { w.Click("Command13"); }},
-        {"sort on memo 1", 0, 0, [](Window& w, const QString&) { w.Click("Command1"); }},
-        {"sort on memo 2", 0, 0, [](Window& w, const QString&) { w.Click("Command2"); }},
-        {"sort on the number", 0, 0, [](Window& w, const QString&) { w.Click("Command3"); }},
+        {"行挿入", 2, 3, [](Window& w, const QString&) { w.Click(names::kInsertRowButton); }},
+        {"行削除", 1, 3, [](Window& w, const QString&) { w.Click(names::kDeleteRowButton); }},
+        {"sort on memo 1", 0, 0,
+         [](Window& w, const QString&) { w.Click(names::kSortMemo1Button); }},
+        {"sort on memo 2", 0, 0,
+         [](Window& w, const QString&) { w.Click(names::kSortMemo2Button); }},
+        {"sort on the number", 0, 0,
+         [](Window& w, const QString&) { w.Click(names::kSortNumberButton); }},
         {"clear all", 0, 0,
          [](Window& w, const QString&) {
-           QDialog* dialog = w.OpenDialog("Command4", "F_gohasan");
+           QDialog* dialog = w.OpenDialog(names::kClearAllButton, names::kClearAllDialog);
            QVERIFY(dialog);
-           QVERIFY(Window::Answer(dialog, "Command1"));
+           QVERIFY(Window::Answer(dialog, names::kYesButton));
          }},
         {"open", 0, 0,
          [](Window& w, const QString& folder) {
@@ -140,13 +145,13 @@ private slots:
     const Command afterHalfRow[] = {
         {"a number ends a half-typed row", 4, 3,
          [](Window& w, const QString&) {
-           w.Field("Text3")->clear();
-           w.TypeAndEnter("Text3", u"6"_s);
+           w.Field(names::kNumberField)->clear();
+           w.TypeAndEnter(names::kNumberField, u"6"_s);
          }},
         {"sort over a half-typed row", 0, 0,
-         [](Window& w, const QString&) { w.Click("Command3"); }},
+         [](Window& w, const QString&) { w.Click(names::kSortNumberButton); }},
         {"行削除 above a half-typed row", 1, 3,
-         [](Window& w, const QString&) { w.Click("Command13"); }},
+         [](Window& w, const QString&) { w.Click(names::kDeleteRowButton); }},
     };
     std::vector<std::pair<const Command*, bool>> cases;
     for (const Command& command : commands) cases.emplace_back(&command, false);
@@ -159,10 +164,10 @@ private slots:
         QVERIFY(w.WaitActive());
         w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}, {u"c"_s, u"d"_s, u"7"_s}, {u"e"_s, u"f"_s, u"-1"_s}});
         if (halfTyped) {
-          w.TypeAndEnter("Text1", u"g"_s);
+          w.TypeAndEnter(names::kMemo1Field, u"g"_s);
           QCOMPARE(w.Row(4), (QStringList{u"4"_s, u"g"_s, QString(), QString()}));
         }
-        w.Type("Text4", u"m"_s);
+        w.Type(names::kSheetMemoField, u"m"_s);
         w.PickCell(3, 2);  // a current row that no command sets itself
         if (command.pickRow > 0) w.PickCell(command.pickRow, command.pickColumn);
         const Seen before = See(w);
@@ -176,7 +181,8 @@ private slots:
           QVERIFY2(See(w) == before, qPrintable(what + u", undone: "_s + Describe(See(w)) +
                                                 u"; before: "_s + Describe(before)));
           QCOMPARE(GridMismatch(*w.Grid(), w.form->Sheet().rows), QString());
-          QCOMPARE(w.LabelText("Label2"), QString::fromStdU16String(TotalText(before.rows)));
+          QCOMPARE(w.LabelText(names::kTotalLabel),
+                   QString::fromStdU16String(TotalText(before.rows)));
           Press(w, redo);
           QVERIFY2(See(w) == after, qPrintable(what + u", redone: "_s + Describe(See(w)) +
                                                u"; after: "_s + Describe(after)));
@@ -190,7 +196,7 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     const int typed = 120;
-    for (int i = 1; i <= typed; ++i) w.TypeAndEnter("Text3", QString::number(i));
+    for (int i = 1; i <= typed; ++i) w.TypeAndEnter(names::kNumberField, QString::number(i));
     QCOMPARE(w.DataRows(), typed);
     for (int i = 0; i < 100; ++i) Press(w, Key::Undo);
     QCOMPARE(w.DataRows(), typed - 100);
@@ -208,7 +214,7 @@ private slots:
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
     w.platform.QueueFileName(dir.filePath(u"s.123"_s));
-    w.Click("Command5");
+    w.Click(names::kSaveButton);
     Press(w, Key::Undo);  // the number; the row shows no number, as before it was typed
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, u"b"_s, QString()}));
     // The title Save gave stays: an undo changes rows, not where the sheet was saved.
@@ -218,7 +224,7 @@ private slots:
     Press(w, Key::Undo);
     // The undo made row 1 current again, as it was when its number was typed.
     QCOMPARE(w.form->Grid().CurrentRow(), 1);
-    w.TypeAndEnter("Text3", u"8"_s);
+    w.TypeAndEnter(names::kNumberField, u"8"_s);
     Press(w, Key::YRedo);  // nothing to redo after a new command
     QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"a"_s, u"b"_s, u"8"_s}));
     QCOMPARE(w.form->Undo().History().RedoSteps(), std::size_t{0});
@@ -228,8 +234,8 @@ private slots:
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
-    w.Type("Text1", u"xy"_s);
-    QLineEdit* field = w.Field("Text1");
+    w.Type(names::kMemo1Field, u"xy"_s);
+    QLineEdit* field = w.Field(names::kMemo1Field);
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.DataRows(), 1);  // the row is still there
@@ -246,7 +252,7 @@ private slots:
     QCOMPARE(undo->text(), u"元に戻す"_s);
     QCOMPARE(redo->text(), u"やり直し"_s);
     QVERIFY(!undo->isEnabled() && !redo->isEnabled());
-    w.TypeAndEnter("Text3", u"5"_s);
+    w.TypeAndEnter(names::kNumberField, u"5"_s);
     QVERIFY(undo->isEnabled() && !redo->isEnabled());
     undo->trigger();
     QCOMPARE(w.DataRows(), 0);

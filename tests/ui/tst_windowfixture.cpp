@@ -12,8 +12,10 @@
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/design/ControlNames.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::GridMismatch;
 using zabuki::ui::testing::Window;
 
@@ -22,7 +24,7 @@ namespace {
 // Rows X, Y, Z with their numbers, then W from memo 1 alone: its number cell is still empty.
 void TypeSheet(const Window& w) {
   w.TypeRows({{u"X"_s, u"x"_s, u"1"_s}, {u"Y"_s, u"y"_s, u"2"_s}, {u"Z"_s, u"z"_s, u"3.5"_s}});
-  w.TypeAndEnter("Text1", u"W"_s);
+  w.TypeAndEnter(names::kMemo1Field, u"W"_s);
 }
 
 void SetText(QTableWidget& grid, int row, int column, const QString& text) {
@@ -85,7 +87,7 @@ private slots:
     TypeSheet(w);
     SetText(*w.Grid(), 2, 1, u"behind the table's back"_s);
     QEXPECT_FAIL("", "the grid was changed without the table", Continue);
-    w.Type("Text2", u"w"_s);
+    w.Type(names::kMemo2Field, u"w"_s);
   }
 
   void aWrongNameFailsTheTestAndActsOnNothing() {
@@ -94,13 +96,13 @@ private slots:
     QEXPECT_FAIL("", "no button of that name", Continue);
     w.Click("Command99");
     QEXPECT_FAIL("", "Text1 is no label", Continue);
-    QVERIFY(w.LabelText("Text1").isNull());
+    QVERIFY(w.LabelText(names::kMemo1Field).isNull());
     QEXPECT_FAIL("", "no field of that name", Continue);
     w.TypeAndEnter("Text9", u"1"_s);
     QEXPECT_FAIL("", "no label of that name", Continue);
     QVERIFY(!w.Get<QLabel>("Label99"));
     QCOMPARE(w.DataRows(), 4);
-    QVERIFY(w.Get<QLineEdit>("Text1"));
+    QVERIFY(w.Get<QLineEdit>(names::kMemo1Field));
   }
 };
 
