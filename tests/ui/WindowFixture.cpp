@@ -22,6 +22,7 @@
 #include "tests/support/Failure.h"
 #include "tests/support/Files.h"
 #include "ui/design/ControlNames.h"
+#include "ui/design/MainFormDesign.h"
 #include "ui/widgets/GridView.h"
 
 namespace zabuki::ui::testing {
@@ -102,6 +103,12 @@ void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
 
 void WriteBytes(const QString& path, const QByteArray& bytes, Where where) {
   zabuki::test::WriteBytes(ToPath(path), std::string_view(bytes.constData(), bytes.size()), where);
+}
+
+std::vector<ControlDef> DesignedControls() {
+  std::vector<ControlDef> all(MainFormControls().begin(), MainFormControls().end());
+  all.insert(all.end(), CalculatorControls().begin(), CalculatorControls().end());
+  return all;
 }
 
 void RunQueued(Where where) {

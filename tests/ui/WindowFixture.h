@@ -26,6 +26,7 @@
 #include "core/RowTable.h"
 #include "sheetfile/SheetFile.h"
 #include "tests/ui/TestPlatform.h"
+#include "ui/design/ControlDef.h"
 #include "ui/window/MainForm.h"
 
 class QDialog;
@@ -55,6 +56,10 @@ void WriteBytes(const QString& path, const QByteArray& bytes, Where where = Wher
 // be read.
 QList<QByteArray> MeasureLines(const QString& path);
 QByteArray Bytes(std::string_view bytes);
+
+// Every control of the main window's design, the quick calculator's after the window's own, so
+// that a test over all controls follows the design table as it grows.
+std::vector<ControlDef> DesignedControls();
 
 // Waits until the event loop has run everything queued on it so far (a dialog that opens from
 // it, the load of a dropped file): a call queued now runs after them. So a check that something

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
@@ -210,7 +212,11 @@ private slots:
     QVERIFY(w.WaitActive());
     w.platform.SetProgramsOnPath({u"kcalc"_s});
     const QList<QPushButton*> buttons = w.form->findChildren<QPushButton*>();
-    QCOMPARE(buttons.size(), 21);
+    const std::vector<zabuki::ui::ControlDef> controls = zabuki::ui::testing::DesignedControls();
+    QCOMPARE(buttons.size(),
+             std::count_if(controls.begin(), controls.end(), [](const zabuki::ui::ControlDef& def) {
+               return def.kind == zabuki::ui::ControlKind::Button;
+             }));
     const std::map<QString, QString> dialogNames{
         {QString::fromLatin1(names::kClearAllButton), QString::fromLatin1(names::kClearAllDialog)},
         {QString::fromLatin1(names::kPrintButton), QString::fromLatin1(names::kPrintDialog)},

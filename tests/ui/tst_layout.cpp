@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -22,7 +21,10 @@
 
 using namespace Qt::StringLiterals;
 namespace names = zabuki::ui::names;
+using zabuki::ui::ControlDef;
+using zabuki::ui::ResizeRule;
 using zabuki::ui::Twips;
+using zabuki::ui::testing::DesignedControls;
 using zabuki::ui::testing::RunQueued;
 using zabuki::ui::testing::Window;
 
@@ -233,54 +235,42 @@ private slots:
     }
   }
 
+  // Every control follows the rule of its row in the design table; the quick calculator's
+  // controls keep their places within Frame1, which moves down.
   void resizingMovesAndStretches() {
     Window w;
     QVERIFY(w.WaitActive());
-    QList<QPair<QString, QRect>> before;
-    const QRegularExpression control(u"^(Check|Command|Frame|Grid|Label|Text)[0-9]+$"_s);
-    for (QWidget* child : w.form->findChildren<QWidget*>()) {
-      if (control.match(child->objectName()).hasMatch()) {
-        before.append({child->objectName(), child->geometry()});
-      }
+    std::vector<std::pair<ControlDef, QRect>> before;
+    for (const ControlDef& def : DesignedControls()) {
+      before.emplace_back(def, w.Get<QWidget>(def.name)->geometry());
     }
-    QCOMPARE(before.size(), 37);
     const int dw = 90, dh = 60;
     w.form->resize(w.form->width() + dw, w.form->height() + dh);
     QTRY_COMPARE(w.form->width(), twips_.ToPxX(6060) + dw);
 
-    const QStringList movedRight = {QString::fromLatin1(names::kClearAllButton),
-                                    QString::fromLatin1(names::kSaveButton),
-                                    QString::fromLatin1(names::kOpenButton),
-                                    QString::fromLatin1(names::kPrintButton),
-                                    QString::fromLatin1(names::kHelpButton),
-                                    QString::fromLatin1(names::kSystemCalculatorButton),
-                                    QString::fromLatin1(names::kQuitButton),
-                                    QString::fromLatin1(names::kStatusLabel),
-                                    QString::fromLatin1(names::kTotalCaption),
-                                    QString::fromLatin1(names::kAverageCaption),
-                                    QString::fromLatin1(names::kTotalLabel),
-                                    QString::fromLatin1(names::kAverageLabel),
-                                    QString::fromLatin1(names::kInsertRowButton),
-                                    QString::fromLatin1(names::kDeleteRowButton),
-                                    QString::fromLatin1(names::kSortMemo1Button),
-                                    QString::fromLatin1(names::kSortMemo2Button),
-                                    QString::fromLatin1(names::kSortNumberButton),
-                                    QString::fromLatin1(names::kDeselectButton)};
-    const QStringList widened = {QString::fromLatin1(names::kMemo1Field),
-                                 QString::fromLatin1(names::kMemo2Field),
-                                 QString::fromLatin1(names::kNumberField)};
-    const QStringList movedDown = {QString::fromLatin1(names::kCalculatorFrame),
-                                   QString::fromLatin1(names::kSheetMemoCaption)};
-    for (const auto& [name, old] : before) {
-      const QRect now = w.Get<QWidget>(name.toLatin1().constData())->geometry();
+    for (const auto& [def, old] : before) {
       QRect expected = old;
-      if (movedRight.contains(name)) expected.translate(dw, 0);
-      if (widened.contains(name)) expected.setWidth(old.width() + dw);
-      if (movedDown.contains(name)) expected.translate(0, dh);
-      if (name == QString::fromLatin1(names::kGrid)) expected.setSize(old.size() + QSize(dw, dh));
-      if (name == QString::fromLatin1(names::kSheetMemoField))
-        expected = QRect(old.left(), old.top() + dh, old.width() + dw, old.height());
-      QVERIFY2(now == expected, qPrintable(name));  // everything else stays, Frame1's insides too
+      switch (def.rule) {
+        case ResizeRule::Fixed:
+          break;
+        case ResizeRule::Widen:
+          expected.setWidth(old.width() + dw);
+          break;
+        case ResizeRule::WidenAndDeepen:
+          expected.setSize(old.size() + QSize(dw, dh));
+          break;
+        case ResizeRule::MoveRight:
+          expected.translate(dw, 0);
+          break;
+        case ResizeRule::MoveDown:
+          expected.translate(0, dh);
+          break;
+        case ResizeRule::MoveDownAndWiden:
+          expected.translate(0, dh);
+          expected.setWidth(old.width() + dw);
+          break;
+      }
+      QVERIFY2(w.Get<QWidget>(def.name)->geometry() == expected, def.name);
     }
   }
 

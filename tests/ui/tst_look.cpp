@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -21,6 +20,7 @@
 
 using namespace Qt::StringLiterals;
 namespace names = zabuki::ui::names;
+using zabuki::ui::testing::DesignedControls;
 using zabuki::ui::testing::SampleRow;
 using zabuki::ui::testing::Window;
 
@@ -136,10 +136,9 @@ private slots:
     zabuki::app::PrepareApplication();
     Window w;
     QVERIFY(w.WaitActive());
-    const QRegularExpression control(u"^(Check|Command|Frame|Grid|Label|Text)[0-9]+$"_s);
-    int checked = 0;
-    for (QWidget* widget : w.form->findChildren<QWidget*>()) {
-      if (!control.match(widget->objectName()).hasMatch()) continue;
+    for (const zabuki::ui::ControlDef& def : DesignedControls()) {
+      const QWidget* widget = w.Get<QWidget>(def.name);
+      QVERIFY(widget);
       const QPalette& p = widget->palette();
       const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
           {QPalette::WindowText, QPalette::Window},
@@ -154,9 +153,7 @@ private slots:
           QVERIFY2(qGray(p.color(group, background).rgb()) > 170, qPrintable(what));
         }
       }
-      ++checked;
     }
-    QCOMPARE(checked, 37);
     QCOMPARE(w.Grid()->horizontalHeader()->palette().color(QPalette::ButtonText),
              QColor(Qt::black));
   }
