@@ -13,6 +13,15 @@ _here="${BASH_SOURCE[0]%/*}"
 ROOT="${_here%/scripts}"
 [ "$ROOT" = "$_here" ] && ROOT="$_here/.."
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+# Warnings as errors: ON in every stage of .ci/run, wherever it runs; OFF by default for a
+# build while working.
+ZABUKI_WERROR="${ZABUKI_WERROR:-OFF}"
+
+# git blame looks through the commits that only reformat the tree (.git-blame-ignore-revs).
+if [ -e "$ROOT/.git" ] && command -v git >/dev/null 2>&1 &&
+  [ -z "$(git -C "$ROOT" config --get blame.ignoreRevsFile 2>/dev/null)" ]; then
+  git -C "$ROOT" config blame.ignoreRevsFile .git-blame-ignore-revs 2>/dev/null || true
+fi
 
 # What building and running the programs needs.
 RUN_PACKAGES=(
