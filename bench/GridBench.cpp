@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   GridView grid(&table, Twips());
   grid.SetUp();
   grid.SetColumnWidths(MemoColumnWidths(grid.WidthTwips(), true, true));
-  grid.AddLoadedRows(ascending);
+  grid.ReplaceRows(ascending);
   table.show();
   bool showsAscending = true;
 

@@ -98,11 +98,6 @@ void Mirror(const WindowParts& parts, const SheetChange& change,
 
 }  // namespace
 
-bool IsRowCommand(ChangeKind kind) {
-  return kind != ChangeKind::SheetMemo && kind != ChangeKind::Save && kind != ChangeKind::Restore &&
-         kind != ChangeKind::StartupLoad;
-}
-
 void CommitChange(const WindowParts& parts, const SheetChange& change) {
   CommitChange(parts, change, {});
 }

@@ -36,10 +36,6 @@ struct SheetChange {
   int rowBefore = 0;  // the grid's current row when the command began
 };
 
-// Whether the change can be undone: the row commands and loads; the sheet memo keeps the line
-// edit's own undo, and a Save changes no row.
-bool IsRowCommand(ChangeKind kind);
-
 class SheetChanges : public QObject {
   Q_OBJECT
 

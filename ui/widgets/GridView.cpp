@@ -344,34 +344,11 @@ void GridView::Clear() {
   ShowCurrent();
 }
 
-void GridView::AddLoadedRows(const RowTable& rows) {
-  QuietGrid quiet(*this);
-  // Comes after a grid clear: row i goes in at index i for i = 1..n, all before the new row.
-  // One insertion of n rows does the same at a fraction of the cost, and the new cells are
-  // told to the view once.
-  Q_ASSERT(DataRows() == 0);
-  const int n = rows.Count();
-  QAbstractItemModel* model = table_->model();
-  model->insertRows(0, n);
-  texts_.reserve(static_cast<std::size_t>(n));
-  for (int i = 1; i <= n; ++i) {
-    const RowRecord& row = rows.Slot(i);
-    texts_.push_back({QString::number(i), Q(row.memo1), Q(row.memo2), ValueText(row.value)});
-  }
-  {
-    const QSignalBlocker batch(model);
-    for (int i = 1; i <= n; ++i) PlaceCells(i);
-    BlankRowHeaders(0, n);
-  }
-  if (n > 0) NoteChanged(1, n);
-  if (currentRow_ >= 1) currentRow_ += n;
-  ShowCurrent();
-}
-
 void GridView::ReplaceRows(const RowTable& rows) {
   QuietGrid quiet(*this);
-  // Ends as Clear and AddLoadedRows end: every data row shows the table, the current row is on
-  // the header row if it was there and on the new row otherwise, and nothing is highlighted.
+  // Ends as a Clear followed by the loaded rows would: every data row shows the table, the
+  // current row is on the header row if it was there and on the new row otherwise, and nothing
+  // is highlighted.
   const int n = rows.Count(), before = DataRows();
   QAbstractItemModel* model = table_->model();
   if (before > n) model->removeRows(n, before - n);

@@ -67,9 +67,8 @@ public:
   void MirrorSetField(const RowTable& rows, int k, RowField field);
   void MirrorInsert(const RowTable& rows, int k);
   void MirrorDelete(const RowTable& rows, int k);
-  void RewriteAll(const RowTable& rows);     // after a sort
-  void Clear();                              // one removal of row 1 per data row
-  void AddLoadedRows(const RowTable& rows);  // into a cleared grid
+  void RewriteAll(const RowTable& rows);  // after a sort
+  void Clear();                           // one removal of row 1 per data row
   // A clear and the loaded rows in one step: the table's cells of the rows both sheets have
   // stay and show the new texts, and only the difference is added or removed.
   void ReplaceRows(const RowTable& rows);
