@@ -102,6 +102,14 @@ void RowTable::Reorder(const std::vector<int>& fromSlots) {
   }
 }
 
+RowTable RowTable::FromSlots(std::vector<RowRecord> slots, int count) {
+  RowTable table;
+  slots.resize(kSlots);
+  table.slots_ = std::move(slots);
+  table.count_ = count < 0 ? 0 : (count > kCapacity ? kCapacity : count);
+  return table;
+}
+
 double SheetTotal(const RowTable& table) {
   double total = 0;
   for (int k = 1; k <= table.Count(); ++k) total += table.Slot(k).value;

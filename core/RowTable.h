@@ -70,6 +70,10 @@ public:
   // fromSlots[i]; fromSlots is a permutation of 1..Count().
   void Reorder(const std::vector<int>& fromSlots);
 
+  // A table as it was, put back whole: slots 0 to kSlots - 1 from slots (kSlots of them) and
+  // that row count.
+  static RowTable FromSlots(std::vector<RowRecord> slots, int count);
+
   bool operator==(const RowTable&) const = default;
 
 private:

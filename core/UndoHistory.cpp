@@ -7,24 +7,6 @@
 
 namespace zabuki {
 
-SheetSnapshot TakeSnapshot(const SheetState& sheet, int currentRow) {
-  return {sheet.rows,
-          sheet.sheetMemo,
-          sheet.documentTitle,
-          sheet.geometry,
-          sheet.sortDirections,
-          currentRow,
-          {}};
-}
-
-void PutBack(SheetState& sheet, const SheetSnapshot& snapshot) {
-  sheet.rows = snapshot.rows;
-  sheet.sheetMemo = snapshot.sheetMemo;
-  sheet.documentTitle = snapshot.documentTitle;
-  sheet.geometry = snapshot.geometry;
-  sheet.sortDirections = snapshot.sortDirections;
-}
-
 void UndoHistory::Record(SheetSnapshot before) {
   redo_.clear();
   undo_.push_back(std::move(before));

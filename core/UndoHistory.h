@@ -2,39 +2,18 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The undo and redo history of the row commands: whole copies of the sheet as it was, newest
-// last. A copy of the 302-slot table is small next to what a user notices, so each step keeps
-// the sheet whole instead of the command that changed it.
+// The undo and redo history of the row commands: the sheet as it was before each, newest last.
+// Each step keeps the whole sheet instead of the command that changed it; the steps share every
+// text and row that did not change between them (SheetSnapshot), so a step costs what changed.
 
-#include <array>
-#include <bitset>
 #include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
 
-#include "core/RowTable.h"
-#include "core/SheetState.h"
+#include "core/SheetSnapshot.h"
 
 namespace zabuki {
-
-// What an undo puts back: everything of the sheet a row command can change, the grid's current
-// row, and the data rows whose number cell was still blank: a row typed up to its memo shows no
-// number yet, where a loaded row shows 0.
-struct SheetSnapshot {
-  RowTable rows;
-  std::u16string sheetMemo;
-  std::u16string documentTitle;
-  WindowGeometryText geometry;
-  std::array<SortDirection, 3> sortDirections{};
-  int currentRow = 0;
-  std::bitset<RowTable::kSlots> blankNumbers;  // by data row, from 1
-  bool operator==(const SheetSnapshot&) const = default;
-};
-
-SheetSnapshot TakeSnapshot(const SheetState& sheet, int currentRow);
-// Puts the snapshot's parts into the sheet; the busy flag stays as it is.
-void PutBack(SheetState& sheet, const SheetSnapshot& snapshot);
 
 class UndoHistory {
 public:

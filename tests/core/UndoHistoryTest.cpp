@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/UndoHistory.h"
 
@@ -12,10 +14,9 @@ namespace {
 
 // A sheet told apart by its memo; the current row counts the commands that made it.
 SheetSnapshot Named(char16_t name, int row) {
-  SheetSnapshot s;
-  s.sheetMemo = std::u16string(1, name);
-  s.currentRow = row;
-  return s;
+  SheetState sheet;
+  sheet.sheetMemo = std::u16string(1, name);
+  return TakeSnapshot(sheet, row);
 }
 
 struct Script {
@@ -42,7 +43,7 @@ TEST_P(UndoScript, PutsBackTheSheetsInOrder) {
       history.Record(now);
       now = Named(step, ++commands);
     }
-    shown += now.sheetMemo;
+    shown += now.SheetMemo();
   }
   EXPECT_EQ(shown, script.shown);
   EXPECT_EQ(history.UndoSteps(), script.undoSteps);
@@ -145,6 +146,65 @@ TEST(UndoHistory, ASnapshotPutsBackEverythingARowCommandChanges) {
   EXPECT_TRUE(other.busy);  // the command that runs the undo owns the flag
   other.busy = false;
   EXPECT_EQ(other, sheet);
+  // Taken after another snapshot, it shares that one's texts and still puts back the same.
+  const SheetSnapshot again = TakeSnapshot(sheet, 2, &snapshot);
+  EXPECT_EQ(again, snapshot);
+  other = {};
+  PutBack(other, again);
+  EXPECT_EQ(other, sheet);
+}
+
+// A step keeps what changed: the texts and rows equal to those of the snapshot before are that
+// snapshot's, whether they stayed in their slot, moved (sort, insert, delete) or went into a row
+// that changed otherwise.
+TEST(SheetSnapshot, SharesWhatDidNotChangeWithTheSnapshotBefore) {
+  const std::u16string big(1 << 20, u'x');
+  const auto sheetOf = [](std::vector<RowRecord> rows, std::u16string memo) {
+    SheetState sheet;
+    sheet.rows.ReplaceRows(std::move(rows));
+    sheet.sheetMemo = std::move(memo);
+    return sheet;
+  };
+  const SheetState first =
+      sheetOf({{big, u"b", 1, {}}, {u"c", u"d", 2, {}}, {u"e", big + u"!", 3, {}}}, big);
+  const SheetSnapshot before = TakeSnapshot(first, 1);
+  const struct {
+    const char* name;
+    std::function<void(SheetState&)> change;
+    int bigRow;      // the row that holds the big memo 1 afterwards
+    bool sameRow;    // whether that row is shared whole
+    int changedRow;  // a row that holds a new row after the change; 0: none
+  } cases[] = {
+      {"nothing", [](SheetState&) {}, 1, true, 0},
+      {"a sort",
+       [](SheetState& s) {
+         s.rows.Reorder({3, 2, 1});
+       },
+       3, true, 0},
+      {"an insert", [](SheetState& s) { (void)s.rows.InsertBlankRow(1); }, 2, true, 0},
+      {"a delete", [](SheetState& s) { (void)s.rows.DeleteRow(2); }, 1, true, 0},
+      {"the number of the big row", [](SheetState& s) { s.rows.SetRowField(1, 9.0); }, 1, false, 1},
+      {"the sheet memo", [](SheetState& s) { s.sheetMemo = u"m"; }, 1, true, 0},
+  };
+  for (const auto& c : cases) {
+    SheetState sheet = first;
+    c.change(sheet);
+    const SheetSnapshot after = TakeSnapshot(sheet, 1, &before);
+    const SharedRow& row = after.Slot(c.bigRow);
+    EXPECT_EQ(row.memo1, before.Slot(1).memo1) << c.name << ": the big memo is copied";
+    EXPECT_EQ(after.SharedSlot(c.bigRow) == before.SharedSlot(1), c.sameRow) << c.name;
+    if (c.changedRow > 0) {
+      EXPECT_EQ(after.Slot(c.changedRow).value, 9) << c.name;
+    }
+    if (sheet.sheetMemo == first.sheetMemo) {
+      EXPECT_EQ(after.SharedMemo(), before.SharedMemo()) << c.name;
+    }
+    EXPECT_EQ(after.Rows(), sheet.rows) << c.name;
+    EXPECT_EQ(after.SameSheet(before), sheet == first) << c.name;
+  }
+  // The memo of row 3 differs from the big one by its last character: a text of its own.
+  EXPECT_NE(before.Slot(3).memo2, before.Slot(1).memo1);
+  EXPECT_EQ(*before.Slot(3).memo2, big + u"!");
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+// SPDX-FileCopyrightText: 2026 The zabuki authors
+// SPDX-License-Identifier: MIT
+
+#include "core/SheetSnapshot.h"
+
+#include <cmath>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace zabuki {
+namespace {
+
+const SharedText& EmptyText() {
+  static const SharedText empty = std::make_shared<const std::u16string>();
+  return empty;
+}
+
+const std::shared_ptr<const SharedRow>& EmptyRow() {
+  static const std::shared_ptr<const SharedRow> empty = [] {
+    SharedRow row;
+    row.memo1 = row.memo2 = EmptyText();
+    row.reserved.fill(EmptyText());
+    return std::make_shared<const SharedRow>(std::move(row));
+  }();
+  return empty;
+}
+
+std::size_t HashOf(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
+
+// The same for a row and for the shared row that holds it.
+std::size_t HashOf(std::u16string_view memo1, std::u16string_view memo2, double value,
+                   const auto& reserved, const auto& view) {
+  std::size_t hash = HashOf(memo1) * 31 + HashOf(memo2);
+  hash = hash * 31 + std::hash<double>{}(value);
+  for (const auto& text : reserved) hash = hash * 31 + HashOf(view(text));
+  return hash;
+}
+std::size_t HashOf(const RowRecord& row) {
+  return HashOf(row.memo1, row.memo2, row.value, row.reserved,
+                [](const std::u16string& text) { return std::u16string_view(text); });
+}
+std::size_t HashOf(const SharedRow& row) {
+  return HashOf(*row.memo1, *row.memo2, row.value, row.reserved,
+                [](const SharedText& text) { return std::u16string_view(*text); });
+}
+
+bool IsEmpty(const RowRecord& row) {
+  if (!row.memo1.empty() || !row.memo2.empty() || row.value != 0 || std::signbit(row.value)) {
+    return false;
+  }
+  for (const std::u16string& text : row.reserved) {
+    if (!text.empty()) return false;
+  }
+  return true;
+}
+
+// Finds the rows and texts of the snapshot taken before by their content: a row at its own slot
+// first, and the others only once a row has moved or changed (a sort, an insert, an edit).
+class Sharer {
+public:
+  explicit Sharer(const SheetSnapshot* after) : after_(after) {}
+
+  std::shared_ptr<const SharedRow> Row(int k, const RowRecord& row) {
+    if (IsEmpty(row)) return EmptyRow();
+    if (after_ && after_->Slot(k).Holds(row)) return after_->SharedSlot(k);
+    IndexRows();
+    const auto [first, last] = rows_.equal_range(HashOf(row));
+    for (auto it = first; it != last; ++it) {
+      if (after_->Slot(it->second).Holds(row)) return after_->SharedSlot(it->second);
+    }
+    SharedRow made;
+    made.memo1 = Text(row.memo1);
+    made.memo2 = Text(row.memo2);
+    made.value = row.value;
+    for (std::size_t i = 0; i < row.reserved.size(); ++i) made.reserved[i] = Text(row.reserved[i]);
+    return std::make_shared<const SharedRow>(std::move(made));
+  }
+
+  SharedText Text(const std::u16string& text) {
+    if (text.empty()) return EmptyText();
+    IndexTexts();
+    const auto [first, last] = texts_.equal_range(HashOf(text));
+    for (auto it = first; it != last; ++it) {
+      if (*it->second == text) return it->second;
+    }
+    return std::make_shared<const std::u16string>(text);
+  }
+
+private:
+  void IndexRows() {
+    if (rowsIndexed_ || !after_) return;
+    rowsIndexed_ = true;
+    for (int k = 0; k < RowTable::kSlots; ++k) {
+      if (after_->SharedSlot(k) != EmptyRow()) rows_.emplace(HashOf(after_->Slot(k)), k);
+    }
+  }
+  void IndexTexts() {
+    if (textsIndexed_ || !after_) return;
+    textsIndexed_ = true;
+    const auto add = [this](const SharedText& text) {
+      if (!text->empty()) texts_.emplace(HashOf(*text), text);
+    };
+    add(after_->SharedMemo());
+    for (int k = 0; k < RowTable::kSlots; ++k) {
+      const SharedRow& row = after_->Slot(k);
+      add(row.memo1);
+      add(row.memo2);
+      for (const SharedText& text : row.reserved) add(text);
+    }
+  }
+
+  const SheetSnapshot* after_;
+  bool rowsIndexed_ = false, textsIndexed_ = false;
+  std::unordered_multimap<std::size_t, int> rows_;
+  std::unordered_multimap<std::size_t, SharedText> texts_;
+};
+
+bool SameRow(const SharedRow& a, const SharedRow& b) {
+  const auto same = [](const SharedText& x, const SharedText& y) { return x == y || *x == *y; };
+  if (&a == &b) return true;
+  if (a.value != b.value || std::signbit(a.value) != std::signbit(b.value)) return false;
+  if (!same(a.memo1, b.memo1) || !same(a.memo2, b.memo2)) return false;
+  for (std::size_t i = 0; i < a.reserved.size(); ++i) {
+    if (!same(a.reserved[i], b.reserved[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SharedRow::Holds(const RowRecord& row) const {
+  const auto same = [](const SharedText& shared, const std::u16string& text) {
+    return *shared == text;
+  };
+  if (value != row.value || std::signbit(value) != std::signbit(row.value)) return false;
+  if (!same(memo1, row.memo1) || !same(memo2, row.memo2)) return false;
+  for (std::size_t i = 0; i < reserved.size(); ++i) {
+    if (!same(reserved[i], row.reserved[i])) return false;
+  }
+  return true;
+}
+
+RowRecord SharedRow::Record() const {
+  RowRecord row;
+  row.memo1 = *memo1;
+  row.memo2 = *memo2;
+  row.value = value;
+  for (std::size_t i = 0; i < reserved.size(); ++i) row.reserved[i] = *reserved[i];
+  return row;
+}
+
+SheetSnapshot::SheetSnapshot() : slots_(RowTable::kSlots, EmptyRow()), sheetMemo_(EmptyText()) {}
+
+RowTable SheetSnapshot::Rows() const {
+  std::vector<RowRecord> slots;
+  slots.reserve(slots_.size());
+  for (const auto& slot : slots_) slots.push_back(slot->Record());
+  return RowTable::FromSlots(std::move(slots), count_);
+}
+
+bool SheetSnapshot::SameSheet(const SheetSnapshot& other) const {
+  if (count_ != other.count_ || blankNumbers != other.blankNumbers ||
+      documentTitle != other.documentTitle || geometry_ != other.geometry_ ||
+      sortDirections_ != other.sortDirections_ || *sheetMemo_ != *other.sheetMemo_) {
+    return false;
+  }
+  for (int k = 0; k < RowTable::kSlots; ++k) {
+    if (!SameRow(Slot(k), other.Slot(k))) return false;
+  }
+  return true;
+}
+
+bool SheetSnapshot::operator==(const SheetSnapshot& other) const {
+  return currentRow == other.currentRow && rowPicked == other.rowPicked && SameSheet(other);
+}
+
+SheetSnapshot TakeSnapshot(const SheetState& sheet, int currentRow, const SheetSnapshot* after) {
+  SheetSnapshot snapshot;
+  Sharer sharer(after);
+  for (int k = 0; k < RowTable::kSlots; ++k) {
+    snapshot.slots_[static_cast<std::size_t>(k)] = sharer.Row(k, sheet.rows.Slot(k));
+  }
+  snapshot.count_ = sheet.rows.Count();
+  snapshot.sheetMemo_ = after && after->SheetMemo() == sheet.sheetMemo
+                            ? after->SharedMemo()
+                            : sharer.Text(sheet.sheetMemo);
+  snapshot.documentTitle = sheet.documentTitle;
+  snapshot.geometry_ = sheet.geometry;
+  snapshot.sortDirections_ = sheet.sortDirections;
+  snapshot.currentRow = currentRow;
+  return snapshot;
+}
+
+void PutBack(SheetState& sheet, const SheetSnapshot& snapshot) {
+  sheet.rows = snapshot.Rows();
+  sheet.sheetMemo = snapshot.SheetMemo();
+  sheet.documentTitle = snapshot.documentTitle;
+  sheet.geometry = snapshot.Geometry();
+  sheet.sortDirections = snapshot.SortDirections();
+}
+
+}  // namespace zabuki
