@@ -243,6 +243,23 @@ void Window::ShiftClickCell(int row, int column, Where where) const {
   CheckGrid(QStringLiteral("a shift-click on grid row %1 column %2").arg(row).arg(column), where);
 }
 
+void Window::DragCells(int fromRow, int toRow, int column, Where where) const {
+  QTableWidget* grid = Grid();
+  const auto centre = [grid, column](int row) {
+    return grid->visualRect(grid->model()->index(row - 1, column)).center();
+  };
+  grid->scrollTo(grid->model()->index(fromRow - 1, column));
+  QWidget* viewport = grid->viewport();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, centre(fromRow));
+  // Through every row on the way, as a hand moves, so that the selection grows row by row.
+  const int step = toRow >= fromRow ? 1 : -1;
+  for (int row = fromRow; row != toRow + step; row += step) {
+    QTest::mouseMove(viewport, centre(row) + QPoint(step, step));
+  }
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(toRow));
+  CheckGrid(QStringLiteral("a drag from grid row %1 to row %2").arg(fromRow).arg(toRow), where);
+}
+
 QDialog* Window::OpenDialog(const char* button, const char* dialogName, Where where) const {
   Click(button, where);
   QDialog* dialog = nullptr;

@@ -112,8 +112,11 @@ public:
   void Click(const char* button, Where where = Where::current()) const;
   // 読込み with the file dialog answering this path.
   void Open(const QString& path, Where where = Where::current());
-  // The selection a drag or a shift-click makes, from the current cell to this one.
+  // The selection a shift-click makes, from the current cell to this one.
   void ShiftClickCell(int row, int column, Where where = Where::current()) const;
+  // A drag with the left button down one column: pressed on the cell of the first row, moved
+  // over every row between, and released on the last one.
+  void DragCells(int fromRow, int toRow, int column, Where where = Where::current()) const;
 
   // Clicks the button and waits for the dialog of that objectName to show; null if it never
   // does. Answer clicks one of its buttons and waits until it is closed and destroyed.

@@ -252,6 +252,36 @@ private slots:
     QCOMPARE(w.DataRows(), 3);
   }
 
+  // The column clicked decides the focus at every click, also a click on the row just picked,
+  // where neither the row nor the view's current cell changes.
+  void everyClickFocusesByTheColumnClicked() {
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeRows({{u"a"_s, u"b"_s, u"10"_s}, {u"c"_s, u"d"_s, u"20"_s}, {u"e"_s, u"f"_s, u"30"_s}});
+    const struct {
+      int row, column;
+      const char* field;
+    } clicks[] = {{3, 1, "Text1"}, {3, 3, "Text3"}, {3, 3, "Text3"}, {3, 2, "Text2"},
+                  {3, 0, "Text3"}, {3, 1, "Text1"}, {2, 3, "Text3"}, {2, 2, "Text2"},
+                  {2, 1, "Text1"}, {2, 1, "Text1"}, {4, 3, "Text3"}, {4, 1, "Text1"}};
+    for (const auto& click : clicks) {
+      w.PickCell(click.row, click.column);
+      const QByteArray where =
+          "row " + QByteArray::number(click.row) + " column " + QByteArray::number(click.column);
+      QVERIFY2(w.Focused() == w.Field(click.field), where.constData());
+      if (QByteArrayView(click.field) == "Text3") {
+        QLineEdit* number = w.Field("Text3");
+        QVERIFY2(number->cursorPosition() == number->text().size(), where.constData());
+      }
+    }
+    // The digits typed after the last click on a number cell go into the number.
+    w.PickCell(3, 1);
+    w.PickCell(3, 3);
+    QTest::keyClicks(w.Focused(), u"5"_s);
+    QTest::keyClick(w.Focused(), Qt::Key_Return);
+    QCOMPARE(w.Row(3), (QStringList{u"3"_s, u"e"_s, u"f"_s, u"305"_s}));
+  }
+
   void deselectEndsAPassOnTheNewRow() {
     Window w;
     QVERIFY(w.WaitActive());

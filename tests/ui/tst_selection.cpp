@@ -67,20 +67,65 @@ private slots:
     QFETCH(QString, total);
     QFETCH(QString, average);
     QFETCH(int, currentRow);
-    Window w;
-    QVERIFY(w.WaitActive());
-    TypeValues(w, values);
-    const bool newRowOnly = from == to && from == w.DataRows() + 1;
-    const int column = 1;
-    w.PickCell(from, column);
-    if (to != from) w.ShiftClickCell(to, column);
-    QCOMPARE(w.LabelText(names::kStatusLabel), status);
-    QCOMPARE(w.LabelText(names::kTotalLabel), total);
-    QCOMPARE(w.LabelText(names::kAverageLabel), average);
-    // Reading the number cells leaves the last one read current; the new row alone reads none.
-    QCOMPARE(w.CurrentCell(), QPoint(currentRow, newRowOnly ? column : 3));
-    QVERIFY(w.platform.messages.empty());
-    QCOMPARE(w.DataRows(), values.size());
+    for (const bool drag : {false, true}) {
+      Window w;
+      QVERIFY(w.WaitActive());
+      TypeValues(w, values);
+      const bool newRowOnly = from == to && from == w.DataRows() + 1;
+      const int column = 1;
+      if (drag) {
+        w.DragCells(from, to, column);
+      } else {
+        w.PickCell(from, column);
+        if (to != from) w.ShiftClickCell(to, column);
+      }
+      const QByteArray gesture = drag ? "a drag" : "a shift-click";
+      QVERIFY2(w.LabelText("Label6") == status, gesture.constData());
+      QVERIFY2(w.LabelText("Label2") == total, gesture.constData());
+      QVERIFY2(w.LabelText("Label3") == average, gesture.constData());
+      // Reading the number cells leaves the last one read current, whatever the view does with
+      // its own current cell under the mouse afterwards; the new row alone reads none.
+      QVERIFY2(w.CurrentCell() == QPoint(currentRow, newRowOnly ? column : 3),
+               (gesture + ": current cell " + QByteArray::number(w.CurrentCell().x()) + ", " +
+                QByteArray::number(w.CurrentCell().y()))
+                   .constData());
+      QVERIFY(w.platform.messages.empty());
+      QCOMPARE(w.DataRows(), values.size());
+    }
+  }
+
+  // What 行削除, 行挿入 and a number commit act on after a drag: the last row the figures summed.
+  void theRowCommandsAfterADragActOnTheLastRowSummed() {
+    const struct {
+      const char* name;
+      int from, to;
+      const char* command;  // a button, or null for a number commit of 1
+      QList<double> values;
+    } cases[] = {
+        {"行削除 after a drag into the new row", 4, 6, "Command13", {10, 20, 30, 40}},
+        {"a number after a drag into the new row", 4, 6, nullptr, {10, 20, 30, 40, 1}},
+        {"行削除 after a drag upwards", 4, 2, "Command13", {10, 20, 30, 50}},
+        {"行挿入 after a drag upwards", 4, 2, "Command12", {10, 20, 30, 0, 40, 50}},
+        {"a number after a drag upwards", 4, 2, nullptr, {10, 20, 30, 1, 50}},
+    };
+    for (const auto& c : cases) {
+      Window w;
+      QVERIFY(w.WaitActive());
+      w.Click("Check1");  // both memos hidden: Text3 alone makes the rows
+      w.Click("Check2");
+      TypeValues(w, {u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s});
+      w.DragCells(c.from, c.to, 3);
+      if (c.command) {
+        w.Click(c.command);
+      } else {
+        w.TypeAndEnter("Text3", u"1"_s);
+      }
+      QList<double> values;
+      const zabuki::RowTable& rows = w.form->Sheet().rows;
+      for (int k = 1; k <= rows.Count(); ++k) values << rows.Slot(k).value;
+      QVERIFY2(values == c.values, c.name);
+      QVERIFY2(w.platform.messages.empty(), c.name);
+    }
   }
 
   void aCommitAfterASelectionChangesTheLastRowRead() {

@@ -27,7 +27,7 @@ void ShowStats(const WindowParts& parts) {
     return;
   }
   parts.controls.ShowFigures(Q(figures.status), Q(figures.total), Q(figures.average));
-  if (figures.lastRowRead > 0) grid.MoveCurrentCell(figures.lastRowRead, GridView::kNumberColumn);
+  if (figures.lastRowRead > 0) grid.HoldSummedRow(figures.lastRowRead);
 }
 
 }  // namespace zabuki::ui::selection

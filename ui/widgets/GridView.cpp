@@ -153,7 +153,10 @@ bool GridView::PickKey(const QKeyEvent& key) {
   const bool picks =
       key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_F2;
   if (!picks || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-  if (quiet_ == 0) emit CellPicked();
+  if (quiet_ == 0) {
+    picked_ = true;
+    emit CellPicked();
+  }
   return true;
 }
 
@@ -189,9 +192,8 @@ void GridView::SetUp() {
 
   connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &GridView::OnCurrentChanged);
-  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    if (quiet_ == 0) emit SelectionChanged();
-  });
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &GridView::OnSelectionChanged);
   currentRow_ = 0;
   currentColumn_ = selectionEndColumn_ = kNumberColumn;
   ShowCurrent();
@@ -203,12 +205,18 @@ void GridView::SetCurrentRow(int row) {
   QuietGrid quiet(*this);
   currentRow_ = std::clamp(row, 0, NewRow());
   selectionEndColumn_ = currentColumn_;
+  picked_ = false;
   ShowCurrent();
 }
 
 void GridView::MoveCurrentCell(int row, int column) {
   currentRow_ = std::clamp(row, 0, NewRow());
   currentColumn_ = column;
+}
+
+void GridView::HoldSummedRow(int row) {
+  MoveCurrentCell(row, kNumberColumn);
+  heldRow_ = currentRow_;
 }
 
 QString GridView::CellText(int row, int column) const {
@@ -458,6 +466,7 @@ void GridView::ShowCurrent() {
   // The program's moves highlight nothing: a highlight is always the user's own selection.
   QItemSelectionModel* selection = table_->selectionModel();
   selection->clearSelection();
+  heldRow_ = 0;
   if (currentRow_ == 0) {
     selection->clearCurrentIndex();
     return;
@@ -473,15 +482,36 @@ void GridView::ShowCurrent() {
 
 void GridView::OnCurrentChanged(const QModelIndex& current) {
   if (quiet_ > 0 || !current.isValid()) return;
+  selectionEndColumn_ = current.column();
+  picked_ = true;
+  // Within the range the figures have read, their last row stays current: a drag makes the
+  // cell under the mouse current only after the selection it grew was summed.
+  if (heldRow_ > 0 && table_->selectionModel()->isSelected(current)) return;
   currentRow_ = current.row() + 1;
   currentColumn_ = current.column();
-  selectionEndColumn_ = currentColumn_;
+}
+
+void GridView::OnSelectionChanged() {
+  if (quiet_ > 0) return;
+  heldRow_ = 0;
+  emit SelectionChanged();
+  if (heldRow_ > 0) return;
+  // The figures read no row (the new row alone, a busy sheet): the view's current cell is the
+  // current cell, also where the view made it current before this selection (a press).
+  const QModelIndex current = table_->selectionModel()->currentIndex();
+  if (!current.isValid()) return;
+  currentRow_ = current.row() + 1;
+  currentColumn_ = current.column();
 }
 
 void GridView::OnClicked(const QModelIndex& index) {
   // The press has made the cell current already, and the selection figures may have moved the
-  // current cell on to the last row they read: the pick works on that row.
+  // current cell on to the last row they read: the pick works on that row. The focus goes by
+  // the column clicked, also when the click changed neither the row nor the view's current
+  // cell, which the view then does not report.
   if (quiet_ > 0 || !index.isValid()) return;
+  selectionEndColumn_ = index.column();
+  picked_ = true;
   emit CellPicked();
 }
 

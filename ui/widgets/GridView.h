@@ -52,6 +52,15 @@ public:
   // Moves the current cell that the commands act on, and leaves the highlighted range and the
   // keyboard's place in the grid as they are: a selection grows from where the user took it.
   void MoveCurrentCell(int row, int column);
+  // The selection figures have read the range up to this row: it is the current row, column 3,
+  // until the user selects again, whatever the view does with its own current cell meanwhile
+  // (a drag moves it under the mouse after the figures have run).
+  void HoldSummedRow(int row);
+  // Whether the current row is one the user chose (a click, a selection, the keyboard, or
+  // an undo that put such a row back) rather than one the program moved to.
+  bool CurrentRowPicked() const { return picked_; }
+  // The user's pick of the current row, put back.
+  void MarkPicked() { picked_ = true; }
 
   // Row 0 gives the header texts.
   QString CellText(int row, int column) const;
@@ -105,6 +114,7 @@ private:
   void FollowFocus(const QFocusEvent& event);
   bool PickKey(const QKeyEvent& key);
   void OnCurrentChanged(const QModelIndex& current);
+  void OnSelectionChanged();
   void OnClicked(const QModelIndex& index);
 
   QTableWidget* table_;
@@ -112,7 +122,9 @@ private:
   int currentRow_ = 0;
   int currentColumn_ = 0;
   int selectionEndColumn_ = 0;  // where the user's selection ended; reading cells never moves it
-  int quiet_ = 0;               // > 0 while the program itself changes the grid
+  int heldRow_ = 0;             // the last row the figures summed, while their range stands
+  bool picked_ = false;
+  int quiet_ = 0;                           // > 0 while the program itself changes the grid
   int changedTop_ = 0, changedBottom_ = 0;  // data rows changed and not yet told; 0: none
   // The cell texts of the data rows, row 1 first; the table's items show them. A text either
   // owns its characters or, after a rewrite of all rows, lies in pool_ without owning it; such
