@@ -261,16 +261,18 @@ private slots:
     const struct {
       int row, column;
       const char* field;
-    } clicks[] = {{3, 1, "Text1"}, {3, 3, "Text3"}, {3, 3, "Text3"}, {3, 2, "Text2"},
-                  {3, 0, "Text3"}, {3, 1, "Text1"}, {2, 3, "Text3"}, {2, 2, "Text2"},
-                  {2, 1, "Text1"}, {2, 1, "Text1"}, {4, 3, "Text3"}, {4, 1, "Text1"}};
+    } clicks[] = {
+        {3, 1, names::kMemo1Field},  {3, 3, names::kNumberField}, {3, 3, names::kNumberField},
+        {3, 2, names::kMemo2Field},  {3, 0, names::kNumberField}, {3, 1, names::kMemo1Field},
+        {2, 3, names::kNumberField}, {2, 2, names::kMemo2Field},  {2, 1, names::kMemo1Field},
+        {2, 1, names::kMemo1Field},  {4, 3, names::kNumberField}, {4, 1, names::kMemo1Field}};
     for (const auto& click : clicks) {
       w.PickCell(click.row, click.column);
       const QByteArray where =
           "row " + QByteArray::number(click.row) + " column " + QByteArray::number(click.column);
       QVERIFY2(w.Focused() == w.Field(click.field), where.constData());
-      if (QByteArrayView(click.field) == "Text3") {
-        QLineEdit* number = w.Field("Text3");
+      if (QByteArrayView(click.field) == QByteArrayView(names::kNumberField)) {
+        QLineEdit* number = w.Field(names::kNumberField);
         QVERIFY2(number->cursorPosition() == number->text().size(), where.constData());
       }
     }

@@ -80,9 +80,9 @@ private slots:
         if (to != from) w.ShiftClickCell(to, column);
       }
       const QByteArray gesture = drag ? "a drag" : "a shift-click";
-      QVERIFY2(w.LabelText("Label6") == status, gesture.constData());
-      QVERIFY2(w.LabelText("Label2") == total, gesture.constData());
-      QVERIFY2(w.LabelText("Label3") == average, gesture.constData());
+      QVERIFY2(w.LabelText(names::kStatusLabel) == status, gesture.constData());
+      QVERIFY2(w.LabelText(names::kTotalLabel) == total, gesture.constData());
+      QVERIFY2(w.LabelText(names::kAverageLabel) == average, gesture.constData());
       // Reading the number cells leaves the last one read current, whatever the view does with
       // its own current cell under the mouse afterwards; the new row alone reads none.
       QVERIFY2(w.CurrentCell() == QPoint(currentRow, newRowOnly ? column : 3),
@@ -102,23 +102,23 @@ private slots:
       const char* command;  // a button, or null for a number commit of 1
       QList<double> values;
     } cases[] = {
-        {"行削除 after a drag into the new row", 4, 6, "Command13", {10, 20, 30, 40}},
+        {"行削除 after a drag into the new row", 4, 6, names::kDeleteRowButton, {10, 20, 30, 40}},
         {"a number after a drag into the new row", 4, 6, nullptr, {10, 20, 30, 40, 1}},
-        {"行削除 after a drag upwards", 4, 2, "Command13", {10, 20, 30, 50}},
-        {"行挿入 after a drag upwards", 4, 2, "Command12", {10, 20, 30, 0, 40, 50}},
+        {"行削除 after a drag upwards", 4, 2, names::kDeleteRowButton, {10, 20, 30, 50}},
+        {"行挿入 after a drag upwards", 4, 2, names::kInsertRowButton, {10, 20, 30, 0, 40, 50}},
         {"a number after a drag upwards", 4, 2, nullptr, {10, 20, 30, 1, 50}},
     };
     for (const auto& c : cases) {
       Window w;
       QVERIFY(w.WaitActive());
-      w.Click("Check1");  // both memos hidden: Text3 alone makes the rows
-      w.Click("Check2");
+      w.Click(names::kMemo1Box);  // both memos hidden: Text3 alone makes the rows
+      w.Click(names::kMemo2Box);
       TypeValues(w, {u"10"_s, u"20"_s, u"30"_s, u"40"_s, u"50"_s});
       w.DragCells(c.from, c.to, 3);
       if (c.command) {
         w.Click(c.command);
       } else {
-        w.TypeAndEnter("Text3", u"1"_s);
+        w.TypeAndEnter(names::kNumberField, u"1"_s);
       }
       QList<double> values;
       const zabuki::RowTable& rows = w.form->Sheet().rows;

@@ -101,14 +101,10 @@ void CellPick(const WindowParts& parts) {
   const int endColumn = grid.CurrentSelection().endColumn;
   const int k = grid.CurrentRow();
   if (parts.sheet.rows.IsDataRow(k)) {
-    c.memo1Field->setText(grid.CellText(k, GridView::kMemo1Column));
-    c.memo2Field->setText(grid.CellText(k, GridView::kMemo2Column));
-    c.numberField->setText(grid.CellText(k, GridView::kNumberColumn));
+    ShowRow(parts, k);
     grid.MoveCurrentCell(k, GridView::kNumberColumn);
   } else {
-    c.memo1Field->clear();
-    c.memo2Field->clear();
-    c.numberField->clear();
+    EmptyEntryFields(c);
   }
   if (endColumn == GridView::kMemo1Column && c.Memo1Shown()) {
     Focus(c, EntryField::Text1);
@@ -118,6 +114,14 @@ void CellPick(const WindowParts& parts) {
     Focus(c, EntryField::Text3);
     c.numberField->setCursorPosition(static_cast<int>(c.numberField->text().size()));
   }
+}
+
+void ShowRow(const WindowParts& parts, int k) {
+  const MainControls& c = parts.controls;
+  const GridView& grid = parts.grid;
+  c.memo1Field->setText(grid.CellText(k, GridView::kMemo1Column));
+  c.memo2Field->setText(grid.CellText(k, GridView::kMemo2Column));
+  c.numberField->setText(grid.CellText(k, GridView::kNumberColumn));
 }
 
 void InsertRow(const WindowParts& parts) {

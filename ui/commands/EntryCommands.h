@@ -16,6 +16,8 @@ bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch);
 bool NumberKey(const WindowParts& parts, char16_t ch);
 
 void CellPick(const WindowParts& parts);
+// The cells of data row k in the three entry fields, as a pick of that row shows them.
+void ShowRow(const WindowParts& parts, int k);
 void InsertRow(const WindowParts& parts);
 void DeleteRow(const WindowParts& parts);
 

@@ -17,9 +17,10 @@ namespace zabuki::ui {
 namespace {
 
 void EmptyFieldsAndFigures(const MainControls& c) {
+  // New texts rather than edits: no field's own undo brings back what clear all took away.
   for (QLineEdit* field :
        {c.memo1Field, c.memo2Field, c.numberField, c.sheetMemoField, c.calculatorDisplay})
-    field->clear();
+    field->setText(QString());
   c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
 }
 
@@ -104,8 +105,10 @@ void CommitChange(const WindowParts& parts, const SheetChange& change) {
 
 void CommitChange(const WindowParts& parts, const SheetChange& change,
                   const std::bitset<RowTable::kSlots>& blankNumbers) {
-  Mirror(parts, change, blankNumbers);
-  emit parts.changes.Changed(change);
+  SheetChange told = change;
+  told.pickedBefore = parts.grid.CurrentRowPicked();
+  Mirror(parts, told, blankNumbers);
+  emit parts.changes.Changed(told);
 }
 
 }  // namespace zabuki::ui

@@ -34,6 +34,8 @@ struct SheetChange {
   int row = 0;
   RowField field = RowField::Value;
   int rowBefore = 0;  // the grid's current row when the command began
+  // Whether the user had picked that row; CommitChange fills it in before the grid moves.
+  bool pickedBefore = false;
 };
 
 class SheetChanges : public QObject {

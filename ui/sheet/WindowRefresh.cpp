@@ -26,9 +26,13 @@ void SummaryRefresh(const WindowParts& parts) {
   const RowTable& rows = parts.sheet.rows;
   c.ShowFigures(Q(texts::kAllSelected), Q(TotalText(rows)), Q(AverageText(rows)));
   parts.grid.SetCurrentRow(parts.grid.NewRow());
-  c.memo1Field->clear();
-  c.memo2Field->clear();
-  c.numberField->clear();
+  EmptyEntryFields(c);
+}
+
+void EmptyEntryFields(const MainControls& c) {
+  // New texts rather than edits: the field's own undo cannot bring back what a commit has taken
+  // into the sheet, and has nothing left, so that Ctrl+Z there undoes the sheet.
+  for (QLineEdit* field : {c.memo1Field, c.memo2Field, c.numberField}) field->setText(QString());
 }
 
 void Focus(const MainControls& controls, EntryField field) { controls.Field(field)->setFocus(); }

@@ -19,6 +19,8 @@ QString Caption(std::u16string_view documentTitle);
 // The whole-sheet figures, the new row current and the entry fields emptied: the end of every
 // command that changes or reorders rows, and the deselect button.
 void SummaryRefresh(const WindowParts& parts);
+// Text1 to Text3 emptied, with nothing left for their own undo.
+void EmptyEntryFields(const MainControls& controls);
 
 void Focus(const MainControls& controls, EntryField field);
 

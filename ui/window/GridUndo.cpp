@@ -8,21 +8,12 @@
 #include <utility>
 
 #include "core/SheetState.h"
+#include "ui/commands/EntryCommands.h"
 #include "ui/platform/Platform.h"
 #include "ui/sheet/SheetChange.h"
 #include "ui/widgets/GridView.h"
 
 namespace zabuki::ui {
-namespace {
-
-// The sheet, and the grid's rows that show no number yet.
-SheetSnapshot Snapshot(const WindowParts& parts) {
-  SheetSnapshot snapshot = TakeSnapshot(parts.sheet, parts.grid.CurrentRow());
-  snapshot.blankNumbers = parts.grid.BlankNumbers();
-  return snapshot;
-}
-
-}  // namespace
 
 GridUndo::GridUndo(std::function<WindowParts()> parts, QTableWidget* table, QObject* parent)
     : QObject(parent),
@@ -45,33 +36,74 @@ GridUndo::GridUndo(std::function<WindowParts()> parts, QTableWidget* table, QObj
   UpdateActions();
 }
 
+SheetSnapshot GridUndo::Snapshot(const WindowParts& parts) const {
+  // Shared with the last one: only what changed since costs memory.
+  SheetSnapshot snapshot = TakeSnapshot(parts.sheet, parts.grid.CurrentRow(), &last_);
+  snapshot.rowPicked = parts.grid.CurrentRowPicked();
+  snapshot.blankNumbers = parts.grid.BlankNumbers();
+  return snapshot;
+}
+
 void GridUndo::Reset() {
   const WindowParts parts = parts_();
   history_.Clear();
+  open_ = Open::None;
   last_ = Snapshot(parts);
   UpdateActions();
+}
+
+bool GridUndo::Joins(const SheetChange& change) const {
+  switch (change.kind) {
+    case ChangeKind::SheetMemo:
+      return open_ == Open::SheetMemo;
+    case ChangeKind::Append:
+    case ChangeKind::SetField:
+      // The next field of the same pass: the row the pass is on was current when it began.
+      return open_ == Open::Pass && change.rowBefore == passRow_;
+    default:
+      return false;
+  }
 }
 
 void GridUndo::Changed(const SheetChange& change) {
   const WindowParts parts = parts_();
   switch (change.kind) {
-    case ChangeKind::SheetMemo:
-      last_.sheetMemo = parts.sheet.sheetMemo;
-      return;
     case ChangeKind::Save:
       history_.Retitle(last_.documentTitle, parts.sheet.documentTitle);
       last_.documentTitle = parts.sheet.documentTitle;
       return;
     case ChangeKind::StartupLoad:
     case ChangeKind::Restore:
-      // A sheet taken back at start-up, or this history's own step: the sheet as it is now.
+      // A sheet taken back at start-up, or from a recovery copy: the sheet as it is now. This
+      // history's own step sets the sheet it put back itself.
+      if (restoring_) return;
+      open_ = Open::None;
       last_ = Snapshot(parts);
       return;
     default:
       break;
   }
-  last_.currentRow = change.rowBefore;
-  history_.Record(std::exchange(last_, Snapshot(parts)));
+  SheetSnapshot now = Snapshot(parts);
+  const bool joins = Joins(change);
+  const bool recorded = !joins && !now.SameSheet(last_);
+  if (recorded) {
+    last_.currentRow = change.rowBefore;
+    last_.rowPicked = change.pickedBefore;
+    history_.Record(std::move(last_));
+  }
+  last_ = std::move(now);
+  // A memo opens a pass on its row or carries it on; the number ends it, and so does anything
+  // else. A commit that changed nothing opens nothing: there is no step for the next to join.
+  const bool entry = change.kind == ChangeKind::Append || change.kind == ChangeKind::SetField;
+  const bool open = joins || recorded;
+  if (open && entry && change.field != RowField::Value) {
+    open_ = Open::Pass;
+    passRow_ = change.row;
+  } else if (open && change.kind == ChangeKind::SheetMemo) {
+    open_ = Open::SheetMemo;
+  } else {
+    open_ = Open::None;
+  }
   UpdateActions();
 }
 
@@ -100,9 +132,22 @@ bool GridUndo::Redo() {
 void GridUndo::PutBackSnapshot(SheetSnapshot snapshot) {
   const WindowParts parts = parts_();
   PutBack(parts.sheet, snapshot);
-  CommitChange(parts,
-               {ChangeKind::Restore, snapshot.currentRow, RowField::Value, parts.grid.CurrentRow()},
+  // The fields start a new row, unless the user had picked the row put back: typing then goes
+  // on changing that row, as after the pick.
+  const bool picked = snapshot.rowPicked && parts.sheet.rows.IsDataRow(snapshot.currentRow);
+  const int row = picked ? snapshot.currentRow : parts.sheet.rows.Count() + 1;
+  restoring_ = true;
+  CommitChange(parts, {ChangeKind::Restore, row, RowField::Value, parts.grid.CurrentRow()},
                snapshot.blankNumbers);
+  restoring_ = false;
+  if (picked) {
+    parts.grid.MarkPicked();
+    entry::ShowRow(parts, row);
+  }
+  open_ = Open::None;
+  last_ = std::move(snapshot);
+  last_.currentRow = parts.grid.CurrentRow();
+  last_.rowPicked = parts.grid.CurrentRowPicked();
   UpdateActions();
 }
 

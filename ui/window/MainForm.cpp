@@ -59,6 +59,8 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
   auto* table = findChild<QTableWidget*>(QString::fromLatin1(names::kGrid));
   undo_ = new GridUndo([this] { return Parts(); }, table, this);
   connect(changes_, &SheetChanges::Changed, undo_, &GridUndo::Changed);
+  connect(grid_.get(), &GridView::CellPicked, undo_, &GridUndo::EndPass);
+  connect(grid_.get(), &GridView::SelectionChanged, undo_, &GridUndo::EndPass);
   new RowsCopy(*grid_, table, {controls_.memo1Field, controls_.memo2Field, controls_.numberField},
                this);
   new SheetDrop(this, [this](const QList<QUrl>& urls) { sheet::DropSheet(Parts(), urls); });
@@ -130,7 +132,7 @@ void MainForm::OnClick(const char* button, Handler handler) {
 
 void MainForm::WireControls() {
   for (QLineEdit* field : {controls_.memo1Field, controls_.memo2Field, controls_.numberField,
-                           controls_.calculatorDisplay}) {
+                           controls_.sheetMemoField, controls_.calculatorDisplay}) {
     field->installEventFilter(this);
   }
   connect(controls_.memo1Box, &QCheckBox::clicked, this, [this] { MemoSwitch(1); });
@@ -205,6 +207,7 @@ bool MainForm::Load(const Startup& startup) {
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
+  if (SheetUndoKey(watched, *key)) return true;
   // A paste is no typed character: the field checks the pasted text against its rules.
   if (key->matches(QKeySequence::Paste)) return false;
   const std::optional<char16_t> ch = KeyCharacter(*key);
@@ -213,6 +216,37 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == controls_.memo2Field) return entry::MemoKey(Parts(), RowField::Memo2, *ch);
   if (watched == controls_.numberField) return entry::NumberKey(Parts(), *ch);
   if (watched == controls_.calculatorDisplay) return calculator::DisplayKey(Parts(), *ch);
+  return false;
+}
+
+bool MainForm::SheetUndoKey(QObject* watched, const QKeyEvent& key) {
+  // The grid's undo keys, in a field that has nothing of its own to undo or redo with them, as a
+  // spreadsheet undoes outside the editing of a cell: so the menu's Ctrl+Z is reached also after
+  // a click on the grid has sent the focus to a field.
+  const QList<QLineEdit*> fields{controls_.memo1Field, controls_.memo2Field, controls_.numberField,
+                                 controls_.sheetMemoField};
+  auto* field = qobject_cast<QLineEdit*>(watched);
+  if (!field || !fields.contains(field)) return false;
+  const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
+  const bool undo = pressed == (Qt::CTRL | Qt::Key_Z);
+  const bool redo =
+      pressed == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z) || pressed == (Qt::CTRL | Qt::Key_Y);
+  if (undo) {
+    if (field->isUndoAvailable()) {
+      field->undo();
+    } else {
+      undo_->Undo();
+    }
+    return true;
+  }
+  if (redo) {
+    if (field->isRedoAvailable()) {
+      field->redo();
+    } else {
+      undo_->Redo();
+    }
+    return true;
+  }
   return false;
 }
 

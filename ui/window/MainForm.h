@@ -16,6 +16,7 @@
 #include "ui/sheet/WindowParts.h"
 
 class QDialog;
+class QKeyEvent;
 
 namespace zabuki::ui {
 
@@ -71,6 +72,9 @@ private:
   void OpenClearAll();
   void OpenQuit();
   void OpenPrint();
+  // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in an entry field or the sheet memo: the field's own undo
+  // while it has one, the sheet's after that. False for any other key.
+  bool SheetUndoKey(QObject* watched, const QKeyEvent& key);
 
   Platform& platform_;
   Twips twips_;
