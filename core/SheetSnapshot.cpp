@@ -4,6 +4,7 @@
 #include "core/SheetSnapshot.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +28,25 @@ const std::shared_ptr<const SharedRow>& EmptyRow() {
   return empty;
 }
 
-std::size_t HashOf(std::u16string_view text) { return std::hash<std::u16string_view>{}(text); }
+// Equal texts, compared as bytes: the character-by-character comparison of std::u16string takes
+// several times as long over a long memo.
+bool SameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+// A fingerprint, not the whole text: its length and three short pieces. Texts that share it are
+// compared whole, so a long memo costs one comparison instead of a hash of all of it.
+std::size_t HashOf(std::u16string_view text) {
+  constexpr std::size_t kPiece = 32;
+  const std::hash<std::u16string_view> hash;
+  if (text.size() <= 3 * kPiece) return hash(text);
+  const std::size_t middle = text.size() / 2;
+  std::size_t h = text.size();
+  h = h * 31 + hash(text.substr(0, kPiece));
+  h = h * 31 + hash(text.substr(middle, kPiece));
+  return h * 31 + hash(text.substr(text.size() - kPiece));
+}
 
 // The same for a row and for the shared row that holds it.
 std::size_t HashOf(std::u16string_view memo1, std::u16string_view memo2, double value,
@@ -83,7 +102,7 @@ public:
     IndexTexts();
     const auto [first, last] = texts_.equal_range(HashOf(text));
     for (auto it = first; it != last; ++it) {
-      if (*it->second == text) return it->second;
+      if (SameText(*it->second, text)) return it->second;
     }
     return std::make_shared<const std::u16string>(text);
   }
@@ -92,6 +111,7 @@ private:
   void IndexRows() {
     if (rowsIndexed_ || !after_) return;
     rowsIndexed_ = true;
+    rows_.reserve(RowTable::kSlots);
     for (int k = 0; k < RowTable::kSlots; ++k) {
       if (after_->SharedSlot(k) != EmptyRow()) rows_.emplace(HashOf(after_->Slot(k)), k);
     }
@@ -118,7 +138,9 @@ private:
 };
 
 bool SameRow(const SharedRow& a, const SharedRow& b) {
-  const auto same = [](const SharedText& x, const SharedText& y) { return x == y || *x == *y; };
+  const auto same = [](const SharedText& x, const SharedText& y) {
+    return x == y || SameText(*x, *y);
+  };
   if (&a == &b) return true;
   if (a.value != b.value || std::signbit(a.value) != std::signbit(b.value)) return false;
   if (!same(a.memo1, b.memo1) || !same(a.memo2, b.memo2)) return false;
@@ -132,7 +154,7 @@ bool SameRow(const SharedRow& a, const SharedRow& b) {
 
 bool SharedRow::Holds(const RowRecord& row) const {
   const auto same = [](const SharedText& shared, const std::u16string& text) {
-    return *shared == text;
+    return SameText(*shared, text);
   };
   if (value != row.value || std::signbit(value) != std::signbit(row.value)) return false;
   if (!same(memo1, row.memo1) || !same(memo2, row.memo2)) return false;
@@ -163,7 +185,7 @@ RowTable SheetSnapshot::Rows() const {
 bool SheetSnapshot::SameSheet(const SheetSnapshot& other) const {
   if (count_ != other.count_ || blankNumbers != other.blankNumbers ||
       documentTitle != other.documentTitle || geometry_ != other.geometry_ ||
-      sortDirections_ != other.sortDirections_ || *sheetMemo_ != *other.sheetMemo_) {
+      sortDirections_ != other.sortDirections_ || !SameText(*sheetMemo_, *other.sheetMemo_)) {
     return false;
   }
   for (int k = 0; k < RowTable::kSlots; ++k) {
@@ -183,7 +205,7 @@ SheetSnapshot TakeSnapshot(const SheetState& sheet, int currentRow, const SheetS
     snapshot.slots_[static_cast<std::size_t>(k)] = sharer.Row(k, sheet.rows.Slot(k));
   }
   snapshot.count_ = sheet.rows.Count();
-  snapshot.sheetMemo_ = after && after->SheetMemo() == sheet.sheetMemo
+  snapshot.sheetMemo_ = after && SameText(after->SheetMemo(), sheet.sheetMemo)
                             ? after->SharedMemo()
                             : sharer.Text(sheet.sheetMemo);
   snapshot.documentTitle = sheet.documentTitle;
