@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::u16string_view kColumns[] = {u"ﾒﾓ1", u"ﾒﾓ2", u"数値"};
 
-std::u16string FileLine(int line) { return u"ファイルの" + Decimal(line) + u"行目"; }
+using reasons::FileLine;
 
 std::u16string FaultText(csv::Fault fault, int line, char separator) {
   switch (fault) {
@@ -313,7 +313,7 @@ bool Importer::State::Transcode(std::string_view bytes) {
   if (i < bytes.size()) oddByte = bytes.substr(i);
   std::u16string whole;
   for (char16_t c : text) {
-    const bool lowHalf = c >= 0xDC00 && c <= 0xDFFF;
+    const bool lowHalf = IsLowSurrogate(c);
     if (high != 0) {
       if (!lowHalf) return Refuse(FileLine(utf16Line) + u"にUTF-16として読めない文字があります。");
       whole += high;
@@ -322,7 +322,7 @@ bool Importer::State::Transcode(std::string_view bytes) {
       continue;
     }
     if (lowHalf) return Refuse(FileLine(utf16Line) + u"にUTF-16として読めない文字があります。");
-    if (c >= 0xD800 && c <= 0xDBFF) {
+    if (IsHighSurrogate(c)) {
       high = c;
       continue;
     }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Utf.h"
+
 namespace zabuki::cp932 {
 
 namespace {
@@ -33,8 +35,8 @@ std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedA
                     wanted.begin())
               : 0;
     // A character that does not come back; a lone trailing surrogate unit belongs to the pair.
-    if (at > 0 && at < wanted.size() && wanted[at] >= 0xDC00 && wanted[at] <= 0xDFFF &&
-        wanted[at - 1] >= 0xD800 && wanted[at - 1] <= 0xDBFF)
+    if (at > 0 && at < wanted.size() && IsLowSurrogate(wanted[at]) &&
+        IsHighSurrogate(wanted[at - 1]))
       --at;
   }
   if (failedAt) *failedAt = at;

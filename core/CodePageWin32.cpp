@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "core/CodePage.h"
+#include "core/Utf.h"
 
 namespace zabuki::cp932 {
 
@@ -35,8 +36,7 @@ std::optional<std::string> native::Encode(std::u16string_view text, std::size_t*
   // Find the first character without a mapping, so the caller can name it.
   std::size_t i = 0;
   for (; i < text.size(); ++i) {
-    const std::size_t units =
-        (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+    const std::size_t units = IsHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;
     char buffer[8];
     if (EncodedSize(text.data() + i, units, buffer, sizeof buffer) <= 0) break;
     i += units - 1;

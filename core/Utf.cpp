@@ -7,8 +7,7 @@ namespace zabuki {
 
 CodePointRead ReadCodePoint(std::u16string_view text, std::size_t at) {
   const char32_t unit = text[at];
-  if (unit >= 0xD800 && unit <= 0xDBFF && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
-      text[at + 1] <= 0xDFFF) {
+  if (IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1])) {
     return {0x10000 + ((unit - 0xD800) << 10) + (text[at + 1] - 0xDC00), 2};
   }
   return {unit, 1};

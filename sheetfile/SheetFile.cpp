@@ -65,7 +65,7 @@ public:
     std::size_t failedAt = 0;
     auto encoded = cp932::Encode(text_, &failedAt);
     if (encoded) {
-      if (auto refusal = pastLimits(*encoded)) return {false, std::move(*refusal)};
+      if (auto refusal = PastLimits(*encoded)) return {false, std::move(*refusal)};
       bytes = std::move(*encoded);
       return {};
     }
@@ -81,7 +81,7 @@ public:
 
 private:
   // What the reader would refuse: a line or the whole file past its limit.
-  std::optional<std::u16string> pastLimits(std::string_view bytes) const {
+  std::optional<std::u16string> PastLimits(std::string_view bytes) const {
     if (bytes.size() > kMaxFileBytes) return reasons::SheetTooLarge(kMaxFileBytes);
     std::size_t line = 0;
     auto field = fields_.begin();

@@ -56,11 +56,11 @@ bool SheetFileParser::Feed(std::string_view bytes) {
     EndLine(true);
     bytes.remove_prefix(lf + 1);
   }
-  if (pastLimit) refuse(reasons::FileTooLarge(kMaxFileBytes));
+  if (pastLimit) Refuse(reasons::FileTooLarge(kMaxFileBytes));
   return !done_;
 }
 
-void SheetFileParser::refuse(std::u16string reason, ReadStatus status) {
+void SheetFileParser::Refuse(std::u16string reason, ReadStatus status) {
   if (done_) return;
   fault_ = std::move(reason);
   faultStatus_ = status;
@@ -72,7 +72,7 @@ void SheetFileParser::StartLine() {
   inLine_ = true;
   if (lineNumber_ >= kFirstLineOfExtraRow) {
     // The end of the file is tested before each row, so one byte here already makes a 302nd row.
-    refuse(reasons::TooManyRows(kFirstLineOfExtraRow));
+    Refuse(reasons::TooManyRows(kFirstLineOfExtraRow));
     return;
   }
   use_ = UseOf(lineNumber_);
@@ -95,21 +95,21 @@ void SheetFileParser::TakeLineBytes(std::string_view bytes) {
       break;
     case LineUse::Text:
     case LineUse::Value:
-      takeKeptBytes(bytes);
+      TakeKeptBytes(bytes);
       break;
     case LineUse::Ignored:
       break;
   }
 }
 
-void SheetFileParser::takeKeptBytes(std::string_view bytes) {
+void SheetFileParser::TakeKeptBytes(std::string_view bytes) {
   if (bytes.empty()) return;
   if (crPastLimit_) {
-    refuse(reasons::LineTooLong(lineNumber_, kMaxLineBytes));
+    Refuse(reasons::LineTooLong(lineNumber_, kMaxLineBytes));
     return;
   }
   const std::string_view within = bytes.substr(0, kMaxLineBytes - lineBytes_);
-  if (!decode(within)) return;
+  if (!Decode(within)) return;
   lineBytes_ += within.size();
   bytes.remove_prefix(within.size());
   if (bytes.empty()) return;
@@ -118,11 +118,11 @@ void SheetFileParser::takeKeptBytes(std::string_view bytes) {
     crPastLimit_ = true;
     return;
   }
-  refuse(reasons::LineTooLong(lineNumber_, kMaxLineBytes));
+  Refuse(reasons::LineTooLong(lineNumber_, kMaxLineBytes));
 }
 
 // Decodes the next bytes of the kept line onto its text. False when the line is refused.
-bool SheetFileParser::decode(std::string_view bytes) {
+bool SheetFileParser::Decode(std::string_view bytes) {
   if (bytes.empty()) return true;
   const std::size_t before = text_.size();
   // The text never needs more room than the line limit; growing it by doubling past that would
@@ -139,7 +139,7 @@ bool SheetFileParser::decode(std::string_view bytes) {
     taken = cp932::DecodeInto(std::string_view(pair, 2), text_);
     if (taken && *taken != 2) {
       // Not a character: the line is damaged where the carried byte stands.
-      refuse(reasons::NotCodePage932(lineNumber_));
+      Refuse(reasons::NotCodePage932(lineNumber_));
       return false;
     }
     if (taken) {
@@ -150,7 +150,7 @@ bool SheetFileParser::decode(std::string_view bytes) {
     taken = cp932::DecodeInto(bytes, text_);
   }
   if (!taken) {
-    refuse(reasons::NoCodePage932Converter(), ReadStatus::Unreadable);
+    Refuse(reasons::NoCodePage932Converter(), ReadStatus::Unreadable);
     return false;
   }
   // No text of the sheet can hold a CR: it could never be saved again. One at the very end may
@@ -158,7 +158,7 @@ bool SheetFileParser::decode(std::string_view bytes) {
   // CR there just ends the number.
   if (use_ == LineUse::Text && text_.size() > 1 &&
       text_.find(u'\r', before == 0 ? 0 : before - 1) < text_.size() - 1) {
-    refuse(reasons::LoneCarriageReturn(lineNumber_));
+    Refuse(reasons::LoneCarriageReturn(lineNumber_));
     return false;
   }
   if (*taken + 1 == bytes.size()) {
@@ -166,7 +166,7 @@ bool SheetFileParser::decode(std::string_view bytes) {
     carry_ = bytes.back();
     hasCarry_ = true;
   } else if (*taken != bytes.size()) {
-    refuse(reasons::NotCodePage932(lineNumber_));
+    Refuse(reasons::NotCodePage932(lineNumber_));
     return false;
   }
   return true;
@@ -183,17 +183,17 @@ void SheetFileParser::EndLine(bool byLineFeed) {
   }
   if (use_ == LineUse::Ignored) return;
 
-  if (hasCarry_) return refuse(reasons::NotCodePage932(lineNumber_));
-  if (crPastLimit_ && !byLineFeed) return refuse(reasons::LineTooLong(lineNumber_, kMaxLineBytes));
+  if (hasCarry_) return Refuse(reasons::NotCodePage932(lineNumber_));
+  if (crPastLimit_ && !byLineFeed) return Refuse(reasons::LineTooLong(lineNumber_, kMaxLineBytes));
   if (byLineFeed && !crPastLimit_ && !text_.empty() && text_.back() == u'\r') text_.pop_back();
   if (use_ == LineUse::Text && !text_.empty() && text_.back() == u'\r')
-    return refuse(reasons::LoneCarriageReturn(lineNumber_));
+    return Refuse(reasons::LoneCarriageReturn(lineNumber_));
   if (use_ == LineUse::Text) std::replace(text_.begin(), text_.end(), u'\\', kYenSign);
-  placeLine();
+  PlaceLine();
 }
 
 // Puts the text of the kept line where the sheet takes it, in a string of its own size.
-void SheetFileParser::placeLine() {
+void SheetFileParser::PlaceLine() {
   SheetFileContent& content = content_;
   switch (lineNumber_) {
     case 2:
@@ -240,7 +240,7 @@ void SheetFileParser::CheckSignature() {
     // Without a converter nothing can be read; the file is not to blame.
     signatureOk_ = true;
     lineOne_.clear();
-    refuse(reasons::NoCodePage932Converter(), ReadStatus::Unreadable);
+    Refuse(reasons::NoCodePage932Converter(), ReadStatus::Unreadable);
     return;
   }
   signatureOk_ = text && text->starts_with(texts::kSignature);

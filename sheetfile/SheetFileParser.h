@@ -34,12 +34,12 @@ private:
   static LineUse UseOf(int lineNumber);
   void StartLine();
   void TakeLineBytes(std::string_view bytes);
-  void takeKeptBytes(std::string_view bytes);
-  bool decode(std::string_view bytes);
+  void TakeKeptBytes(std::string_view bytes);
+  bool Decode(std::string_view bytes);
   void EndLine(bool byLineFeed);
-  void placeLine();
+  void PlaceLine();
   void CheckSignature();
-  void refuse(std::u16string reason, ReadStatus status = ReadStatus::Damaged);
+  void Refuse(std::u16string reason, ReadStatus status = ReadStatus::Damaged);
 
   std::size_t fileBytes_ = 0;  // fed so far
   int lineNumber_ = 0;         // the line being read; 0 before the first byte

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "core/Utf.h"
+#include "sheetfile/SheetFileParser.h"
 
 namespace zabuki::reasons {
 namespace {
-
-std::u16string FileLine(int line) { return u"ファイルの" + Decimal(line) + u"行目"; }
 
 std::u16string WithSystemText(std::u16string_view what, std::u16string_view systemText) {
   std::u16string text(what);
@@ -32,9 +31,11 @@ std::u16string Hex(char32_t codePoint) {
 
 }  // namespace
 
+std::u16string FileLine(int line) { return u"ファイルの" + Decimal(line) + u"行目"; }
+
 std::u16string EndsInHead(int missingLine) {
-  return u"ファイルが途中で終わっています。先頭の11行がそろっていません（" + FileLine(missingLine) +
-         u"がありません）。";
+  return u"ファイルが途中で終わっています。先頭の" + Decimal(SheetFileParser::kHeadLines) +
+         u"行がそろっていません（" + FileLine(missingLine) + u"がありません）。";
 }
 
 std::u16string EndsInRow(int row, int missingLine) {
@@ -43,8 +44,9 @@ std::u16string EndsInRow(int row, int missingLine) {
 }
 
 std::u16string TooManyRows(int firstLineOfExtraRow) {
-  return u"データが301件を超えています（" + FileLine(firstLineOfExtraRow) +
-         u"から302件目が始まります）。";
+  constexpr int kMaxRows = SheetFileParser::kMaxRows;
+  return u"データが" + Decimal(kMaxRows) + u"件を超えています（" + FileLine(firstLineOfExtraRow) +
+         u"から" + Decimal(kMaxRows + 1) + u"件目が始まります）。";
 }
 
 std::u16string NotCodePage932(int line) {

@@ -11,6 +11,9 @@
 
 namespace zabuki::reasons {
 
+// "ファイルの3行目": the line of a file that a reason names, the CSV reader's reasons too.
+std::u16string FileLine(int line);
+
 // Reading.
 std::u16string EndsInHead(int missingLine);
 std::u16string EndsInRow(int row, int missingLine);
