@@ -2,15 +2,16 @@
 # SPDX-FileCopyrightText: 2026 The zabuki authors
 # SPDX-License-Identifier: MIT
 
-"""A real mouse drag over the grid of the real program, and the row 行削除 then deletes.
+"""The real mouse over the grid of the real program: drags, and clicks before Ctrl+Z.
 
-    drag-check.py ZABUKI SHEET_FILE
+    mouse-check.py ZABUKI SHEET_FILE
 
 Runs inside desktop-session. SHEET_FILE holds five rows. The mouse is pressed on a number cell,
 moved row by row with the button held (xdotool, through the X server) and released; the figures
 name the rows summed, and 行削除 deletes the last row they summed, whatever row the mouse ended
-on: the new row below the rows, or a row above where the drag began. Exit status 77 when pyatspi
-is not installed.
+on: the new row below the rows, or a row above where the drag began. After a click on a cell has
+sent the focus to an entry field, Ctrl+Z there undoes the sheet's last step, as the grid's menu
+says. Exit status 77 when pyatspi is not installed.
 """
 import os
 import subprocess
@@ -51,15 +52,56 @@ def drag(grid, start, end):
     subprocess.run(["xdotool", "mouseup", "1"], check=True)
 
 
+def click(grid, row, column):
+    cell = grid.queryTable().getAccessibleAt(row - 1, column)
+    x, y, width, height = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+                    "click", "1"], check=True)
+
+
+class Program:
+    """The program on the sheet, its window on the bus and its grid showing the five rows."""
+
+    def __init__(self, program, sheet):
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.process = subprocess.Popen([program, sheet], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+
+    def __enter__(self):
+        self.app = wait_until(lambda: find_app(self.process.pid), 30, "the program on the bus")
+        self.grid = wait_until(
+            lambda: next((n for n in walk(self.app) if n.getRole() == pyatspi.ROLE_TABLE), None),
+            20, "the grid")
+        wait_until(lambda: self.grid.queryTable().nRows == 6, 20, "the five rows")
+        return self
+
+    def __exit__(self, *_):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+def undo_after_a_click(program, sheet):
+    with Program(program, sheet) as p:
+        before = rows_of(p.grid)
+        click(p.grid, 2, 1)
+        by(p.app, pyatspi.ROLE_PUSH_BUTTON, "行削除").queryAction().doAction(0)
+        wait_until(lambda: p.grid.queryTable().nRows == 5, 20, "行削除 of row 2")
+        click(p.grid, 1, 1)
+        memo1 = by(p.app, pyatspi.ROLE_TEXT, "ﾒﾓ1")
+        wait_until(lambda: memo1.getState().contains(pyatspi.STATE_FOCUSED), 20,
+                   "the focus in ﾒﾓ1 after the click")
+        subprocess.run(["xdotool", "key", "ctrl+z"], check=True)
+        try:
+            wait_until(lambda: p.grid.queryTable().nRows == 6, 10, "the undo")
+        except SystemExit:
+            pass
+        check(rows_of(p.grid) == before,
+              f"Ctrl+Z in ﾒﾓ1 after a click on the grid undoes 行削除: {rows_of(p.grid)}")
+
+
 def run_case(program, sheet, start, end, status, deleted):
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    process = subprocess.Popen([program, sheet], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    try:
-        app = wait_until(lambda: find_app(process.pid), 30, "the program on the bus")
-        grid = wait_until(lambda: next((n for n in walk(app) if n.getRole() == pyatspi.ROLE_TABLE),
-                                       None), 20, "the grid")
-        wait_until(lambda: grid.queryTable().nRows == 6, 20, "the five rows")
+    with Program(program, sheet) as p:
+        app, grid = p.app, p.grid
         before = rows_of(grid)
         drag(grid, start, end)
         what = f"a drag from row {start} to row {end}"
@@ -75,9 +117,6 @@ def run_case(program, sheet, start, end, status, deleted):
             want = before[:deleted - 1] + before[deleted:]
             check(rows_of(grid) == want,
                   f"行削除 after {what} deletes row {deleted}: {rows_of(grid)}")
-    finally:
-        process.terminate()
-        process.wait(10)
 
 
 def main():
@@ -85,9 +124,10 @@ def main():
     # Into the new row: rows 4 and 5 summed, row 5 current. Upwards: rows 2 to 4, row 4 current.
     run_case(program, sheet, 4, 6, " 4～ 5行を選択中", 5)
     run_case(program, sheet, 4, 2, " 2～ 4行を選択中", 4)
+    undo_after_a_click(program, sheet)
     if failures:
         sys.exit(1)
-    print("drag: 行削除 deletes the last row the figures summed")
+    print("mouse: 行削除 deletes the last row a drag summed; Ctrl+Z in a field after a click")
 
 
 main()
