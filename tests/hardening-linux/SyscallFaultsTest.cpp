@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 // Results of the system that a save used to ignore: the permissions of the old file that cannot
-// be put on the new one, and a folder that cannot be synced after the rename. This test program
+// be put on the new one, a new file that cannot be synced before the rename, and a folder that
+// cannot be synced after it. This test program
 // puts its own fchmod and fsync in front of the C library's, failing them on request, so the
 // fault comes from the system call the save makes; the file layer is the real one.
 
@@ -24,6 +25,7 @@
 namespace {
 
 std::atomic<int> fchmodError{0};        // errno for the next fchmod calls, 0 to pass them on
+std::atomic<int> fileFsyncError{0};     // the same for fsync of a file
 std::atomic<int> folderFsyncError{0};   // the same for fsync of a folder
 std::atomic<bool> noConverters{false};  // iconv_open finds no converter
 
@@ -54,10 +56,12 @@ extern "C" iconv_t iconv_open(const char* to, const char* from) {
 
 extern "C" int fsync(int fd) {
   struct stat info {};
-  if (const int e = folderFsyncError.load();
-      e != 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    errno = e;
-    return -1;
+  if (::fstat(fd, &info) == 0) {
+    const int e = S_ISDIR(info.st_mode) ? folderFsyncError.load() : fileFsyncError.load();
+    if (e != 0) {
+      errno = e;
+      return -1;
+    }
   }
   static const auto next = Next<int (*)(int)>("fsync");
   return next(fd);
@@ -73,6 +77,7 @@ const std::string kOld = "the old sheet\r\n";
 struct Faults : ::testing::Test {
   void TearDown() override {
     fchmodError = 0;
+    fileFsyncError = 0;
     folderFsyncError = 0;
     noConverters = false;
   }
@@ -87,6 +92,19 @@ TEST_F(Faults, PermissionsThatCannotBeKeptAreReportedAndTheOldFileStays) {
   const WriteResult r = Save();
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, reasons::CannotKeepPermissions(reasons::SystemText(EPERM)));
+  EXPECT_EQ(ReadBytes(dir / "sheet.123"), kOld);
+  EXPECT_EQ(EntriesOf(dir.Path()), entries) << "a temporary file was left";
+}
+
+// The new file must be on the disk before it takes the old one's name: a save whose file
+// cannot be synced is refused and leaves the old file, and no temporary file, behind.
+TEST_F(Faults, ANewFileThatCannotBeSyncedIsRefusedAndTheOldFileStays) {
+  WriteBytes(dir / "sheet.123", kOld);
+  const auto entries = EntriesOf(dir.Path());
+  fileFsyncError = EIO;
+  const WriteResult r = Save();
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.reason, reasons::CannotWrite(reasons::SystemText(EIO)));
   EXPECT_EQ(ReadBytes(dir / "sheet.123"), kOld);
   EXPECT_EQ(EntriesOf(dir.Path()), entries) << "a temporary file was left";
 }
