@@ -209,6 +209,8 @@ private slots:
     QTest::newRow("the longest a file holds")
         << QString(static_cast<qsizetype>(zabuki::kMaxLineBytes), u'a');
     QTest::newRow("pairs of surrogates") << u"𠮷"_s.repeated(5000);
+    // One unit before the pairs: a cut after an even number of units falls inside a pair.
+    QTest::newRow("a pair across the cut") << u"a"_s + u"𠮷"_s.repeated(5000);
   }
 
   void aMemoIsShownAsFarAsItsCellShowsIt() {
