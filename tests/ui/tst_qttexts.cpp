@@ -130,22 +130,27 @@ private slots:
   }
 
   // Style 8 is neither a button set nor an icon value: OK and no icon, like style 0. Every box
-  // is wide enough for its title, also when its text is short.
+  // is wide enough for its title, also when its text is short. A lone CR breaks the line, as
+  // CR LF does.
   void messageBoxesShowTheirStyleAndTheirWholeTitle_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("icon");
-    QTest::newRow("style 8") << u"印刷を終了しました。"_s << u"【ざぶきのすけ】Ver.1.0"_s << 8
-                             << int(QMessageBox::NoIcon);
-    QTest::newRow("style 8, no title")
-        << u"その行は削除できません"_s << QString() << 8 << int(QMessageBox::NoIcon);
-    QTest::newRow("style 0") << u"全体の合計と平均を表示します。"_s
-                             << u"選択された範囲が不正です。"_s << 0 << int(QMessageBox::NoIcon);
-    QTest::newRow("style 16") << u"zabuki.wriファイルがありません。"_s
-                              << u"【ざぶきのすけ】Ver.1.0"_s << 16 << int(QMessageBox::Critical);
-    QTest::newRow("a short text") << u"０"_s << u"【ざぶきのすけ】を起動できません。"_s << 8
-                                  << int(QMessageBox::NoIcon);
+    QTest::addColumn<QString>("shown");
+    const auto add = [](const char* tag, const QString& text, const QString& title, int style,
+                        QMessageBox::Icon icon, const QString& shown = {}) {
+      QTest::newRow(tag) << text << title << style << int(icon) << (shown.isEmpty() ? text : shown);
+    };
+    add("style 8", u"印刷を終了しました。"_s, u"【ざぶきのすけ】Ver.1.0"_s, 8, QMessageBox::NoIcon);
+    add("style 8, no title", u"その行は削除できません"_s, QString(), 8, QMessageBox::NoIcon);
+    add("style 0", u"全体の合計と平均を表示します。"_s, u"選択された範囲が不正です。"_s, 0,
+        QMessageBox::NoIcon);
+    add("style 16", u"zabuki.wriファイルがありません。"_s, u"【ざぶきのすけ】Ver.1.0"_s, 16,
+        QMessageBox::Critical);
+    add("a short text", u"０"_s, u"【ざぶきのすけ】を起動できません。"_s, 8, QMessageBox::NoIcon);
+    add("line breaks", u"一行目\r二行目\r\n三行目\n四行目"_s, QString(), 8, QMessageBox::NoIcon,
+        u"一行目\n二行目\n三行目\n四行目"_s);
   }
 
   void messageBoxesShowTheirStyleAndTheirWholeTitle() {
@@ -153,13 +158,15 @@ private slots:
     QFETCH(QString, title);
     QFETCH(int, style);
     QFETCH(int, icon);
+    QFETCH(QString, shown);
     QMessageBox* box = nullptr;
     int shownIcon = -1, width = 0;
-    QString shownTitle;
+    QString shownTitle, shownText;
     QStringList buttons;
     QTimer::singleShot(0, this, [&] {
       box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
+      shownText = box->text();
       shownIcon = box->icon();
       shownTitle = box->windowTitle();
       buttons = ButtonTexts(box->buttons());
@@ -169,6 +176,7 @@ private slots:
     QtPlatform platform;
     platform.ShowMessage(nullptr, text, title, static_cast<MessageStyle>(style));
     QVERIFY2(box, "no message box was shown");
+    QCOMPARE(shownText, shown);
     QCOMPARE(shownIcon, icon);
     QCOMPARE(buttons, QStringList{u"OK"_s});
     QCOMPARE(shownTitle, title.isEmpty() ? u"zabuki"_s : title);
