@@ -349,6 +349,7 @@ void GridView::Clear() {
   texts_.clear();
   pool_.clear();
   if (currentRow_ >= 1) currentRow_ = NewRow();
+  picked_ = false;
   ShowCurrent();
 }
 
