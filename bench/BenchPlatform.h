@@ -39,6 +39,9 @@ public:
     return {};
   }
   bool AskRecovery(QWidget*, const QString&) override { return false; }
+  ChangedFileAnswer AskChangedFile(QWidget*, const QString&) override {
+    return ChangedFileAnswer::Cancel;
+  }
   void ExitProcess(int) override {}
 };
 

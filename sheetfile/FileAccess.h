@@ -23,4 +23,8 @@ std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
 std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& target,
                                                 std::string_view bytes);
 
+// Removes what killed saves of the target left in its folder: temporary files that no save
+// holds and that nobody has written to for a while. Once per folder and target in a run.
+void SweepSaveLeftovers(const std::filesystem::path& target);
+
 }  // namespace zabuki::fileaccess

@@ -156,6 +156,10 @@ std::string TemporaryStemOf(const std::filesystem::path& target) {
   return TemporaryStem(kPrefix, target);
 }
 
+void SweepSaveLeftovers(const std::filesystem::path& target) {
+  SweepStaleTemporaries(target.parent_path(), target);
+}
+
 std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
                                            const std::function<bool(std::string_view)>& sink) {
   Descriptor file(-1);

@@ -105,15 +105,22 @@ private:
 
 ReadResult ReadSheetFile(const std::filesystem::path& path) try {
   SheetFileParser parser;
-  auto failure = fileaccess::ReadInPieces(
-      path, [&parser](std::string_view piece) { return parser.Feed(piece); });
+  // Taken before the bytes: a write during the read then shows as a change at the next Save.
+  const std::optional<FileStamp> before = StampWith(path, 0);
+  std::uint64_t hash = kStartHash;
+  auto failure = fileaccess::ReadInPieces(path, [&parser, &hash](std::string_view piece) {
+    hash = HashBytes(piece, hash);
+    return parser.Feed(piece);
+  });
   if (failure) {
     ReadResult result;
     result.status = ReadStatus::Unreadable;
     result.reason = std::move(*failure);
     return result;
   }
-  return parser.Finish();
+  ReadResult result = parser.Finish();
+  if (before) result.stamp = {before->size, before->modified, hash};
+  return result;
 } catch (const std::bad_alloc&) {
   // The limits keep a read far below any memory a machine has; a failed allocation still ends
   // the read with a reason, not the program.
@@ -154,12 +161,15 @@ WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view 
 }
 
 WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeometry& geometry,
-                           std::u16string_view sheetMemo, const RowTable& rows) try {
+                           std::u16string_view sheetMemo, const RowTable& rows,
+                           FileStamp* written) try {
   std::string bytes;
   WriteResult formatted = FormatSheetFile(geometry, sheetMemo, rows, bytes);
   if (!formatted.ok) return formatted;
   if (auto failure = fileaccess::ReplaceAtomically(path, bytes))
     return {false, std::move(*failure)};
+  if (written) written->hash = HashBytes(bytes);
+  if (auto stamp = written ? StampWith(path, written->hash) : std::nullopt) *written = *stamp;
   return {};
 } catch (const std::bad_alloc&) {
   return {false, reasons::OutOfMemoryWriting()};

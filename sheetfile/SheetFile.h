@@ -12,6 +12,7 @@
 
 #include "core/RowTable.h"
 #include "core/SheetState.h"
+#include "sheetfile/FileStamp.h"
 
 namespace zabuki {
 
@@ -53,6 +54,7 @@ struct ReadResult {
   ReadStatus status = ReadStatus::Ok;
   std::u16string reason;  // empty when Ok
   SheetFileContent content;
+  FileStamp stamp;  // of the file as read, by ReadSheetFile
   bool Ok() const { return status == ReadStatus::Ok; }
 };
 
@@ -81,8 +83,10 @@ WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view 
                             const RowTable& rows, std::string& bytes);
 
 // Formats, writes a temporary file beside the target, flushes it to disk and renames it over
-// the target. On any failure the target is untouched.
+// the target. On any failure the target is untouched. written, when given, gets the stamp of
+// the file as written.
 WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeometry& geometry,
-                           std::u16string_view sheetMemo, const RowTable& rows);
+                           std::u16string_view sheetMemo, const RowTable& rows,
+                           FileStamp* written = nullptr);
 
 }  // namespace zabuki

@@ -58,6 +58,9 @@ public:
     return none;
   }
   bool AskRecovery(QWidget*, const QString&) override { return false; }
+  ChangedFileAnswer AskChangedFile(QWidget*, const QString&) override {
+    return ChangedFileAnswer::Cancel;
+  }
   void ExitProcess(int) override {}
 
 private:

@@ -95,6 +95,17 @@ public:
     recoveryAnswers.pop_front();
     return yes;
   }
+  // The question before a Save over a file changed on disk, answered from this queue, Cancel
+  // when it is empty.
+  std::deque<ChangedFileAnswer> changedAnswers;
+  QStringList changedQuestions;
+  ChangedFileAnswer AskChangedFile(QWidget*, const QString& question) override {
+    changedQuestions.push_back(question);
+    if (changedAnswers.empty()) return ChangedFileAnswer::Cancel;
+    const ChangedFileAnswer answer = changedAnswers.front();
+    changedAnswers.pop_front();
+    return answer;
+  }
   void ExitProcess(int code) override { exitCode = code; }
 
 private:

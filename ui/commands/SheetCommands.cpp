@@ -14,6 +14,7 @@
 #include "core/SheetState.h"
 #include "core/Texts.h"
 #include "core/qt/QtText.h"
+#include "sheetfile/FileAccess.h"
 #include "sheetfile/SheetFile.h"
 #include "ui/place/WindowPlacement.h"
 #include "ui/platform/Platform.h"
@@ -46,6 +47,26 @@ void ShowReadFailure(const WindowParts& parts, const QString& path, const ReadRe
 
 QString FolderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
+// Whether the path is the file the sheet was read from or last saved to, and someone has written
+// it since.
+bool ChangedSinceRead(const WindowParts& parts, const QString& path) {
+  const SheetOnDisk& known = parts.onDisk;
+  if (known.path.isEmpty()) return false;
+  const QFileInfo chosen(path), read(known.path);
+  const bool same =
+      chosen.canonicalFilePath().isEmpty()
+          ? QDir::cleanPath(chosen.absoluteFilePath()) == QDir::cleanPath(read.absoluteFilePath())
+          : chosen.canonicalFilePath() == read.canonicalFilePath();
+  return same && CompareWithDisk(ToPath(path), known.stamp) == OnDisk::Changed;
+}
+
+QString ChangedQuestion(const QString& path) {
+  return QStringLiteral(
+             "「%1」は、読み込んだ後か前回保存した後に、ほかの窓かプログラムによって"
+             "書き換えられています。上書きすると、そちらの変更はなくなります。\n%2")
+      .arg(Shown(QFileInfo(path).fileName()), QDir::toNativeSeparators(Shown(path)));
+}
+
 // Everything after the file has been read and accepted.
 void TakeOver(const WindowParts& parts, const QString& path, SheetFileContent content,
               std::u16string title, bool startup) {
@@ -55,6 +76,8 @@ void TakeOver(const WindowParts& parts, const QString& path, SheetFileContent co
   sheet.documentTitle = std::move(title);
   parts.sheetFolder = FolderOf(path);
   ApplySheetFile(sheet, std::move(content));
+  // What killed saves of this file left beside it goes now, as a save there would take it.
+  fileaccess::SweepSaveLeftovers(ToPath(path));
   CommitChange(parts,
                {startup ? ChangeKind::StartupLoad : ChangeKind::Open, 0, RowField::Value, before});
   // At start-up the window takes the file's place and size before it is first shown, so that it
@@ -91,6 +114,7 @@ void SetUpNewSheet(const WindowParts& parts) {
 
 void ClearAll(const WindowParts& parts) {
   const int before = parts.grid.CurrentRow();
+  parts.onDisk = {};
   ClearSheet(parts.sheet);
   CommitChange(parts, {ChangeKind::ClearAll, 0, RowField::Value, before});
 }
@@ -98,16 +122,23 @@ void ClearAll(const WindowParts& parts) {
 void Save(const WindowParts& parts) {
   const MainControls& c = parts.controls;
   const QString proposed = NameInFolder(Q(parts.sheet.documentTitle), parts.sheetFolder);
-  QString path =
-      parts.platform.AskSaveFileName(c.window, proposed, FileKind::Sheet, parts.sheetFolder);
-  if (path.isEmpty()) return;
-  // A name that is no UTF-8 reaches the dialog as it is shown; chosen as proposed, it is saved
-  // under the bytes it came with.
-  if (const QString same = QDir(parts.sheetFolder).filePath(proposed);
-      !proposed.isEmpty() && path != same && Shown(path) == Shown(same))
-    path = same;
+  QString path;
+  for (;;) {
+    path = parts.platform.AskSaveFileName(c.window, proposed, FileKind::Sheet, parts.sheetFolder);
+    if (path.isEmpty()) return;
+    // A name that is no UTF-8 reaches the dialog as it is shown; chosen as proposed, it is saved
+    // under the bytes it came with.
+    if (const QString same = QDir(parts.sheetFolder).filePath(proposed);
+        !proposed.isEmpty() && path != same && Shown(path) == Shown(same))
+      path = same;
+    if (!ChangedSinceRead(parts, path)) break;
+    const auto answer = parts.platform.AskChangedFile(c.window, ChangedQuestion(path));
+    if (answer == Platform::ChangedFileAnswer::Overwrite) break;
+    if (answer == Platform::ChangedFileAnswer::Cancel) return;
+  }
+  FileStamp stamp;
   const WriteResult written = WriteSheetFile(ToPath(path), OuterGeometry(c.window, parts.twips),
-                                             parts.sheet.sheetMemo, parts.sheet.rows);
+                                             parts.sheet.sheetMemo, parts.sheet.rows, &stamp);
   if (!written.ok) {
     parts.platform.ShowMessage(c.window, WithPath(path, written.reason), Q(kCannotSaveTitle),
                                kStopMessage);
@@ -115,6 +146,7 @@ void Save(const WindowParts& parts) {
   }
   parts.sheet.documentTitle = U16(QFileInfo(path).fileName());
   parts.sheetFolder = FolderOf(path);
+  parts.onDisk = {path, stamp};
   CommitChange(parts, {ChangeKind::Save, 0, RowField::Value, parts.grid.CurrentRow()});
 }
 
@@ -130,6 +162,7 @@ void OpenPath(const WindowParts& parts, const QString& path) {
     ShowReadFailure(parts, path, read, texts::kCannotOpenTitle);
     return;
   }
+  parts.onDisk = {path, read.stamp};
   TakeOver(parts, path, std::move(read.content), U16(QFileInfo(path).fileName()), false);
 }
 
@@ -162,6 +195,7 @@ StartupOutcome StartupLoad(const WindowParts& parts, const QString& path) {
   }
   // A start-up load leaves the sort directions unset: the first sort on each key descends.
   parts.sheet.sortDirections.fill(SortDirection::Unset);
+  parts.onDisk = {path, read.stamp};
   TakeOver(parts, path, std::move(read.content), U16(path), true);
   return StartupOutcome::Loaded;
 }

@@ -64,6 +64,11 @@ public:
   // look of the program's own, はい (true) and いいえ.
   virtual bool AskRecovery(QWidget* owner, const QString& question) = 0;
 
+  // Before a Save writes over a file that someone else has written since the window read or
+  // saved it: the question names the file, and Cancel is the answer of Enter and Esc.
+  enum class ChangedFileAnswer { Overwrite, SaveElsewhere, Cancel };
+  virtual ChangedFileAnswer AskChangedFile(QWidget* owner, const QString& question) = 0;
+
   // Ends the program at once; nothing is saved.
   virtual void ExitProcess(int code) = 0;
 };

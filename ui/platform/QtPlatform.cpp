@@ -145,6 +145,26 @@ bool QtPlatform::AskRecovery(QWidget* owner, const QString& question) {
   return dialog->exec() == QDialog::Accepted;
 }
 
+Platform::ChangedFileAnswer QtPlatform::AskChangedFile(QWidget* owner, const QString& question) {
+  QMessageBox box(owner);
+  box.setWindowTitle(Q(texts::kAppTitle));
+  box.setText(question);
+  box.setTextFormat(Qt::PlainText);
+  box.setIcon(QMessageBox::Warning);
+  QPushButton* overwrite =
+      box.addButton(QStringLiteral("上書きする"), QMessageBox::DestructiveRole);
+  QPushButton* elsewhere = box.addButton(QStringLiteral("別の名前で保存"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("保存しない"), QMessageBox::RejectRole);
+  // Nothing is written over by a stray Enter.
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  WidenForTitle(box);
+  box.exec();
+  if (box.clickedButton() == overwrite) return ChangedFileAnswer::Overwrite;
+  if (box.clickedButton() == elsewhere) return ChangedFileAnswer::SaveElsewhere;
+  return ChangedFileAnswer::Cancel;
+}
+
 void QtPlatform::ExitProcess(int code) {
   // Leaves every event loop, modal ones included; main then returns.
   QCoreApplication::exit(code);

@@ -24,6 +24,7 @@ public:
                                              std::u16string_view documentTitle,
                                              std::u16string_view sheetMemo) override;
   bool AskRecovery(QWidget* owner, const QString& question) override;
+  ChangedFileAnswer AskChangedFile(QWidget* owner, const QString& question) override;
   void ExitProcess(int code) override;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "sheetfile/FileStamp.h"
 #include "ui/place/Twips.h"
 #include "ui/sheet/LayoutRules.h"
 
@@ -48,6 +49,13 @@ struct MainControls {
   void ShowFigures(const QString& status, const QString& total, const QString& average) const;
 };
 
+// The file the sheet was last read from or saved to in this window, as it was then; an empty
+// path when the sheet came from no file.
+struct SheetOnDisk {
+  QString path;
+  FileStamp stamp;
+};
+
 struct WindowParts {
   SheetState& sheet;
   GridView& grid;
@@ -56,6 +64,7 @@ struct WindowParts {
   const Twips& twips;
   // The folder of the sheet file last opened or saved in this run; the file dialogs start there.
   QString& sheetFolder;
+  SheetOnDisk& onDisk;
   // Every change of the sheet goes through CommitChange, which tells these listeners.
   SheetChanges& changes;
 };

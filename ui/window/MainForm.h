@@ -58,7 +58,7 @@ protected:
 
 private:
   WindowParts Parts() {
-    return {sheet_, *grid_, controls_, platform_, twips_, sheetFolder_, *changes_};
+    return {sheet_, *grid_, controls_, platform_, twips_, sheetFolder_, onDisk_, *changes_};
   }
   void BuildControls();
   int StatusRoom() const;  // from the design: Label6's left to the right edge of Command4
@@ -87,6 +87,7 @@ private:
   std::vector<std::pair<const ControlDef*, QWidget*>> placed_;
   QString programFolder_;
   QString sheetFolder_;
+  SheetOnDisk onDisk_;
 };
 
 }  // namespace zabuki::ui
