@@ -85,11 +85,14 @@ public:
   DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
                                              std::u16string_view documentTitle,
                                              std::u16string_view sheetMemo) override;
-  // The recovery question is answered from this queue, いいえ when it is empty.
+  // The recovery question is answered from this queue, いいえ when it is empty; whileAsking
+  // runs while it is open, as if the user had not answered yet.
   std::deque<bool> recoveryAnswers;
   QStringList recoveryQuestions;
+  std::function<void()> whileAsking;
   bool AskRecovery(QWidget*, const QString& question) override {
     recoveryQuestions.push_back(question);
+    if (whileAsking) whileAsking();
     if (recoveryAnswers.empty()) return false;
     const bool yes = recoveryAnswers.front();
     recoveryAnswers.pop_front();

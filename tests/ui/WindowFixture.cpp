@@ -148,9 +148,10 @@ QByteArray Bytes(std::string_view bytes) {
 }
 
 Window::Window(const QString& commandLine, const QString& executableFolder,
-               std::deque<bool> recoveryAnswers)
+               std::deque<bool> recoveryAnswers, std::function<void()> whileAsking)
     : form(std::make_unique<MainForm>(platform)) {
   platform.recoveryAnswers = std::move(recoveryAnswers);
+  platform.whileAsking = std::move(whileAsking);
   loaded = form->Load({commandLine, executableFolder});
   if (loaded) CheckGrid(QStringLiteral("the start-up"), Where::current());
 }

@@ -73,9 +73,10 @@ QString GridMismatch(const QTableWidget& grid, const RowTable& rows);
 
 class Window {
 public:
-  // recoveryAnswers: the answers to a recovery question at start-up (いいえ when none is left).
+  // recoveryAnswers: the answers to a recovery question at start-up (いいえ when none is left);
+  // whileAsking runs while that question is open.
   explicit Window(const QString& commandLine = {}, const QString& executableFolder = {},
-                  std::deque<bool> recoveryAnswers = {});
+                  std::deque<bool> recoveryAnswers = {}, std::function<void()> whileAsking = {});
   ~Window();
 
   TestPlatform platform;

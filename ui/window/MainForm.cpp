@@ -185,9 +185,6 @@ bool MainForm::Load(const Startup& startup) {
   if (startup.commandLine.isEmpty()) {
     sheet::SetUpNewSheet(Parts());
     show();
-    // A file named on the command line is what the user asked for; a copy left over waits for
-    // a start without one.
-    recovery_->OfferLeftOver();
   } else {
     switch (sheet::StartupLoad(Parts(), startup.commandLine)) {
       case sheet::StartupOutcome::Refused:
@@ -199,6 +196,9 @@ bool MainForm::Load(const Startup& startup) {
         break;  // shown at the file's place and size already
     }
   }
+  // Asked at every start, over the window as it stands: a sheet left unsaved matters as much
+  // to someone who always opens files by a double click.
+  recovery_->OfferLeftOver();
   undo_->Reset();
   update();
   return true;
