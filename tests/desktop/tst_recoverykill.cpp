@@ -5,6 +5,7 @@
 // killed, terminated, its display gone. The next start offers the rows back, byte for byte what
 // Save would have written, and a start and close with nothing typed leaves nothing to offer.
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -264,6 +265,85 @@ private slots:
     const QString wrong = CheckCopy(left);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     TakeBack(state.path(), left);
+  }
+
+  // A copy left by a run that ended, as the folder holds it.
+  static QString LeaveCopy(const QString& folder, const QString& process) {
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString copy = folder + u"/recovery-"_s + process + u".123"_s;
+    zabuki::RowTable rows;
+    rows.ReplaceRows({zabuki::RowRecord{u"left", u"over", 5, {}}});
+    if (!zabuki::WriteSheetFile(copy.toStdString(), {1500, 1500, 6360, 6060}, u"", rows).ok)
+      return {};
+    return copy;
+  }
+
+  // The question open, the program is killed or told to end: the next start asks again.
+  void aQuestionNeverAnsweredIsAskedAgain_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+  }
+
+  void aQuestionNeverAnsweredIsAskedAgain() {
+    QFETCH(int, signal);
+    QTemporaryDir state;
+    const QString folder = state.path() + u"/zabuki"_s;
+    const QString copy = LeaveCopy(folder, u"1-1"_s);
+    QVERIFY(!copy.isEmpty());
+    const QByteArray bytes = ReadAll(copy);
+    {
+      Program first(display_, state.path());
+      QVERIFY2(!FindWindow(display_, kDialogName).isEmpty(), "the recovery question is asked");
+      ::kill(static_cast<pid_t>(first.process.processId()), signal);
+      QVERIFY(first.process.waitForFinished(10000));
+    }
+    QCOMPARE(ReadAll(copy), bytes);
+    Program again(display_, state.path());
+    const QString dialog = FindWindow(display_, kDialogName);
+    QVERIFY2(!dialog.isEmpty(), "the question is asked again");
+    // いいえ, by the dialog's frame: the copy goes aside now.
+    QVERIFY(Xdo(display_, {u"windowactivate"_s, u"--sync"_s, dialog}));
+    QVERIFY(Xdo(display_, {u"key"_s, u"Escape"_s}));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return ReadAll(folder + u"/discarded/recovery-1-1.123"_s) == bytes; }, 10000));
+    QVERIFY(!QFileInfo::exists(copy));
+  }
+
+  // Pipes and links planted among the copies neither hang the start nor lead it to another
+  // file: the window and the question about the one sound copy come up, and nothing else moves.
+  void pipesAndLinksInTheFolderAreNotFollowed() {
+    QTemporaryDir state, elsewhere;
+    const QString folder = state.path() + u"/zabuki"_s;
+    const QString victim = elsewhere.filePath(u"victim"_s);
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("untouched") == 9);
+    file.close();
+    const QString sound = LeaveCopy(folder, u"1-1"_s);
+    QVERIFY(::mkfifo(QFile::encodeName(sound.chopped(4) + u".json"_s).constData(), 0600) == 0);
+    const QString piped = LeaveCopy(folder, u"2-2"_s);
+    QFile::remove(piped);
+    QVERIFY(::mkfifo(QFile::encodeName(piped).constData(), 0600) == 0);
+    const QString linked = LeaveCopy(folder, u"3-3"_s);
+    QVERIFY(QFile::link(victim, linked.chopped(4) + u".lock"_s));
+    // A trim of a discarded/ that is a link would remove the files of the folder it points at.
+    for (int i = 0; i < 8; ++i) {
+      QFile other(elsewhere.filePath(u"recovery-9-%1.123"_s.arg(i)));
+      QVERIFY(other.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(elsewhere.path(), folder + u"/discarded"_s));
+
+    Program program(display_, state.path());
+    const QString dialog = FindWindow(display_, kDialogName);
+    QVERIFY2(!dialog.isEmpty(), "the question about the sound copy is asked");
+    QVERIFY(Xdo(display_, {u"windowactivate"_s, u"--sync"_s, dialog}));
+    QVERIFY(Xdo(display_, {u"key"_s, u"Escape"_s}));
+    QVERIFY(QTest::qWaitFor([&] { return !QFileInfo::exists(sound); }, 10000));
+    QCOMPARE(program.process.state(), QProcess::Running);
+    QCOMPARE(ReadAll(victim), QByteArray("untouched"));
+    QCOMPARE(QDir(elsewhere.path()).entryList({u"recovery-*"_s}, QDir::Files).size(), 8);
+    QVERIFY(QFileInfo::exists(linked));
   }
 
   void aStartAndCloseWithNothingTypedLeavesNothing() {
