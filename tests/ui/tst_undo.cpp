@@ -357,6 +357,9 @@ private slots:
       const int rows = w.DataRows();
       QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
       QCOMPARE(w.DataRows(), rows - 1);
+      // The pass undone was typed on the new row: the fields start a new row, at memo 1.
+      QCOMPARE(w.form->Grid().CurrentRow(), rows);
+      QCOMPARE(w.Focused(), w.Field(names::kMemo1Field));
       QTest::keyClick(field, Qt::Key_Y, Qt::ControlModifier);
       QCOMPARE(w.DataRows(), rows);
       QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);

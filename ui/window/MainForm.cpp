@@ -231,23 +231,17 @@ bool MainForm::SheetUndoKey(QObject* watched, const QKeyEvent& key) {
   const bool undo = pressed == (Qt::CTRL | Qt::Key_Z);
   const bool redo =
       pressed == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z) || pressed == (Qt::CTRL | Qt::Key_Y);
-  if (undo) {
-    if (field->isUndoAvailable()) {
-      field->undo();
-    } else {
-      undo_->Undo();
-    }
+  if (!undo && !redo) return false;
+  if (undo ? field->isUndoAvailable() : field->isRedoAvailable()) {
+    undo ? field->undo() : field->redo();
     return true;
   }
-  if (redo) {
-    if (field->isRedoAvailable()) {
-      field->redo();
-    } else {
-      undo_->Redo();
-    }
-    return true;
+  const bool done = undo ? undo_->Undo() : undo_->Redo();
+  // The fields start a new row where they did after a number: at the first one shown.
+  if (done && field != controls_.sheetMemoField && !grid_->IsDataRow(grid_->CurrentRow())) {
+    Focus(controls_, FirstShownField(controls_.Memo1Shown(), controls_.Memo2Shown()));
   }
-  return false;
+  return true;
 }
 
 void MainForm::resizeEvent(QResizeEvent* event) {

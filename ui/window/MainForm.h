@@ -73,7 +73,8 @@ private:
   void OpenQuit();
   void OpenPrint();
   // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in an entry field or the sheet memo: the field's own undo
-  // while it has one, the sheet's after that. False for any other key.
+  // while it has one, the sheet's after that, and from an entry field the focus then goes to
+  // the first field shown when the fields start a new row. False for any other key.
   bool SheetUndoKey(QObject* watched, const QKeyEvent& key);
 
   Platform& platform_;
