@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   auto* memo = form.findChild<QLineEdit*>(QString::fromLatin1(names::kSheetMemoField));
   bool flip = false;
 
+  const SheetSnapshot before = TakeSnapshot(form.Sheet(), 1);
   const std::vector<bench::Case> cases = {
       {"the sheet writer, 300 rows",
        {},
@@ -75,8 +76,11 @@ int main(int argc, char** argv) {
          memo->setText(flip ? QStringLiteral("メモ2") : QStringLiteral("メモ"));
        },
        [&] { form.Recovery().WriteNow(); }},
-      // What every row command adds for undo: the sheet as it was, copied whole.
-      {"an undo step's copy of 300 rows", {}, [&] { (void)TakeSnapshot(form.Sheet(), 1); }},
+      // What every row command adds for undo: the sheet as it is, taken after the step before,
+      // whose rows and texts it shares where they are unchanged.
+      {"an undo step's snapshot of 300 rows",
+       {},
+       [&] { (void)TakeSnapshot(form.Sheet(), 1, &before); }},
   };
   std::printf("%d rounds, offscreen, in %s\n", rounds, qPrintable(dir.path()));
   const std::vector<double> m = bench::InterleavedMedians(rounds, cases);

@@ -122,7 +122,6 @@ private:
     const auto add = [this](const SharedText& text) {
       if (!text->empty()) texts_.emplace(HashOf(*text), text);
     };
-    add(after_->SharedMemo());
     for (int k = 0; k < RowTable::kSlots; ++k) {
       const SharedRow& row = after_->Slot(k);
       add(row.memo1);
@@ -205,9 +204,12 @@ SheetSnapshot TakeSnapshot(const SheetState& sheet, int currentRow, const SheetS
     snapshot.slots_[static_cast<std::size_t>(k)] = sharer.Row(k, sheet.rows.Slot(k));
   }
   snapshot.count_ = sheet.rows.Count();
-  snapshot.sheetMemo_ = after && SameText(after->SheetMemo(), sheet.sheetMemo)
-                            ? after->SharedMemo()
-                            : sharer.Text(sheet.sheetMemo);
+  // A sheet memo that changed is typed anew: no row holds it, so none is searched.
+  if (after && SameText(after->SheetMemo(), sheet.sheetMemo)) {
+    snapshot.sheetMemo_ = after->SharedMemo();
+  } else if (!sheet.sheetMemo.empty()) {
+    snapshot.sheetMemo_ = std::make_shared<const std::u16string>(sheet.sheetMemo);
+  }
   snapshot.documentTitle = sheet.documentTitle;
   snapshot.geometry_ = sheet.geometry;
   snapshot.sortDirections_ = sheet.sortDirections;
