@@ -16,6 +16,7 @@ says. Exit status 77 when pyatspi is not installed.
 import os
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_bus import by, find_app, pyatspi, wait_until, walk  # noqa: E402
@@ -63,7 +64,9 @@ class Program:
     """The program on the sheet, its window on the bus and its grid showing the five rows."""
 
     def __init__(self, program, sheet):
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # A state folder of its own: the recovery copy a run before left would be offered.
+        self.state = tempfile.TemporaryDirectory()
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_STATE_HOME=self.state.name)
         self.process = subprocess.Popen([program, sheet], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
 
@@ -78,6 +81,7 @@ class Program:
     def __exit__(self, *_):
         self.process.terminate()
         self.process.wait(10)
+        self.state.cleanup()
 
 
 def undo_after_a_click(program, sheet):
