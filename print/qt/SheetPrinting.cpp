@@ -32,7 +32,7 @@ const PrintQueue* QueueOf(const PrintServiceAnswer& service, const QString& prin
 
 }  // namespace
 
-DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows, std::u16string_view documentTitle,
+DefaultPrinterResult PrintThroughQtPrinter(const RowTable& rows, std::u16string_view documentTitle,
                                            std::u16string_view sheetMemo) {
   if (rows.Count() == 0) {
     return {false, {PrintOutcome::NothingToPrint, std::u16string(kNothingToPrint), 0}, {}};
@@ -67,6 +67,7 @@ DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows, std::u16string_
 
   DefaultPrinterResult result;
   result.job = RunPrintJob(device, rows, documentTitle, sheetMemo);
+  result.offerPdf = result.job.outcome != PrintOutcome::Printed;
   if (result.job.outcome == PrintOutcome::Printed && queue != nullptr && queue->paused) {
     result.queueNote = U16(Q(kQueuePaused).arg(printerInfo.printerName()));
   }

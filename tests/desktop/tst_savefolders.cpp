@@ -54,7 +54,7 @@ public:
   zabuki::DefaultPrinterResult PrintOnDefaultPrinter(const zabuki::RowTable&, std::u16string_view,
                                                      std::u16string_view) override {
     zabuki::DefaultPrinterResult none;
-    none.noPrinter = true;
+    none.offerPdf = true;
     return none;
   }
   bool AskRecovery(QWidget*, const QString&) override { return false; }

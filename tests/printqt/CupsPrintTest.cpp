@@ -262,7 +262,7 @@ QString CupsPrintTest::whyNoServer_;
 
 TEST_F(CupsPrintTest, AnEmptySheetIsRefusedBeforeAnyPrinterIsAskedFor) {
   const DefaultPrinterResult empty = PrintOnDefaultPrinter(test::NumberedSheet(0), u"", u"");
-  EXPECT_FALSE(empty.noPrinter);
+  EXPECT_FALSE(empty.offerPdf);
   EXPECT_EQ(empty.job.outcome, PrintOutcome::NothingToPrint);
 }
 
@@ -293,7 +293,7 @@ TEST_F(CupsPrintTest, WithNoPrinterToPrintOnTheJobSaysWhy) {
     }
     if (c.situation == Case::ServerDown) cups_->Stop();
     const DefaultPrinterResult result = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
-    EXPECT_TRUE(result.noPrinter);
+    EXPECT_TRUE(result.offerPdf);
     EXPECT_EQ(result.job.outcome, PrintOutcome::DeviceFailed);
     EXPECT_EQ(ToUtf8(result.job.reason), ToUtf8(c.reason));
     EXPECT_EQ(result.job.pages, 0);
@@ -326,7 +326,7 @@ TEST_F(CupsPrintTest, AServerThatHangsIsGivenUpOn) {
   thaw.join();
   cups_->Thaw();
   EXPECT_TRUE(gaveUpFirst) << "the job waited " << kHangSeconds << " s for the server";
-  EXPECT_TRUE(result.noPrinter);
+  EXPECT_TRUE(result.offerPdf);
   EXPECT_EQ(ToUtf8(result.job.reason), ToUtf8(kPrintServiceSilent));
   EXPECT_EQ(result.job.pages, 0);
   EXPECT_EQ(Jobs().toStdString(), "");
@@ -350,7 +350,7 @@ TEST_F(CupsPrintTest, TheJobComesOutOfTheDefaultCupsPdfPrinter) {
 
   const DefaultPrinterResult result =
       PrintOnDefaultPrinter(rows, title.toStdU16String(), u"CUPSのテスト");
-  ASSERT_FALSE(result.noPrinter);
+  ASSERT_FALSE(result.offerPdf);
   ASSERT_EQ(result.job.outcome, PrintOutcome::Printed) << ToUtf8(result.job.reason);
   EXPECT_EQ(result.job.pages, pages);
 
@@ -396,7 +396,7 @@ TEST_F(CupsPrintTest, TheJobPrintsOnTheDefaultPrintersOwnPaper) {
     ASSERT_GT(perPage, 0);
     const DefaultPrinterResult result =
         PrintOnDefaultPrinter(test::NumberedSheet(2 * perPage + 1), u"用紙", u"");
-    ASSERT_FALSE(result.noPrinter) << ToUtf8(result.job.reason);
+    ASSERT_FALSE(result.offerPdf) << ToUtf8(result.job.reason);
     ASSERT_EQ(result.job.outcome, PrintOutcome::Printed) << ToUtf8(result.job.reason);
     EXPECT_EQ(result.job.pages, 3);
     EXPECT_EQ(result.queueNote, u"");
@@ -417,7 +417,7 @@ TEST_F(CupsPrintTest, APaperTooShortForARowIsRefusedBeforePrinting) {
   if (IsSkipped() || HasFatalFailure()) return;
   ASSERT_LT(RowsPerPage(72), 1);
   const DefaultPrinterResult result = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
-  EXPECT_FALSE(result.noPrinter);
+  EXPECT_TRUE(result.offerPdf);  // the same printout fits on the PDF file's paper
   EXPECT_EQ(result.job.outcome, PrintOutcome::PaperTooShort);
   EXPECT_EQ(ToUtf8(result.job.reason), ToUtf8(kPaperTooShort));
   EXPECT_EQ(Jobs().toStdString(), "");
@@ -459,7 +459,7 @@ TEST_F(CupsPrintTest, AQueueThatRefusesTheJobIsReported) {
       << output.toStdString();
 
   const DefaultPrinterResult result = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
-  EXPECT_FALSE(result.noPrinter);
+  EXPECT_TRUE(result.offerPdf);
   EXPECT_EQ(result.job.outcome, PrintOutcome::DeviceFailed);
   const std::string reason = ToUtf8(result.job.reason);
   EXPECT_NE(reason.find("受け付けませんでした"), std::string::npos) << reason;

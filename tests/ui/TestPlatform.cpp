@@ -55,6 +55,8 @@ DefaultPrinterResult TestPlatform::PrintOnDefaultPrinter(const RowTable& rows,
   }
   DefaultPrinterResult result{
       false, RunPrintJob(*defaultPrinter, rows, documentTitle, sheetMemo), {}};
+  // As on a real printer: a job that printed nothing is offered as a PDF file instead.
+  result.offerPdf = result.job.outcome != PrintOutcome::Printed;
   if (result.job.outcome == PrintOutcome::Printed) result.queueNote = queueNote;
   return result;
 }

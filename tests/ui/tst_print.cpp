@@ -283,6 +283,7 @@ private slots:
         << 9 << QString() << zabuki::Q(zabuki::kPaperTooShort);
   }
 
+  // What stopped the job is told, and the same printout is offered as a PDF file.
   void aFailingPrinterIsToldAndChangesNothing() {
     QFETCH(int, paperLines);
     QFETCH(QString, jam);
@@ -301,7 +302,10 @@ private slots:
                       Qt::LeftButton);
 
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
-    QVERIFY(SameMessage(w.platform.messages[0], reason, kCannotPrint, kStopMessage));
+    QVERIFY(SameMessage(w.platform.messages[0],
+                        reason + u"\r代わりに、同じ内容をPDFファイルに保存できます。"_s, kAppTitle,
+                        kWarningMessage));
+    QCOMPARE(w.platform.fileDialogs, 1);                 // the PDF file, called off here
     QCOMPARE(w.platform.busyAtPrinterTry, 1);            // busy while the job ran,
     QCOMPARE(w.platform.busyAtMessages, QList<int>{0});  // not while telling what stopped it,
     QCOMPARE(w.platform.busyDepth, 0);                   // nor afterwards

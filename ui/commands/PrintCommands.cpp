@@ -56,7 +56,7 @@ bool PrintSheet(const WindowParts& parts, QWidget* dialog) {
     const BusyPointer busy(parts.platform);
     printed = parts.platform.PrintOnDefaultPrinter(rows, title, memo);
   }
-  if (!printed.noPrinter) return Finish(parts, dialog, printed.job, {}, Q(printed.queueNote));
+  if (!printed.offerPdf) return Finish(parts, dialog, printed.job, {}, Q(printed.queueNote));
 
   // Why there is no printer to print on, then the offer.
   parts.platform.ShowMessage(dialog, Q(printed.job.reason) + u'\r' + Q(kPdfInstead),

@@ -55,7 +55,7 @@ public:
   // Starts a program detached, with its arguments as a list (never through a shell).
   virtual bool StartProgram(const QString& program, const QStringList& arguments) = 0;
 
-  // The print job on the system's default printer; noPrinter when there is none to print on.
+  // The print job on the system's default printer; offerPdf when nothing was printed.
   virtual DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
                                                      std::u16string_view documentTitle,
                                                      std::u16string_view sheetMemo) = 0;
