@@ -32,9 +32,13 @@ constexpr double kTwipsPerInch = 1440;
 constexpr double kMillimetresPerInch = 25.4;
 // Rules are drawn 1/300 inch wide, one dot of a 300 dpi printer.
 constexpr double kRuleWidthInches = 1.0 / 300;
-// A face without a bold of its own is drawn twice this far apart for bold (about 1/23 of the
-// print font's size), and never less than one dot of the device apart.
+// A face without a bold of its own is drawn for bold with its strokes thickened this much to the
+// right (about 1/23 of the print font's size), and never less than one dot of the device.
 constexpr double kBoldOffsetInches = 1.0 / 150;
+// The passes that fill that offset lie one dot of the device apart, and no more than 1/600 inch,
+// less than the thinnest stroke of the print face, for a printer that draws finer than the
+// device says.
+constexpr double kBoldStepInches = 1.0 / 600;
 
 void SubstituteMissingFace() {
   const QString face = Q(kPrintFontName);
@@ -202,10 +206,14 @@ void QtPrinterDevice::Print(std::u16string_view text) {
   // The position is the top-left corner of the first character; Qt places the baseline.
   const QPointF start = DevicePoint(x_, y_) + QPointF(0, painter_.fontMetrics().ascent());
   const std::vector<Piece> pieces = Pieces(text);
-  const double boldOffset = std::max(1.0, std::round(kBoldOffsetInches * device_.logicalDpiX()));
-  for (const double offset : {0.0, boldOffset}) {
-    if (offset > 0 && !offsetBold_) break;
-    QPointF baseline = start + QPointF(offset, 0);
+  // The offset is filled, one pass a step, so that a stroke thinner than the offset does not
+  // come out as two lines with a gap between them.
+  const double dpi = device_.logicalDpiX();
+  const double boldOffset = std::max(1.0, std::round(kBoldOffsetInches * dpi));
+  const double step = std::min(1.0, dpi * kBoldStepInches);
+  const int passes = offsetBold_ ? static_cast<int>(std::ceil(boldOffset / step)) : 0;
+  for (int pass = 0; pass <= passes; ++pass) {
+    QPointF baseline = start + QPointF(passes > 0 ? boldOffset * pass / passes : 0, 0);
     for (const Piece& piece : pieces) {
       DrawPiece(piece, baseline);
       baseline.rx() += piece.dots;

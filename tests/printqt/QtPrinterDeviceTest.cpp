@@ -181,8 +181,9 @@ TEST(QtPrinterDeviceTest, ARefusedJobWritesNothing) {
 
 // A PDF of one page written into a file of its own folder, drawn on by a device, then looked at.
 struct PdfPage {
-  explicit PdfPage(int resolution) : path(dir.filePath(u"page.pdf"_s)), writer(path) {
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+  explicit PdfPage(int resolution, QPageSize::PageSizeId paper = QPageSize::A4)
+      : path(dir.filePath(u"page.pdf"_s)), writer(path) {
+    writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF()));
     writer.setResolution(resolution);
   }
   QTemporaryDir dir;
@@ -256,6 +257,22 @@ TEST(QtPrinterDeviceTest, ACharacterOfAFallbackFaceStaysInItsCells) {
   }
 }
 
+// The text at cell 10 on line 2, and in bold on line 4; the line height in dots.
+double PrintRegularAndBold(PdfPage& pdf, int resolution, std::u16string_view text) {
+  QtPrinterDevice device(pdf.writer);
+  SetPrintFont(device);
+  const double line = device.TextHeight(u"A") * kTwipsPerVerticalUnit / kTwipsPerInch * resolution;
+  for (int y : {2, 4}) {
+    device.SetFontBold(y == 4);
+    device.SetCurrentX(10 * device.TextWidth(u"A"));
+    device.SetCurrentY(y * device.TextHeight(u"A"));
+    device.Print(text);
+  }
+  device.EndDoc();
+  EXPECT_EQ(device.Failure(), u"");
+  return line;
+}
+
 // Bold has to show at every resolution: the stand-in face has no bold of its own, so its bold
 // strokes are drawn thicker by an offset that grows with the device's resolution and is never
 // less than one dot of the device.
@@ -264,20 +281,7 @@ TEST(QtPrinterDeviceTest, BoldShowsAtEveryResolution) {
   for (int resolution : {72, 150, 300}) {
     SCOPED_TRACE(testing::Message() << resolution << " dpi");
     PdfPage pdf(resolution);
-    double line = 0;
-    {
-      QtPrinterDevice device(pdf.writer);
-      SetPrintFont(device);
-      line = device.TextHeight(u"A") * kTwipsPerVerticalUnit / kTwipsPerInch * resolution;
-      for (int y : {2, 4}) {
-        device.SetFontBold(y == 4);
-        device.SetCurrentX(10 * device.TextWidth(u"A"));
-        device.SetCurrentY(y * device.TextHeight(u"A"));
-        device.Print(text);
-      }
-      device.EndDoc();
-      ASSERT_EQ(device.Failure(), u"");
-    }
+    const double line = PrintRegularAndBold(pdf, resolution, text);
     // Looked at in the device's own dots.
     const QImage page = test::PdfPageImage(pdf.path, 1, resolution);
     ASSERT_FALSE(page.isNull());
@@ -291,6 +295,48 @@ TEST(QtPrinterDeviceTest, BoldShowsAtEveryResolution) {
     // Still the one text, not two, for whoever reads the page back.
     EXPECT_EQ(test::PdfPageText(pdf.path, 1).toStdString(),
               (test::Squeezed(Q(text)) + test::Squeezed(Q(text))).toStdString());
+  }
+}
+
+// The offset that makes such a bold is filled: every stroke comes out as one stroke thickened to
+// the right, never as two copies with a gap where a stroke is thinner than the offset (doubled
+// serifs of the Mincho face, doubled thin lines). Looked at as a printer of 300 and of 600 dpi
+// draws it: the bold line must cover the regular line thickened by the offset.
+TEST(QtPrinterDeviceTest, BoldFillsItsOffsetWithoutSeams) {
+  const std::u16string text = u"家計簿 (1ﾍﾟｰｼﾞ)  合計=1032.5  x.123";
+  for (int resolution : {300, 600}) {
+    SCOPED_TRACE(testing::Message() << resolution << " dpi");
+    PdfPage pdf(resolution, QPageSize::A5);  // small enough an image at 600 dpi
+    const double line = PrintRegularAndBold(pdf, resolution, text);
+    const QImage page = test::PdfPageImage(pdf.path, 1, resolution);
+    ASSERT_FALSE(page.isNull());
+    const int offset = static_cast<int>(std::lround(resolution / 150.0));
+    const auto dark = [&](int x, int y) {
+      return x >= 0 && x < page.width() && y >= 0 && y < page.height() &&
+             qGray(page.pixel(x, y)) < 128;
+    };
+    const auto light = [&](int x, int y) { return qGray(page.pixel(x, y)) > 160; };
+    // Pixels the thickened regular line inks and the bold line leaves blank, for the best of
+    // the vertical shifts within a pixel's rounding.
+    long seams = -1, ink = 0;
+    for (int shift = -1; shift <= 1; ++shift) {
+      long blank = 0;
+      ink = 0;
+      const int top = static_cast<int>(2 * line), bottom = static_cast<int>(3 * line);
+      const int down = static_cast<int>(std::lround(2 * line)) + shift;
+      for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+          bool thick = false;
+          for (int d = 0; d <= offset && !thick; ++d) thick = dark(x - d, y);
+          if (!thick) continue;
+          ++ink;
+          if (y + down < page.height() && light(x, y + down)) ++blank;
+        }
+      }
+      if (seams < 0 || blank < seams) seams = blank;
+    }
+    ASSERT_GT(ink, 1000);
+    EXPECT_LE(seams, ink / 2000) << seams << " of " << ink << " pixels left blank";
   }
 }
 
