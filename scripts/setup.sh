@@ -35,7 +35,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth netpbm poppler-utils
   openbox x11-utils xdotool dbus dbus-x11 ibus ibus-anthy
-  cups cups-client cups-bsd printer-driver-cups-pdf cups-filters ghostscript
+  cups cups-client cups-bsd cups-ipp-utils printer-driver-cups-pdf cups-filters ghostscript
   clang libclang-rt-14-dev clang-format
   qt6-gtk-platformtheme gnome-themes-extra at-spi2-core python3-pyatspi weston qt6-wayland
   desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin dpkg-dev

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -45,8 +46,9 @@ using namespace Qt::Literals::StringLiterals;
 const QString kQueue = u"zabuki_pdf"_s;
 const QString kFileQueue = u"zabuki_file"_s;
 constexpr int kOutputSeconds = 90;
-// Far beyond the job's limit for the print service.
-constexpr int kHangSeconds = 60;
+// The longest a job may wait for a print service that has stopped answering: its limit, and a
+// margin for the job's own work.
+constexpr auto kGiveUpBound = kPrintServiceLimit + std::chrono::milliseconds(1000);
 const QString kGenericPrinter = u"drv:///sample.drv/generic.ppd"_s;
 const QString kLabelPrinter = u"drv:///sample.drv/zebra.ppd"_s;
 
@@ -106,7 +108,8 @@ QSizeF BoundingBox(const QByteArray& postScript) {
 }
 
 // The rules of a page that run along it (across, or down for a page turned across the paper):
-// rows of pixels dark for most of the longest such rule, neighbouring rows counted once.
+// rows of pixels dark for most of the longest such rule, neighbouring rows counted once. A page
+// has the top rule of the table and one rule under every row.
 int LongRules(const QImage& page, bool down) {
   const int length = down ? page.height() : page.width();
   const int lines = down ? page.width() : page.height();
@@ -127,10 +130,9 @@ int LongRules(const QImage& page, bool down) {
   return rules;
 }
 
-// The rows on each page of a printout, read back from its pages drawn by Ghostscript: the top
-// rule of the table and one rule under every row. (The PostScript keeps its text as glyphs
-// without their characters, so the rows are counted by their rules, not read.)
-std::vector<int> RowsOnPages(const QByteArray& postScript, bool landscape) {
+// The pages of a printout drawn by Ghostscript. (The PostScript keeps its text as glyphs without
+// their characters, so the rows are counted by their rules, not read.)
+std::vector<QImage> PostScriptPageImages(const QByteArray& postScript) {
   QTemporaryDir dir;
   QFile ps(dir.filePath(u"job.ps"_s));
   if (!ps.open(QIODevice::WriteOnly) || ps.write(postScript) != postScript.size()) return {};
@@ -138,15 +140,18 @@ std::vector<int> RowsOnPages(const QByteArray& postScript, bool landscape) {
   test::Run(QStringLiteral(ZABUKI_GS),
             {u"-q"_s, u"-dNOPAUSE"_s, u"-dBATCH"_s, u"-dSAFER"_s, u"-sDEVICE=pnggray"_s, u"-r100"_s,
              u"-o"_s, dir.filePath(u"page-%d.png"_s), ps.fileName()});
-  std::vector<int> rows;
+  std::vector<QImage> pages;
   for (int page = 1; QFile::exists(dir.filePath(u"page-%1.png"_s.arg(page))); ++page) {
-    rows.push_back(LongRules(QImage(dir.filePath(u"page-%1.png"_s.arg(page))), landscape) - 1);
+    pages.emplace_back(dir.filePath(u"page-%1.png"_s.arg(page)));
   }
-  return rows;
+  return pages;
 }
 
-std::string PostScriptHead(const QByteArray& postScript) {
-  return postScript.left(800).toStdString();
+// The paper of a PDF's first page in points, from pdfinfo's "W x H pts".
+QSizeF PdfPaper(const QString& pdf) {
+  static const QRegularExpression size(uR"(([\d.]+) x ([\d.]+) pts)"_s);
+  const QRegularExpressionMatch m = size.match(test::PdfPageSize(pdf));
+  return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 class CupsPrintTest : public testing::Test {
@@ -171,40 +176,147 @@ protected:
     if (!whyNoServer_.isEmpty()) GTEST_SKIP() << "no CUPS server: " << whyNoServer_.toStdString();
   }
 
-  // A generic PostScript printer (or another driver) that prints into a file of the server's
-  // folder, on the given paper and orientation by default.
-  void AddFileQueue(const QString& queue, const QString& paper,
-                    const QString& driver = kGenericPrinter, bool landscape = false) {
+  // A queue of the given device and driver (lpadmin's arguments after its name).
+  void AddQueue(const QString& queue, const QStringList& arguments) {
     RequireServer();
     if (IsSkipped()) return;
+    QString output;
+    ASSERT_TRUE(cups_->Client(QStringLiteral(ZABUKI_LPADMIN),
+                              QStringList{u"-p"_s, queue, u"-E"_s} + arguments, &output))
+        << output.toStdString();
+  }
+
+  void AddDefaultQueue(const QString& queue, const QStringList& arguments) {
+    AddQueue(queue, arguments);
+    if (IsSkipped() || HasFatalFailure()) return;
+    QString output;
+    ASSERT_TRUE(cups_->Client(QStringLiteral(ZABUKI_LPADMIN), {u"-d"_s, queue}, &output))
+        << output.toStdString();
+    ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName().toStdString(), queue.toStdString());
+  }
+
+  // A generic PostScript printer (or another driver) that prints into a file of the server's
+  // folder, on the given paper and orientation by default.
+  QStringList FileQueue(const QString& queue, const QString& paper,
+                        const QString& driver = kGenericPrinter, bool landscape = false) const {
     QDir(cups_->Path(u"out"_s)).mkpath(u"."_s);
     QFile::remove(OutputOf(queue));
-    QStringList arguments = {u"-p"_s,
-                             queue,
-                             u"-E"_s,
-                             u"-v"_s,
-                             u"file://"_s + OutputOf(queue),
-                             u"-m"_s,
-                             driver,
-                             u"-o"_s,
-                             u"PageSize="_s + paper};
+    QStringList arguments = {u"-v"_s, u"file://"_s + OutputOf(queue), u"-m"_s, driver,
+                             u"-o"_s, u"PageSize="_s + paper};
     if (landscape) arguments << u"-o"_s << u"orientation-requested-default=4"_s;
-    QString output;
-    ASSERT_TRUE(cups_->Client(QStringLiteral(ZABUKI_LPADMIN), arguments, &output))
-        << output.toStdString();
+    return arguments;
+  }
+
+  void AddFileQueue(const QString& queue, const QString& paper) {
+    AddQueue(queue, FileQueue(queue, paper));
   }
 
   void AddDefaultFileQueue(const QString& paper, const QString& driver = kGenericPrinter,
                            bool landscape = false) {
-    AddFileQueue(kFileQueue, paper, driver, landscape);
-    if (IsSkipped() || HasFatalFailure()) return;
-    QString output;
-    ASSERT_TRUE(cups_->Client(QStringLiteral(ZABUKI_LPADMIN), {u"-d"_s, kFileQueue}, &output))
-        << output.toStdString();
-    ASSERT_EQ(QPrinterInfo::defaultPrinter().printerName().toStdString(), kFileQueue.toStdString());
+    AddDefaultQueue(kFileQueue, FileQueue(kFileQueue, paper, driver, landscape));
+  }
+
+  // The user's own lpoptions: settings for a queue ("Dest queue settings"), or what "lpoptions
+  // -d" writes ("Default queue"); none when empty.
+  static void WriteLpoptions(const QString& line) {
+    const QString folder = QDir::home().filePath(u".cups"_s);
+    QDir(folder).mkpath(u"."_s);
+    QFile file(folder + u"/lpoptions"_s);
+    if (line.isEmpty()) {
+      file.remove();
+      return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(line.toUtf8() + "\n");
+  }
+  static void SetUserOptions(const QString& queue, const QString& settings) {
+    WriteLpoptions(settings.isEmpty() ? QString() : u"Dest "_s + queue + u' ' + settings);
+  }
+
+  // The document a driverless printer got from the server, once no job is pending and the
+  // document has ended; empty when none comes within the limit.
+  QString WaitForDocument(const test::DriverlessPrinter& printer) {
+    const QDeadlineTimer deadline(kOutputSeconds * 1000);
+    while (!deadline.hasExpired()) {
+      const QStringList documents = printer.Documents();
+      QFile file(documents.isEmpty() ? QString() : documents.last());
+      if (PendingJobs().isEmpty() && file.open(QIODevice::ReadOnly) &&
+          file.readAll().trimmed().endsWith("%%EOF")) {
+        return documents.last();
+      }
+      QThread::msleep(200);
+    }
+    ADD_FAILURE() << "no document at the driverless printer within " << kOutputSeconds << " s"
+                  << cups_->LogTail().toStdString();
+    return {};
   }
 
   QString OutputOf(const QString& queue) const { return cups_->Path(u"out/"_s + queue + u".ps"_s); }
+
+  // Runs a job on a sheet of three rows while the server is frozen or may freeze, and lets the
+  // server go on once the job's bound has passed: a job that waited longer would then go on
+  // and print, and the checks after it would see that. True when the job came back first.
+  bool PrintWhileTheServerMayFreeze(DefaultPrinterResult& result) {
+    std::atomic<bool> thawed = false;
+    const auto server = static_cast<pid_t>(cups_->ProcessId());
+    std::thread thaw([&thawed, server] {
+      const QDeadlineTimer deadline(
+          std::chrono::duration_cast<std::chrono::milliseconds>(kGiveUpBound));
+      while (!deadline.hasExpired() && !thawed) QThread::msleep(20);
+      thawed = true;
+      kill(server, SIGCONT);
+    });
+    result = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
+    const bool gaveUpFirst = !thawed.exchange(true);
+    thaw.join();
+    cups_->Thaw();
+    return gaveUpFirst;
+  }
+
+  // The jobs waiting or printing, one a line.
+  QString PendingJobs() {
+    QString pending;
+    EXPECT_TRUE(cups_->Client(QStringLiteral(ZABUKI_LPSTAT), {u"-o"_s}, &pending))
+        << pending.toStdString();
+    return pending.trimmed();
+  }
+
+  // How many jobs the server has cancelled.
+  long Cancelled() {
+    const std::vector<ipp_jstate_t> states = JobStates();
+    return std::count(states.begin(), states.end(), IPP_JSTATE_CANCELED);
+  }
+
+  // The state of every job the server holds or has held.
+  std::vector<ipp_jstate_t> JobStates() {
+    std::vector<ipp_jstate_t> states;
+    http_t* http = httpConnect2(QFile::encodeName(cups_->SocketPath()).constData(), 0, nullptr,
+                                AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 10'000, nullptr);
+    if (http == nullptr) {
+      ADD_FAILURE() << "cannot reach the server: " << cupsLastErrorString();
+      return states;
+    }
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i) states.push_back(jobs[i].state);
+    cupsFreeJobs(count, jobs);
+    httpClose(http);
+    return states;
+  }
+
+  // The copies and the options the server's filters got for the last job (argv 4 and 5).
+  std::pair<QString, QString> LastJobArguments() const {
+    QFile log(cups_->Path(u"log/error_log"_s));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromLocal8Bit(log.readAll());
+    const auto last = [&](int n) {
+      const QRegularExpression argument(uR"re(\] argv\[%1\]="([^"]*)")re"_s.arg(n));
+      QString value;
+      for (const QRegularExpressionMatch& m : argument.globalMatch(text)) value = m.captured(1);
+      return value;
+    };
+    return {last(4), last(5)};
+  }
 
   // Every job the server holds or has held, one a line; empty when there is none.
   QString Jobs() {
@@ -255,6 +367,7 @@ protected:
 
   static std::unique_ptr<test::PrivateCups> cups_;
   static QString whyNoServer_;
+  std::unique_ptr<test::DriverlessPrinter> driverless_;
 };
 
 std::unique_ptr<test::PrivateCups> CupsPrintTest::cups_;
@@ -270,7 +383,8 @@ TEST_F(CupsPrintTest, AnEmptySheetIsRefusedBeforeAnyPrinterIsAskedFor) {
 TEST_F(CupsPrintTest, WithNoPrinterToPrintOnTheJobSaysWhy) {
   RequireServer();
   if (IsSkipped()) return;
-  enum class Case { NoQueue, NoDefault, ServerDown };
+  enum class Case { NoQueue, NoDefault, StaleDefault, ServerDown };
+  const QString gone = u"zabuki_gone"_s;
   const struct {
     Case situation;
     std::u16string reason;
@@ -278,6 +392,10 @@ TEST_F(CupsPrintTest, WithNoPrinterToPrintOnTheJobSaysWhy) {
       {Case::NoQueue, std::u16string(kNoPrinter)},
       {Case::NoDefault,
        std::u16string(kNoDefaultPrinter) + u'\r' + std::u16string(ChooseDefaultPrinterHint())},
+      // The user's default (lpoptions -d) names a queue that is gone, while the server's
+      // default is there.
+      {Case::StaleDefault,
+       U16(Q(kDefaultPrinterGone).arg(gone)) + u'\r' + std::u16string(ChooseDefaultPrinterHint())},
       {Case::ServerDown, std::u16string(kPrintServiceSilent)},
   };
   for (const auto& c : cases) {
@@ -291,8 +409,14 @@ TEST_F(CupsPrintTest, WithNoPrinterToPrintOnTheJobSaysWhy) {
       ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
       ASSERT_EQ(QPrinterInfo::availablePrinterNames().size(), 2);
     }
+    if (c.situation == Case::StaleDefault) {
+      AddDefaultFileQueue(u"A4"_s);
+      if (HasFatalFailure()) return;
+      WriteLpoptions(u"Default "_s + gone);
+    }
     if (c.situation == Case::ServerDown) cups_->Stop();
     const DefaultPrinterResult result = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
+    WriteLpoptions({});
     EXPECT_TRUE(result.offerPdf);
     EXPECT_EQ(result.job.outcome, PrintOutcome::DeviceFailed);
     EXPECT_EQ(ToUtf8(result.job.reason), ToUtf8(c.reason));
@@ -311,25 +435,52 @@ TEST_F(CupsPrintTest, AServerThatHangsIsGivenUpOn) {
   AddDefaultFileQueue(u"A4"_s);
   if (IsSkipped() || HasFatalFailure()) return;
   ASSERT_TRUE(cups_->Freeze());
-  // Lets the server go on long after the job's limit: a job that waited for it would then
-  // print, and the checks below would see that.
-  std::atomic<bool> thawed = false;
-  const auto server = static_cast<pid_t>(cups_->ProcessId());
-  std::thread thaw([&thawed, server] {
-    const QDeadlineTimer deadline(kHangSeconds * 1000);
-    while (!deadline.hasExpired() && !thawed) QThread::msleep(50);
-    thawed = true;
-    kill(server, SIGCONT);
-  });
-  const DefaultPrinterResult result = PrintOnDefaultPrinter(test::NumberedSheet(3), u"", u"");
-  const bool gaveUpFirst = !thawed.exchange(true);
-  thaw.join();
-  cups_->Thaw();
-  EXPECT_TRUE(gaveUpFirst) << "the job waited " << kHangSeconds << " s for the server";
+  DefaultPrinterResult result;
+  EXPECT_TRUE(PrintWhileTheServerMayFreeze(result));
   EXPECT_TRUE(result.offerPdf);
   EXPECT_EQ(ToUtf8(result.job.reason), ToUtf8(kPrintServiceSilent));
   EXPECT_EQ(result.job.pages, 0);
   EXPECT_EQ(Jobs().toStdString(), "");
+}
+
+// A server that stops answering in the middle of the exchange: right after it has answered the
+// check, or after it has created the job. The job gives up within its limit all the same and
+// says so, and a job the server holds in part is cancelled: once the server goes on, nothing
+// prints.
+TEST_F(CupsPrintTest, AServerThatFreezesDuringTheJobIsGivenUpOn) {
+  const struct {
+    const char* situation;
+    ipp_op_t freezeAfter;
+    std::u16string_view reason;
+    bool jobCreated;
+  } cases[] = {
+      {"after the check", IPP_OP_CUPS_GET_PRINTERS, kPrintServiceSilent, false},
+      {"after the job was created", IPP_OP_CREATE_JOB, kPrintServiceStopped, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.situation);
+    AddDefaultFileQueue(u"A4"_s);
+    if (IsSkipped() || HasFatalFailure()) return;
+    const auto cancelledBefore = Cancelled();
+    test::FreezingDoor door(cups_->SocketPath(), static_cast<pid_t>(cups_->ProcessId()),
+                            c.freezeAfter);
+    ASSERT_EQ(door.Error().toStdString(), "");
+    cupsSetServer(QFile::encodeName(door.SocketPath()).constData());
+    DefaultPrinterResult result;
+    const bool gaveUpFirst = PrintWhileTheServerMayFreeze(result);
+    cupsSetServer(nullptr);
+    EXPECT_TRUE(door.Froze());
+    EXPECT_TRUE(gaveUpFirst);
+    EXPECT_TRUE(result.offerPdf);
+    EXPECT_EQ(ToUtf8(result.job.reason), ToUtf8(c.reason));
+
+    // Once the server goes on, no job is left to print, and none has printed.
+    const QDeadlineTimer deadline(kOutputSeconds * 1000);
+    while (!deadline.hasExpired() && !PendingJobs().isEmpty()) QThread::msleep(100);
+    EXPECT_EQ(PendingJobs().toStdString(), "");
+    EXPECT_EQ(Cancelled(), cancelledBefore + (c.jobCreated ? 1 : 0));
+    EXPECT_FALSE(QFile::exists(OutputOf(kFileQueue)));
+  }
 }
 
 TEST_F(CupsPrintTest, TheJobComesOutOfTheDefaultCupsPdfPrinter) {
@@ -377,38 +528,91 @@ TEST_F(CupsPrintTest, TheJobComesOutOfTheDefaultCupsPdfPrinter) {
   QFile::remove(pdf);
 }
 
-// The job prints on the paper the default printer holds, and its pages break where that paper
-// ends: two pages full and one row more make three pages, each of the paper's size.
+// The job prints on the paper the default printer holds, in the orientation its settings or the
+// user's own ask for, and its pages break where that paper ends: two pages full and one row
+// more make three pages, each of the paper's size. The user's other settings for the printer
+// go with the job.
 TEST_F(CupsPrintTest, TheJobPrintsOnTheDefaultPrintersOwnPaper) {
   const struct {
-    QString paper;
+    const char* name;
+    QString paper;         // the queue's default paper
+    bool queueLandscape;   // the queue's default orientation
+    QString userOptions;   // the user's lpoptions line for the queue
+    bool driverless;       // an IPP Everywhere printer with no driver of its own
     double width, height;  // points, the paper upright
     bool landscape;        // the page lies across the paper
+    int copies;            // the copies of each page that come out
+    const char* setting;   // one of the options they are told
   } cases[] = {
-      {u"A4"_s, 595, 842, false}, {u"B5"_s, 516, 729, false}, {u"Letter"_s, 612, 792, false},
-      {u"A5"_s, 420, 595, false}, {u"A5"_s, 420, 595, true},
+      {"A4", u"A4"_s, false, {}, false, 595, 842, false, 1, nullptr},
+      {"JIS B5", u"B5"_s, false, {}, false, 516, 729, false, 1, nullptr},
+      {"Letter", u"Letter"_s, false, {}, false, 612, 792, false, 1, nullptr},
+      {"A5", u"A5"_s, false, {}, false, 420, 595, false, 1, nullptr},
+      {"A5 landscape", u"A5"_s, true, {}, false, 420, 595, true, 1, nullptr},
+      {"Legal", u"Legal"_s, false, {}, false, 612, 1008, false, 1, nullptr},
+      {"A5 the user turns", u"A5"_s, false,
+       u"orientation-requested=4 copies=2 sides=two-sided-long-edge"_s, false, 420, 595, true, 2,
+       "sides=two-sided-long-edge"},
+      {"A4 the user sets to A5", u"A4"_s, false, u"media=iso_a5_148x210mm"_s, false, 420, 595,
+       false, 1, nullptr},
+      {"a driverless printer", {}, false, {}, true, 612, 792, false, 1, nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.paper.toStdString() + (c.landscape ? " landscape" : ""));
-    AddDefaultFileQueue(c.paper, kGenericPrinter, c.landscape);
+    SCOPED_TRACE(c.name);
+    cups_->Client(QStringLiteral(ZABUKI_LPADMIN), {u"-x"_s, kFileQueue});  // settings and all
+    if (c.driverless) {
+      driverless_ = std::make_unique<test::DriverlessPrinter>();
+      if (const QString why = driverless_->Start(); !why.isEmpty()) {
+        ADD_FAILURE() << "no driverless printer: " << why.toStdString();
+        continue;
+      }
+      AddDefaultQueue(kFileQueue, {u"-v"_s, driverless_->Uri(), u"-m"_s, u"everywhere"_s});
+    } else {
+      AddDefaultFileQueue(c.paper, kGenericPrinter, c.queueLandscape);
+    }
     if (IsSkipped() || HasFatalFailure()) return;
+    SetUserOptions(kFileQueue, c.userOptions);
     const int perPage = RowsPerPage(c.landscape ? c.width : c.height);
     ASSERT_GT(perPage, 0);
     const DefaultPrinterResult result =
         PrintOnDefaultPrinter(test::NumberedSheet(2 * perPage + 1), u"用紙", u"");
+    SetUserOptions(kFileQueue, {});
     ASSERT_FALSE(result.offerPdf) << ToUtf8(result.job.reason);
     ASSERT_EQ(result.job.outcome, PrintOutcome::Printed) << ToUtf8(result.job.reason);
     EXPECT_EQ(result.job.pages, 3);
     EXPECT_EQ(result.queueNote, u"");
 
-    const QByteArray postScript = WaitForOutput(kFileQueue);
-    if (HasFailure()) return;
-    EXPECT_EQ(PostScriptPages(postScript), 3);
-    EXPECT_EQ(RowsOnPages(postScript, c.landscape), (std::vector<int>{perPage, perPage, 1}));
-    const QSizeF box = BoundingBox(postScript);
-    EXPECT_NEAR(box.width(), c.width, 1.5) << PostScriptHead(postScript);
-    EXPECT_NEAR(box.height(), c.height, 1.5) << PostScriptHead(postScript);
+    std::vector<QImage> pages;
+    QSizeF paper;
+    if (c.driverless) {
+      const QString pdf = WaitForDocument(*driverless_);
+      if (HasFailure()) return;
+      for (int page = 1; page <= test::PdfPageCount(pdf); ++page) {
+        pages.push_back(test::PdfPageImage(pdf, page, 100));
+      }
+      paper = PdfPaper(pdf);
+    } else {
+      const QByteArray postScript = WaitForOutput(kFileQueue);
+      if (HasFailure()) return;
+      EXPECT_EQ(PostScriptPages(postScript), 3);
+      pages = PostScriptPageImages(postScript);
+      paper = BoundingBox(postScript);
+    }
+    std::vector<int> rows, expected;
+    for (const QImage& page : pages) rows.push_back(LongRules(page, c.landscape) - 1);
+    for (const int onPage : {perPage, perPage, 1})
+      expected.insert(expected.end(), c.copies, onPage);
+    EXPECT_EQ(rows, expected);
+    EXPECT_NEAR(paper.width(), c.width, 1.5);
+    EXPECT_NEAR(paper.height(), c.height, 1.5);
+    const auto [copies, options] = LastJobArguments();
+    EXPECT_EQ(copies.toInt(), c.copies);
+    if (c.setting != nullptr) {
+      EXPECT_TRUE(options.split(u' ').contains(QString::fromLatin1(c.setting)))
+          << options.toStdString();
+    }
   }
+  driverless_.reset();
 }
 
 // On a paper that holds no row the job is refused before anything reaches the printer.

@@ -12,6 +12,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/types.h>
+
+#include <atomic>
+#include <thread>
+
 namespace zabuki::test {
 
 class PrivateCups {
@@ -53,6 +58,59 @@ private:
   QTemporaryDir dir_;
   QProcess cupsd_;
   QProcessEnvironment clientEnvironment_;
+};
+
+// A door to a server for the program under test: a socket of its own that passes every byte on
+// to the server's socket and back, and that freezes the server (SIGSTOP) as the first request
+// comes after the server has been asked an IPP operation: the server then holds the program's
+// request and answers nothing.
+class FreezingDoor {
+public:
+  FreezingDoor(const QString& serverSocket, pid_t server, int freezeAfterOperation);
+  ~FreezingDoor();
+  FreezingDoor(const FreezingDoor&) = delete;
+  FreezingDoor& operator=(const FreezingDoor&) = delete;
+
+  // Empty when the door is open; otherwise why not.
+  QString Error() const { return error_; }
+  QString SocketPath() const { return dir_.filePath(QStringLiteral("door.sock")); }
+  bool Froze() const { return froze_; }
+
+private:
+  void Pass();
+
+  QTemporaryDir dir_;
+  QString serverSocket_;
+  pid_t server_;
+  int freezeAfter_;
+  int listener_ = -1;
+  QString error_;
+  std::atomic<bool> stop_ = false;
+  std::atomic<bool> froze_ = false;
+  std::thread thread_;
+};
+
+// A driverless (IPP Everywhere) printer of the test's own: ippeveprinter on a loopback port,
+// taking PDF documents and keeping each one in its folder. It registers itself over D-Bus, so it
+// gets a bus of its own for that.
+class DriverlessPrinter {
+public:
+  DriverlessPrinter() = default;
+  ~DriverlessPrinter();
+  DriverlessPrinter(const DriverlessPrinter&) = delete;
+  DriverlessPrinter& operator=(const DriverlessPrinter&) = delete;
+
+  // Starts it and waits until it takes connections. Empty when it runs; otherwise why not.
+  QString Start();
+  QString Uri() const;
+  // The documents it has been sent, oldest first.
+  QStringList Documents() const;
+
+private:
+  QTemporaryDir dir_;
+  QProcess bus_;
+  QProcess printer_;
+  int port_ = 0;
 };
 
 }  // namespace zabuki::test
