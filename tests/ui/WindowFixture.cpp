@@ -98,7 +98,15 @@ void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
   RowTable table;
   table.ReplaceRows(std::move(records));
   const WriteResult written = WriteSheetFile(ToPath(path), geometry, U16(sheetMemo), table);
-  if (!written.ok) Fail(QStringLiteral("cannot write the test sheet ") + path, where);
+  if (!written.ok) {
+    Fail(QStringLiteral("cannot write the test sheet ") + path, where);
+  } else if (const ReadResult read = ReadSheetFile(ToPath(path)); !read.Ok()) {
+    // A save that reports success without its file in place would leave every later step of
+    // the test waiting for a load that cannot come.
+    Fail(QStringLiteral("the test sheet %1 was written but does not read back: %2")
+             .arg(path, Q(read.reason)),
+         where);
+  }
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes, Where where) {
@@ -162,6 +170,21 @@ Window::~Window() {
 }
 
 bool Window::WaitActive() const { return QTest::qWaitForWindowActive(form.get()); }
+
+bool Window::WaitUntil(const std::function<bool()>& done, Where where) const {
+  if (QTest::currentTestFailed()) return false;
+  const std::size_t before = platform.messages.size();
+  // Its answer is only whether the wait ended early; done() is asked again below either way.
+  (void)QTest::qWaitFor([&] { return done() || platform.messages.size() > before; }, 5000);
+  if (done()) return true;
+  if (platform.messages.size() > before) {
+    const TestPlatform::Message& said = platform.messages[before];
+    Fail(QStringLiteral("the window said instead: %1 (%2)").arg(said.text, said.title), where);
+  } else {
+    Fail(QStringLiteral("what the test waits for did not come within 5 s"), where);
+  }
+  return false;
+}
 
 void Window::FailMissing(const char* name, const char* className, const Where& where) {
   Fail(QStringLiteral("the window has no %1 named %2")

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <source_location>
 #include <string>
@@ -85,6 +86,12 @@ public:
 
   // Waits until the window is shown and active, so that focus can be checked.
   [[nodiscard]] bool WaitActive() const;
+  // Waits until done() holds, within the limit of a QTRY wait. A command that refuses with a
+  // message ends the wait at once and fails the current test with the message's text, so a
+  // load or a drop that went wrong says why instead of sitting out the limit; after an earlier
+  // failure of the test it does not wait at all.
+  [[nodiscard]] bool WaitUntil(const std::function<bool()>& done,
+                               Where where = Where::current()) const;
 
   // Null, and the current test failed, when no control of that name and class exists.
   template <class W = QWidget>

@@ -111,7 +111,8 @@ private slots:
     QVERIFY(
         Drop(onto, Files({QUrl::fromLocalFile(sheet)}), Qt::MoveAction | Qt::CopyAction, &taken));
     QCOMPARE(taken, Qt::CopyAction);
-    QTRY_COMPARE(w.form->windowTitle(), u"【ざぶきのすけ】Ver.1.0  家計 2024.123"_s);
+    const QString caption = u"【ざぶきのすけ】Ver.1.0  家計 2024.123"_s;
+    QVERIFY(w.WaitUntil([&] { return w.form->windowTitle() == caption; }));
     QCOMPARE(Take(w), Take(opened));
     QCOMPARE(w.form->Sheet(), opened.form->Sheet());
     QCOMPARE(w.platform.fileDialogs, 0);
@@ -192,7 +193,7 @@ private slots:
     QVERIFY(w.WaitActive());
     QVERIFY(Drop(w.form.get(), Files({address})));
     if (local) {
-      QTRY_COMPARE(w.Cell(1, 1), u"rent"_s);
+      QVERIFY(w.WaitUntil([&] { return w.Cell(1, 1) == u"rent"_s; }));
       QVERIFY(w.platform.messages.empty());
     } else {
       QTRY_COMPARE(w.platform.messages.size(), std::size_t{1});
@@ -235,6 +236,9 @@ private slots:
     zabuki::RowTable rows;
     rows.ReplaceRows({zabuki::RowRecord{u"rent", u"may", 100, {}}});
     QVERIFY(zabuki::WriteSheetFile(file, {1500, 1500, 6360, 6060}, u"", rows).ok);
+    // Under its own bytes, or each way of opening it would only wait in vain.
+    const zabuki::ReadResult written = zabuki::ReadSheetFile(file);
+    QVERIFY2(written.Ok(), qPrintable(zabuki::Q(written.reason)));
     const QString path = zabuki::FromNativeBytes(bytes.toStdString());
     QCOMPARE(zabuki::ToPath(path), file);
     QCOMPARE(zabuki::Shown(path), dir.path() + u'/' + shown);
@@ -258,7 +262,7 @@ private slots:
       w->platform.QueueFileName(path);
       w->Click(names::kOpenButton);
     }
-    QTRY_COMPARE(w->Cell(1, 1), u"rent"_s);
+    QVERIFY(w->WaitUntil([&] { return w->Cell(1, 1) == u"rent"_s; }));
     QVERIFY(w->platform.messages.empty());
     QCOMPARE(w->form->windowTitle(),
              u"【ざぶきのすけ】Ver.1.0  "_s + (way == 0 ? dir.path() + u'/' + shown : shown));
@@ -385,7 +389,7 @@ private slots:
 
     // A dropped file is an opened one too.
     QVERIFY(Drop(w.form.get(), Files({QUrl::fromLocalFile(started)})));
-    QTRY_COMPARE(w.form->Sheet().documentTitle, u"start.123");
+    QVERIFY(w.WaitUntil([&] { return w.form->Sheet().documentTitle == u"start.123"; }));
     w.Click(names::kSaveButton);
     w.Click(names::kOpenButton);
     QCOMPARE(lastFolders(), both(a.path()));
