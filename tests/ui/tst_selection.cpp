@@ -89,6 +89,12 @@ private slots:
                (gesture + ": current cell " + QByteArray::number(w.CurrentCell().x()) + ", " +
                 QByteArray::number(w.CurrentCell().y()))
                    .constData());
+      // The view shows the same cell as current once the mouse has let go (a drag within one
+      // cell is a click, which sends the focus to a field).
+      if (drag && from != to) {
+        QVERIFY2(w.Grid()->currentIndex() == w.Grid()->model()->index(currentRow - 1, 3),
+                 gesture.constData());
+      }
       QVERIFY(w.platform.messages.empty());
       QCOMPARE(w.DataRows(), values.size());
     }

@@ -112,9 +112,13 @@ QString FieldText(const RowRecord& row, RowField field) {
 GridView::GridView(QTableWidget* table, const Twips& twips) : table_(table), twips_(twips) {
   connect(table_, &QAbstractItemView::clicked, this, &GridView::OnClicked);
   table_->installEventFilter(this);
+  table_->viewport()->installEventFilter(this);
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    ShowHeldRow();
+  }
   if (watched == table_) {
     switch (event->type()) {
       case QEvent::KeyPress:
@@ -490,6 +494,19 @@ void GridView::OnCurrentChanged(const QModelIndex& current) {
   if (heldRow_ > 0 && table_->selectionModel()->isSelected(current)) return;
   currentRow_ = current.row() + 1;
   currentColumn_ = current.column();
+}
+
+void GridView::ShowHeldRow() {
+  // At the end of a drag the view's current cell is where the mouse let go; the grid's is the
+  // last row the figures summed, and the view shows that one, for the eye and a screen reader.
+  // Not while the mouse moves: the view would scroll back to it under the hand.
+  if (heldRow_ == 0 || !table_->hasFocus()) return;
+  QuietGrid quiet(*this);
+  const bool autoScroll = table_->hasAutoScroll();
+  table_->setAutoScroll(false);
+  table_->selectionModel()->setCurrentIndex(table_->model()->index(heldRow_ - 1, kNumberColumn),
+                                            QItemSelectionModel::NoUpdate);
+  table_->setAutoScroll(autoScroll);
 }
 
 void GridView::OnSelectionChanged() {

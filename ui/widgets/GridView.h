@@ -115,6 +115,7 @@ private:
   bool PickKey(const QKeyEvent& key);
   void OnCurrentChanged(const QModelIndex& current);
   void OnSelectionChanged();
+  void ShowHeldRow();
   void OnClicked(const QModelIndex& index);
 
   QTableWidget* table_;
