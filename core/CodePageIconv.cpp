@@ -36,9 +36,10 @@ public:
     constexpr std::size_t unit = sizeof(typename Out::value_type);
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     // Code page 932 to UTF-16 never grows past one unit a byte, UTF-16 to it never past two
-    // bytes a unit; E2BIG still grows the buffer, should a converter differ.
+    // bytes a unit: either way the output takes at most as many units as the input has bytes.
+    // E2BIG still grows the buffer, should a converter differ.
     const std::size_t base = out.size();
-    out.resize(base + size / unit * 2 + 8);
+    out.resize(base + size + 8);
     char* src = const_cast<char*>(in);
     std::size_t srcLeft = size;
     std::size_t written = base * unit;

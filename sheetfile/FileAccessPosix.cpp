@@ -60,15 +60,35 @@ std::u16string KindOf(mode_t mode) {
 
 // Opens a file for reading without waiting: a named pipe with no writer would otherwise block
 // the open for good. Anything but a regular file is refused before a byte is read.
+// Under Accept::Streams a pipe or a character device is taken too, and then read blocking.
 std::optional<std::u16string> OpenRegularForReading(const std::filesystem::path& path,
-                                                    Descriptor& file) {
+                                                    Descriptor& file, Accept accept) {
   file.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file.Valid()) return reasons::CannotOpen(reasons::SystemText(errno));
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) return reasons::CannotOpen(reasons::SystemText(errno));
   // O_NONBLOCK stays: it changes nothing for a regular file.
-  if (!S_ISREG(info.st_mode)) return reasons::NotARegularFile(KindOf(info.st_mode));
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  const bool stream = S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode) || S_ISSOCK(info.st_mode);
+  if (accept != Accept::Streams || !stream) return reasons::NotARegularFile(KindOf(info.st_mode));
+  const int flags = ::fcntl(file.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return reasons::CannotOpen(reasons::SystemText(errno));
   return std::nullopt;
+}
+
+std::optional<std::u16string> ReadDescriptor(int fd,
+                                             const std::function<bool(std::string_view)>& sink) {
+  std::vector<char> piece(kPieceBytes);
+  for (;;) {
+    const ssize_t got = ::read(fd, piece.data(), piece.size());
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return reasons::CannotRead(reasons::SystemText(errno));
+    }
+    if (got == 0) return std::nullopt;
+    if (!sink(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return std::nullopt;
+  }
 }
 
 // A save goes to a regular file or makes a new one. It never replaces a folder, a pipe or a
@@ -161,23 +181,19 @@ void SweepSaveLeftovers(const std::filesystem::path& target) {
 }
 
 std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
-                                           const std::function<bool(std::string_view)>& sink) {
+                                           const std::function<bool(std::string_view)>& sink,
+                                           Accept accept) {
   Descriptor file(-1);
-  if (auto refusal = OpenRegularForReading(path, file)) return refusal;
-  std::vector<char> piece(kPieceBytes);
-  for (;;) {
-    const ssize_t got = ::read(file.Get(), piece.data(), piece.size());
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return reasons::CannotRead(reasons::SystemText(errno));
-    }
-    if (got == 0) return std::nullopt;
-    if (!sink(std::string_view(piece.data(), static_cast<std::size_t>(got)))) return std::nullopt;
-  }
+  if (auto refusal = OpenRegularForReading(path, file, accept)) return refusal;
+  return ReadDescriptor(file.Get(), sink);
+}
+
+std::optional<std::u16string> ReadStandardInput(const std::function<bool(std::string_view)>& sink) {
+  return ReadDescriptor(STDIN_FILENO, sink);
 }
 
 std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& requested,
-                                                std::string_view bytes) {
+                                                std::span<const std::string_view> pieces) {
   const std::filesystem::path target = Resolved(requested);
   const std::filesystem::path folder = target.parent_path();
   if (auto refusal = CheckSaveTarget(requested, target)) return refusal;
@@ -209,13 +225,15 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& req
       ::fchmod(file.Get(), old.st_mode & 07777) != 0)
     return fail(errno, reasons::CannotKeepPermissions);
 
-  while (!bytes.empty()) {
-    const ssize_t wrote = ::write(file.Get(), bytes.data(), bytes.size());
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno, reasons::CannotWrite);
+  for (std::string_view bytes : pieces) {
+    while (!bytes.empty()) {
+      const ssize_t wrote = ::write(file.Get(), bytes.data(), bytes.size());
+      if (wrote < 0) {
+        if (errno == EINTR) continue;
+        return fail(errno, reasons::CannotWrite);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(wrote));
     }
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
   }
   if (::fsync(file.Get()) != 0) return fail(errno, reasons::CannotWrite);
   if (!file.Close()) return fail(errno, reasons::CannotWrite);

@@ -95,24 +95,44 @@ void SweepSaveLeftovers(const std::filesystem::path& target) {
   SweepStaleTemporaries(target.parent_path(), target);
 }
 
-std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
-                                           const std::function<bool(std::string_view)>& sink) {
-  Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return reasons::CannotOpen(WindowsText(GetLastError()));
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK) return reasons::NotARegularFile(u"デバイス");
+namespace {
+
+// A broken pipe is the end of what its writer sent.
+std::optional<std::u16string> ReadHandle(HANDLE handle,
+                                         const std::function<bool(std::string_view)>& sink) {
   std::vector<char> piece(kPieceBytes);
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file.Get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr))
-      return reasons::CannotRead(WindowsText(GetLastError()));
+    if (!ReadFile(handle, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_BROKEN_PIPE) return std::nullopt;
+      return reasons::CannotRead(WindowsText(error));
+    }
     if (got == 0) return std::nullopt;
     if (!sink(std::string_view(piece.data(), got))) return std::nullopt;
   }
 }
 
+}  // namespace
+
+std::optional<std::u16string> ReadInPieces(const std::filesystem::path& path,
+                                           const std::function<bool(std::string_view)>& sink,
+                                           Accept accept) {
+  Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return reasons::CannotOpen(WindowsText(GetLastError()));
+  const DWORD type = GetFileType(file.Get());
+  if (type != FILE_TYPE_DISK && (accept != Accept::Streams || type != FILE_TYPE_PIPE))
+    return reasons::NotARegularFile(u"デバイス");
+  return ReadHandle(file.Get(), sink);
+}
+
+std::optional<std::u16string> ReadStandardInput(const std::function<bool(std::string_view)>& sink) {
+  return ReadHandle(GetStdHandle(STD_INPUT_HANDLE), sink);
+}
+
 std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& target,
-                                                std::string_view bytes) {
+                                                std::span<const std::string_view> pieces) {
   // A read-only file is refused here: Windows refuses to rename over it, but not every system
   // that runs Windows programs does. The new file keeps the old one's hidden, system and
   // not-indexed attributes (the archive attribute comes with the new content anyway).
@@ -144,12 +164,14 @@ std::optional<std::u16string> ReplaceAtomically(const std::filesystem::path& tar
     DeleteFileW(temporary.c_str());
     return reason;
   };
-  while (!bytes.empty()) {
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD wrote = 0;
-    if (!WriteFile(file.Get(), bytes.data(), want, &wrote, nullptr))
-      return fail(reasons::CannotWrite(WindowsText(GetLastError())));
-    bytes.remove_prefix(wrote);
+  for (std::string_view bytes : pieces) {
+    while (!bytes.empty()) {
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      DWORD wrote = 0;
+      if (!WriteFile(file.Get(), bytes.data(), want, &wrote, nullptr))
+        return fail(reasons::CannotWrite(WindowsText(GetLastError())));
+      bytes.remove_prefix(wrote);
+    }
   }
   if (!FlushFileBuffers(file.Get())) return fail(reasons::CannotWrite(WindowsText(GetLastError())));
   if (!file.Close()) return fail(reasons::CannotWrite(WindowsText(GetLastError())));

@@ -19,89 +19,73 @@
 namespace zabuki {
 namespace {
 
-constexpr std::u16string_view kLineEnd = u"\r\n";
 constexpr std::string_view kLineEndBytes = "\r\n";
 constexpr std::u16string_view kReservedHeadLine = u"RESERVED";
 constexpr int kReservedHeadLines = 5;
 
-// A text of the file, remembered so that a character the code page lacks can be named.
-struct TextField {
-  std::size_t start;
-  std::size_t end;
-  int row;  // 0 for the sheet memo
-  std::u16string_view name;
-  std::size_t line;  // from 0
-};
-
 constexpr std::u16string_view kReservedNames[] = {u"予備1", u"予備2", u"予備3", u"予備4", u"予備5"};
 
-std::u16string FieldName(const TextField& field) {
-  return field.row == 0 ? std::u16string(field.name) : reasons::FieldName(field.row, field.name);
+}  // namespace
+
+// Each line goes to bytes as it is added: the file is never held as text and bytes at once.
+bool SheetFileWriter::Line(std::u16string_view content, int row, std::u16string_view name) {
+  auto named = [&] { return row == 0 ? std::u16string(name) : reasons::FieldName(row, name); };
+  if (std::any_of(content.begin(), content.end(),
+                  [](char16_t c) { return c == u'\r' || c == u'\n'; }))
+    return Refuse(reasons::HoldsLineBreak(named()));
+  std::size_t failedAt = 0;
+  std::optional<std::string> encoded = cp932::Encode(content, &failedAt);
+  if (!encoded) {
+    if (!cp932::Available()) return Refuse(reasons::NoCodePage932Converter());
+    const char32_t codePoint =
+        failedAt < content.size() ? ReadCodePoint(content, failedAt).codePoint : 0;
+    return Refuse(reasons::CannotEncode(named(), codePoint));
+  }
+  if (encoded->size() > kMaxLineBytes) return Refuse(reasons::FieldTooLong(named(), kMaxLineBytes));
+  size_ += encoded->size() + kLineEndBytes.size();
+  if (size_ > kMaxFileBytes) return Refuse(reasons::SheetTooLarge(kMaxFileBytes));
+  current_ += *encoded;
+  current_ += kLineEndBytes;
+  return true;
 }
 
-// The whole file as one text, converted in one go; the fields say where each text stands.
-class FileText {
-public:
-  void Line(std::u16string_view content) {
-    text_ += content;
-    text_ += kLineEnd;
-    ++lines_;
-  }
-  // False when the text holds a line break, which would split it over two lines.
-  bool TextLine(std::u16string_view content, int row, std::u16string_view name) {
-    const TextField field{text_.size(), text_.size() + content.size(), row, name, lines_};
-    if (std::any_of(content.begin(), content.end(),
-                    [](char16_t c) { return c == u'\r' || c == u'\n'; })) {
-      refusal_ = reasons::HoldsLineBreak(FieldName(field));
-      return false;
-    }
-    fields_.push_back(field);
-    Line(content);
-    return true;
-  }
-  const std::u16string& Reason() const { return refusal_; }
+bool SheetFileWriter::Refuse(std::u16string reason) {
+  if (reason_.empty()) reason_ = std::move(reason);
+  return false;
+}
 
-  WriteResult Encode(std::string& bytes) const {
-    std::size_t failedAt = 0;
-    auto encoded = cp932::Encode(text_, &failedAt);
-    if (encoded) {
-      if (auto refusal = PastLimits(*encoded)) return {false, std::move(*refusal)};
-      bytes = std::move(*encoded);
-      return {};
-    }
-    if (!cp932::Available()) return {false, reasons::NoCodePage932Converter()};
-    const char32_t codePoint =
-        failedAt < text_.size() ? ReadCodePoint(text_, failedAt).codePoint : 0;
-    for (const TextField& field : fields_)
-      if (failedAt >= field.start && failedAt < field.end)
-        return {false, reasons::CannotEncode(FieldName(field), codePoint)};
-    // Only the texts can hold a character outside the code page; this is a safety net.
-    return {false, reasons::CannotEncode(u"ファイル", codePoint)};
-  }
+void SheetFileWriter::EndPiece() {
+  current_.shrink_to_fit();
+  pieces_.push_back(std::move(current_));
+  current_ = std::string();
+}
 
-private:
-  // What the reader would refuse: a line or the whole file past its limit.
-  std::optional<std::u16string> PastLimits(std::string_view bytes) const {
-    if (bytes.size() > kMaxFileBytes) return reasons::SheetTooLarge(kMaxFileBytes);
-    std::size_t line = 0;
-    auto field = fields_.begin();
-    for (std::size_t start = 0; start < bytes.size(); ++line) {
-      const std::size_t end = std::min(bytes.find(kLineEndBytes, start), bytes.size());
-      while (field != fields_.end() && field->line < line) ++field;
-      if (end - start > kMaxLineBytes && field != fields_.end() && field->line == line)
-        return reasons::FieldTooLong(FieldName(*field), kMaxLineBytes);
-      start = end + kLineEndBytes.size();
-    }
-    return std::nullopt;
-  }
+bool SheetFileWriter::Begin(const WindowGeometry& geometry, std::u16string_view sheetMemo) {
+  if (!Line(texts::kAppTitle)) return false;
+  for (const float measure : {geometry.top, geometry.left, geometry.height, geometry.width})
+    if (!Line(FileNumberText(measure))) return false;
+  if (!Line(sheetMemo, 0, texts::kSheetMemo)) return false;
+  for (int i = 0; i < kReservedHeadLines; ++i)
+    if (!Line(kReservedHeadLine)) return false;
+  EndPiece();
+  return true;
+}
 
-  std::u16string text_;
-  std::size_t lines_ = 0;
-  std::vector<TextField> fields_;
-  std::u16string refusal_;
-};
+bool SheetFileWriter::AddRow(const RowRecord& row) {
+  if (!Ok()) return false;
+  const int k = ++rows_;
+  if (!Line(row.memo1, k, texts::kMemo1) || !Line(row.memo2, k, texts::kMemo2) ||
+      !Line(FileNumberText(row.value)))
+    return false;
+  for (std::size_t i = 0; i < row.reserved.size(); ++i)
+    if (!Line(row.reserved[i], k, kReservedNames[i])) return false;
+  EndPiece();
+  return true;
+}
 
-}  // namespace
+std::vector<std::string_view> SheetFileWriter::Pieces() const {
+  return std::vector<std::string_view>(pieces_.begin(), pieces_.end());
+}
 
 ReadResult ReadSheetFile(const std::filesystem::path& path) try {
   SheetFileParser parser;
@@ -139,36 +123,51 @@ void ApplySheetFile(SheetState& state, SheetFileContent content) {
   state.geometry = std::move(content.geometry);
 }
 
+namespace {
+
+// The sheet memo and the rows in a writer, or the reason why they cannot be written.
+WriteResult Fill(SheetFileWriter& writer, const WindowGeometry& geometry,
+                 std::u16string_view sheetMemo, const RowTable& rows) {
+  if (writer.Begin(geometry, sheetMemo))
+    for (int k = 1; k <= rows.Count() && writer.AddRow(rows.Slot(k)); ++k) {
+    }
+  if (!writer.Ok()) return {false, writer.Reason()};
+  return {};
+}
+
+}  // namespace
+
 WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view sheetMemo,
                             const RowTable& rows, std::string& bytes) {
   bytes.clear();
-  FileText file;
-  file.Line(texts::kAppTitle);
-  for (const float measure : {geometry.top, geometry.left, geometry.height, geometry.width})
-    file.Line(FileNumberText(measure));
-  if (!file.TextLine(sheetMemo, 0, texts::kSheetMemo)) return {false, file.Reason()};
-  for (int i = 0; i < kReservedHeadLines; ++i) file.Line(kReservedHeadLine);
-
-  for (int k = 1; k <= rows.Count(); ++k) {
-    const RowRecord& row = rows.Slot(k);
-    if (!file.TextLine(row.memo1, k, texts::kMemo1) || !file.TextLine(row.memo2, k, texts::kMemo2))
-      return {false, file.Reason()};
-    file.Line(FileNumberText(row.value));
-    for (std::size_t i = 0; i < row.reserved.size(); ++i)
-      if (!file.TextLine(row.reserved[i], k, kReservedNames[i])) return {false, file.Reason()};
-  }
-  return file.Encode(bytes);
+  SheetFileWriter writer;
+  WriteResult formatted = Fill(writer, geometry, sheetMemo, rows);
+  if (!formatted.ok) return formatted;
+  for (const std::string_view piece : writer.Pieces()) bytes += piece;
+  return {};
 }
 
 WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeometry& geometry,
                            std::u16string_view sheetMemo, const RowTable& rows,
                            FileStamp* written) try {
-  std::string bytes;
-  WriteResult formatted = FormatSheetFile(geometry, sheetMemo, rows, bytes);
+  SheetFileWriter writer;
+  WriteResult formatted = Fill(writer, geometry, sheetMemo, rows);
   if (!formatted.ok) return formatted;
-  if (auto failure = fileaccess::ReplaceAtomically(path, bytes))
+  return WriteSheetFile(path, writer, written);
+} catch (const std::bad_alloc&) {
+  return {false, reasons::OutOfMemoryWriting()};
+}
+
+WriteResult WriteSheetFile(const std::filesystem::path& path, const SheetFileWriter& writer,
+                           FileStamp* written) try {
+  if (!writer.Ok()) return {false, writer.Reason()};
+  const std::vector<std::string_view> pieces = writer.Pieces();
+  if (auto failure = fileaccess::ReplaceAtomically(path, pieces))
     return {false, std::move(*failure)};
-  if (written) written->hash = HashBytes(bytes);
+  if (written) {
+    written->hash = kStartHash;
+    for (const std::string_view piece : pieces) written->hash = HashBytes(piece, written->hash);
+  }
   if (auto stamp = written ? StampWith(path, written->hash) : std::nullopt) *written = *stamp;
   return {};
 } catch (const std::bad_alloc&) {

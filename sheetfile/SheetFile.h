@@ -82,11 +82,41 @@ struct WriteResult {
 WriteResult FormatSheetFile(const WindowGeometry& geometry, std::u16string_view sheetMemo,
                             const RowTable& rows, std::string& bytes);
 
+// A sheet file's bytes made a row at a time, each text encoded as it comes, so that a large
+// sheet is never held as text and as bytes at once: Begin once, then AddRow for rows 1, 2, …
+// The first text that cannot be written (a line break, a character the code page lacks, a
+// line or the file past its limit) refuses it, with the reason naming the row and field.
+class SheetFileWriter {
+public:
+  bool Begin(const WindowGeometry& geometry, std::u16string_view sheetMemo);
+  bool AddRow(const RowRecord& row);
+  int Rows() const { return rows_; }
+  bool Ok() const { return reason_.empty(); }
+  const std::u16string& Reason() const { return reason_; }
+  std::size_t Size() const { return size_; }
+  // The bytes written so far, the head and then one piece a row.
+  std::vector<std::string_view> Pieces() const;
+
+private:
+  bool Line(std::u16string_view content, int row = 0, std::u16string_view name = {});
+  bool Refuse(std::u16string reason);
+  void EndPiece();
+
+  std::vector<std::string> pieces_;
+  std::string current_;
+  std::size_t size_ = 0;
+  int rows_ = 0;
+  std::u16string reason_;
+};
+
 // Formats, writes a temporary file beside the target, flushes it to disk and renames it over
 // the target. On any failure the target is untouched. written, when given, gets the stamp of
 // the file as written.
 WriteResult WriteSheetFile(const std::filesystem::path& path, const WindowGeometry& geometry,
                            std::u16string_view sheetMemo, const RowTable& rows,
+                           FileStamp* written = nullptr);
+// The same with bytes a writer has made.
+WriteResult WriteSheetFile(const std::filesystem::path& path, const SheetFileWriter& writer,
                            FileStamp* written = nullptr);
 
 }  // namespace zabuki
