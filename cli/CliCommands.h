@@ -4,10 +4,15 @@
 #pragma once
 // The commands of zabuki-cli, over streams so tests can run them in process.
 
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/Arguments.h"
 
 namespace zabuki {
 struct SheetState;
@@ -15,16 +20,37 @@ struct SheetState;
 
 namespace zabuki::cli {
 
-// Exit codes: 0 done, 1 refused (reason on err), 2 wrong usage (usage text on err).
+// Exit codes: 0 done, 1 refused (reason on err), 2 wrong usage (what is wrong and the usage on
+// err). "--help" after any command gives its usage on out and 0.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// Commands that need more than the headless libraries (the PDF printout) register here.
-using Command = int (*)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-void RegisterCommand(const std::string& name, const std::string& usageLine, Command command);
+// A sub-command: what it takes, and what it does with the words once they parse.
+using Runner = std::function<int(const Parsed& parsed, std::ostream& out, std::ostream& err)>;
+// The commands beyond show, check and calc (CSV, the PDF printout) register here; the usage
+// lists them in the order they came.
+void RegisterCommand(Syntax syntax, Runner run);
 
 // "FILE: reason" and a line end: every error about a file names it.
 std::string FileReason(const std::string& path, std::u16string_view reason);
-// Reads the sheet file into the state, or puts its FileReason on err.
+
+// "-" stands for standard input or standard output wherever a command takes a file.
+inline constexpr std::string_view kStandardStream = "-";
+
+// Hands the bytes of the input to the sink piece by piece: the file, a pipe or a device named
+// (`<(…)`, /dev/stdin), or standard input for "-". The reason why it cannot be read, or nothing.
+std::optional<std::u16string> ReadInput(const std::string& path,
+                                        const std::function<bool(std::string_view)>& sink);
+
+// Writes the pieces to the file (replaced whole, or not at all) or to out for "-"; false with
+// the reason on err.
+bool WriteOutput(const std::string& path, std::span<const std::string_view> pieces,
+                 std::ostream& out, std::ostream& err);
+
+// Reads the sheet file (or standard input for "-") into the state, or puts its FileReason on
+// err.
 bool LoadSheet(const std::string& path, SheetState& state, std::ostream& err);
+
+// Writing over the file being read would lose it; the reason goes on err.
+bool SameFile(const std::string& in, const std::string& out, std::ostream& err);
 
 }  // namespace zabuki::cli

@@ -3,6 +3,8 @@
 
 #include "cli/Csv.h"
 
+#include <algorithm>
+
 namespace zabuki::csv {
 
 bool Reader::Fail(Fault fault, int line) {
@@ -12,15 +14,39 @@ bool Reader::Fail(Fault fault, int line) {
   return false;
 }
 
+// A field past the limit has been refused where it began; only a free first record gets one.
 void Reader::EndField() {
-  record_.fields.push_back(std::move(field_));
+  const bool keep = fieldsSeen_ < limits_.fields;
+  ++fieldsSeen_;
+  if (keep) {
+    record_.fields.push_back(std::move(field_));
+  } else {
+    record_.cut = true;
+  }
   field_.clear();
+}
+
+// A field's bytes, up to its limit.
+bool Reader::Append(std::string_view bytes) {
+  if (field_.size() + bytes.size() <= limits_.fieldBytes) {
+    field_.append(bytes);
+    return true;
+  }
+  if (firstRecord_ && limits_.firstRecordFree) {
+    field_.append(bytes.substr(0, limits_.fieldBytes - field_.size()));
+    record_.cut = true;
+    return true;
+  }
+  faultField_ = fieldsSeen_;
+  return Fail(Fault::FieldTooLong, line_);
 }
 
 bool Reader::EndRecord() {
   state_ = State::RecordStart;
   Record ended = std::move(record_);
   record_ = Record{};
+  fieldsSeen_ = 0;
+  firstRecord_ = false;
   if (!sink_(std::move(ended))) stopped_ = true;
   return !stopped_;
 }
@@ -29,6 +55,12 @@ Reader::Step Reader::EndAt(char c) {
   if (c != separator_ && c != '\r' && c != '\n') return Step::NotAnEnd;
   EndField();
   if (c == separator_) {
+    // A separator past the last field allowed starts one too many: refused here, unread.
+    if (fieldsSeen_ >= limits_.fields && !(firstRecord_ && limits_.firstRecordFree)) {
+      faultField_ = fieldsSeen_;
+      Fail(Fault::TooManyFields, record_.line);
+      return Step::Stop;
+    }
     state_ = State::FieldStart;
   } else if (c == '\r') {
     state_ = State::AfterCarriageReturn;
@@ -63,7 +95,7 @@ bool Reader::Feed(std::string_view piece) {
           while (end < piece.size() && piece[end] != separator_ && piece[end] != '"' &&
                  piece[end] != '\r' && piece[end] != '\n')
             ++end;
-          field_.append(piece.substr(i, end - i));
+          if (!Append(piece.substr(i, end - i))) return false;
           i = end - 1;
           state_ = State::Unquoted;
         }
@@ -72,13 +104,17 @@ bool Reader::Feed(std::string_view piece) {
         if (c == '"') {
           state_ = State::QuoteInQuoted;
         } else {
-          if (c == '\n') ++line_;
-          field_ += c;
+          // Up to the next quote at once, line feeds counted.
+          const std::size_t end = std::min(piece.find('"', i), piece.size());
+          const std::string_view run = piece.substr(i, end - i);
+          line_ += static_cast<int>(std::count(run.begin(), run.end(), '\n'));
+          if (!Append(run)) return false;
+          i = end - 1;
         }
         break;
       case State::QuoteInQuoted:
         if (c == '"') {
-          field_ += '"';
+          if (!Append("\"")) return false;
           state_ = State::Quoted;
         } else if (const Step step = EndAt(c); step == Step::Stop) {
           return false;

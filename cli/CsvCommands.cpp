@@ -3,33 +3,61 @@
 
 #include "cli/CsvCommands.h"
 
-#include <filesystem>
-#include <iostream>
+#include <array>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
+#include "cli/Arguments.h"
 #include "cli/CliCommands.h"
 #include "cli/SheetCsv.h"
 #include "core/NumberRules.h"
+#include "core/Texts.h"
 #include "core/Utf.h"
-#include "sheetfile/FileAccess.h"
 #include "sheetfile/SheetFile.h"
+#include "sheetfile/SheetFileReasons.h"
 
 namespace zabuki::cli {
 namespace {
 
-constexpr const char* kCsvUsage =
-    "csv [--bom] [--cp932] [--raw] FILE.123 [OUT.csv]  the rows as CSV (UTF-8; to stdout "
-    "without OUT;\n"
-    "         a memo that a spreadsheet would take for a formula gets a ' in front, but not "
-    "under --raw)";
-constexpr const char* kFromCsvUsage =
-    "from-csv [--cp932] [--header | --no-header] [--raw] [--geometry T,L,H,W] IN.csv OUT.123\n"
-    "         a sheet file from a CSV; its first line is skipped under --header, taken as a "
-    "row\n"
-    "         under --no-header, and without either skipped only when it is ﾒﾓ1,ﾒﾓ2,数値";
+const Syntax kCsv{
+    "csv",
+    "csv [--bom] [--cp932] [--raw] FILE.123 [OUT.csv]  the rows as CSV, UTF-8 (to\n"
+    "         standard output without OUT); a memo that a spreadsheet would take for a\n"
+    "         formula gets a ' in front, but not under --raw; what a CSV cannot hold\n"
+    "         (the sheet memo, reserved texts) is named on standard error",
+    {{"--bom"}, {"--cp932"}, {"--raw"}},
+    1,
+    2};
+
+const Syntax kFromCsv{
+    "from-csv",
+    "from-csv [OPTIONS] IN.csv OUT.123 | --check IN.csv  a sheet file from a CSV\n"
+    "           --cp932            the CSV is code page 932 (Shift_JIS); refused when its bytes\n"
+    "                              read as UTF-8 too, unless --force\n"
+    "           --separator=, | tab | ;   else the one that splits line 1 into three fields\n"
+    "           --header | --no-header   line 1 skipped, or taken as a row; without either it\n"
+    "                              is skipped only when it is ﾒﾓ1,ﾒﾓ2,数値\n"
+    "           --raw              memos as they are, no apostrophe taken off\n"
+    "           --memo TEXT        the sheet memo\n"
+    "           --like SHEET.123   the sheet memo, the reserved texts and the window from a sheet\n"
+    "           --geometry T,L,H,W the window in twips\n"
+    "           --check            only whether the CSV would make a sheet file: \"ok: N rows\"",
+    {{"--cp932"},
+     {"--force"},
+     {"--separator", true},
+     {"--header"},
+     {"--no-header"},
+     {"--raw"},
+     {"--memo", true},
+     {"--like", true},
+     {"--geometry", true},
+     {"--check"}},
+    1,
+    2};
 
 // The window of a new sheet file: the design size (outer, in twips) centred on a 1280 x 1024
 // screen at 15 twips a pixel.
@@ -38,60 +66,6 @@ constexpr float kScreenWidth = 1280 * 15, kScreenHeight = 1024 * 15;
 constexpr WindowGeometry kCentredGeometry{(kScreenHeight - kDesignOuterHeight) / 2,
                                           (kScreenWidth - kDesignOuterWidth) / 2,
                                           kDesignOuterHeight, kDesignOuterWidth};
-
-enum Takes { kBom = 1, kGeometry = 2, kHeader = 4 };
-
-struct Arguments {
-  std::vector<std::string> files;
-  bool bom = false, cp932 = false, raw = false;
-  sheetcsv::Header header = sheetcsv::Header::Own;
-  bool headerGiven = false;
-  std::optional<std::string> geometry;
-  bool ok = true;
-};
-
-// Options may stand anywhere; takes says which besides --cp932 and --raw a command admits.
-Arguments Split(const std::vector<std::string>& args, int takes) {
-  Arguments a;
-  for (std::size_t k = 1; k < args.size(); ++k) {
-    const std::string& arg = args[k];
-    if (arg == "--cp932") {
-      a.cp932 = true;
-    } else if (arg == "--raw") {
-      a.raw = true;
-    } else if ((takes & kBom) && arg == "--bom") {
-      a.bom = true;
-    } else if ((takes & kHeader) && (arg == "--header" || arg == "--no-header")) {
-      // Both at once cannot be meant.
-      if (a.headerGiven) a.ok = false;
-      a.headerGiven = true;
-      a.header = arg == "--header" ? sheetcsv::Header::Always : sheetcsv::Header::Never;
-    } else if ((takes & kGeometry) && arg == "--geometry" && k + 1 < args.size()) {
-      a.geometry = args[++k];
-    } else if (arg.starts_with("--")) {
-      a.ok = false;
-    } else {
-      a.files.push_back(arg);
-    }
-  }
-  return a;
-}
-
-// Writing over the file being read would lose it; the reason goes on err.
-bool SameFile(const std::string& in, const std::string& out, std::ostream& err) {
-  std::error_code error;
-  if (!std::filesystem::equivalent(std::filesystem::u8path(in), std::filesystem::u8path(out),
-                                   error)) {
-    return false;
-  }
-  err << FileReason(out, u"読込むファイルと同じファイルには書き出せません。");
-  return true;
-}
-
-int Usage(std::ostream& err, const char* usageLine) {
-  err << "usage: zabuki-cli " << usageLine << "\n";
-  return 2;
-}
 
 // Top, Left, Height and Width in twips, as a sheet file stores them.
 std::optional<WindowGeometry> ParseGeometry(const std::string& text) {
@@ -110,71 +84,157 @@ std::optional<WindowGeometry> ParseGeometry(const std::string& text) {
   return WindowGeometry{measures[0], measures[1], measures[2], measures[3]};
 }
 
-int Csv(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const Arguments a = Split(args, kBom);
-  if (!a.ok || a.files.empty() || a.files.size() > 2 || (a.bom && a.cp932)) {
-    return Usage(err, kCsvUsage);
+// The window a sheet file keeps, or nothing when a measure does not read (the window would
+// start centred).
+std::optional<WindowGeometry> GeometryOf(const WindowGeometryText& text) {
+  std::array<float, 4> measures{};
+  const std::u16string* texts[] = {&text.top, &text.left, &text.height, &text.width};
+  for (std::size_t k = 0; k < measures.size(); ++k) {
+    const std::optional<float> measure = CoerceNumber(*texts[k]);
+    if (!measure) return std::nullopt;
+    measures[k] = *measure;
   }
-  if (a.files.size() == 2 && SameFile(a.files[0], a.files[1], err)) return 1;
+  return WindowGeometry{measures[0], measures[1], measures[2], measures[3]};
+}
+
+// What the CSV of this sheet leaves behind, for standard error; empty when nothing.
+std::u16string LeftOut(const SheetState& state) {
+  int withReserved = 0;
+  for (int k = 1; k <= state.rows.Count(); ++k)
+    for (const std::u16string& text : state.rows.Slot(k).reserved)
+      if (!text.empty()) {
+        ++withReserved;
+        break;
+      }
+  std::u16string parts;
+  if (!state.sheetMemo.empty()) parts = u"シートのメモ「" + state.sheetMemo + u"」";
+  if (withReserved > 0) {
+    if (!parts.empty()) parts += u"と";
+    parts += u"予備の欄（" + Decimal(withReserved) + u"件）";
+  }
+  return parts;
+}
+
+int Csv(const Parsed& a, std::ostream& out, std::ostream& err) {
+  if (a.Has("--bom") && a.Has("--cp932"))
+    return WrongUsage(kCsv, "「--bom」と「--cp932」は一緒に使えません。", err);
+  const std::string& in = a.operands[0];
+  const std::string target = a.operands.size() == 2 ? a.operands[1] : std::string(kStandardStream);
+  if (SameFile(in, target, err)) return 1;
   SheetState state;
-  if (!LoadSheet(a.files[0], state, err)) return 1;
+  if (!LoadSheet(in, state, err)) return 1;
   const std::string text = sheetcsv::Format(
-      state.rows, {a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8, a.bom, a.raw});
-  if (a.files.size() == 1) {
-    // zabuki-cli puts its standard output in binary mode at start, so the CSV's CR LF reaches a
-    // Windows pipe as it is.
-    out << text;
-    return 0;
-  }
-  if (auto failure = fileaccess::ReplaceAtomically(std::filesystem::u8path(a.files[1]), text)) {
-    err << FileReason(a.files[1], *failure);
-    return 1;
+      state.rows, {a.Has("--cp932") ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8,
+                   a.Has("--bom"), a.Has("--raw")});
+  const std::string_view pieces[] = {text};
+  if (!WriteOutput(target, pieces, out, err)) return 1;
+  if (const std::u16string left = LeftOut(state); !left.empty()) {
+    const std::u16string like = in == kStandardStream ? u"SHEET.123" : FromUtf8(in);
+    err << FileReason(
+        in, left + u"はCSVに入りません。from-csv に --like " + like + u" を付けると戻ります。");
   }
   return 0;
 }
 
-int FromCsv(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-  const Arguments a = Split(args, kGeometry | kHeader);
-  if (!a.ok || a.files.size() != 2) return Usage(err, kFromCsvUsage);
+// What from-csv puts around the rows: the sheet memo, the window and the reserved texts.
+struct Frame {
+  std::u16string sheetMemo;
   WindowGeometry geometry = kCentredGeometry;
-  if (a.geometry) {
-    const std::optional<WindowGeometry> given = ParseGeometry(*a.geometry);
-    if (!given) {
-      err << "--geometry " << *a.geometry << ": four numbers in twips, T,L,H,W\n";
-      return 2;
-    }
-    geometry = *given;
+  SheetState like;
+};
+
+// The frame the options give, or the exit code of a refusal.
+std::variant<Frame, int> FrameOf(const Parsed& a, std::ostream& err) {
+  Frame frame;
+  if (a.Has("--like")) {
+    if (a.Value("--like") == kStandardStream && a.operands[0] == kStandardStream)
+      return WrongUsage(kFromCsv, "標準入力（-）はCSVと --like の両方には使えません。", err);
+    if (!LoadSheet(a.Value("--like"), frame.like, err)) return 1;
+    frame.sheetMemo = frame.like.sheetMemo;
+    frame.geometry = GeometryOf(frame.like.geometry).value_or(kCentredGeometry);
   }
-  const std::string& in = a.files[0];
-  const std::string& target = a.files[1];
-  if (SameFile(in, target, err)) return 1;
-  // Read as it comes: a refused line or the size limit stops the reading there.
-  sheetcsv::Importer importer(
-      {a.cp932 ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8, a.header, a.raw});
-  if (auto failure = fileaccess::ReadInPieces(
-          std::filesystem::u8path(in),
-          [&importer](std::string_view piece) { return importer.Feed(piece); })) {
+  if (a.Has("--memo")) frame.sheetMemo = FromUtf8(a.Value("--memo"));
+  if (a.Has("--geometry")) {
+    const std::optional<WindowGeometry> given = ParseGeometry(a.Value("--geometry"));
+    if (!given)
+      return WrongUsage(
+          kFromCsv,
+          "--geometry " + a.Value("--geometry") + ": T,L,H,W の4つの数（twip）にして下さい。", err);
+    frame.geometry = *given;
+  }
+  return frame;
+}
+
+int FromCsv(const Parsed& a, std::ostream& out, std::ostream& err) {
+  const bool check = a.Has("--check");
+  if (check && a.operands.size() == 2)
+    return WrongUsage(
+        kFromCsv, "「--check」では書き出すファイル（「" + a.operands[1] + "」）を指定しません。",
+        err);
+  if (!check && a.operands.size() == 1)
+    return WrongUsage(kFromCsv, "書き出すシートのファイルの指定がありません。", err);
+  if (a.Has("--header") && a.Has("--no-header"))
+    return WrongUsage(kFromCsv, "「--header」と「--no-header」は一緒に使えません。", err);
+  sheetcsv::ImportOptions options{
+      .encoding = a.Has("--cp932") ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8,
+      .header = a.Has("--header")      ? sheetcsv::Header::Always
+                : a.Has("--no-header") ? sheetcsv::Header::Never
+                                       : sheetcsv::Header::Own,
+      .raw = a.Has("--raw"),
+      .force = a.Has("--force")};
+  if (a.Has("--separator")) {
+    const std::optional<char> separator = sheetcsv::SeparatorNamed(a.Value("--separator"));
+    if (!separator)
+      return WrongUsage(
+          kFromCsv,
+          "--separator " + a.Value("--separator") + ": 「,」「tab」「;」のどれかにして下さい。",
+          err);
+    options.separator = *separator;
+  }
+  std::variant<Frame, int> framed = FrameOf(a, err);
+  if (const int* code = std::get_if<int>(&framed)) return *code;
+  const Frame& frame = std::get<Frame>(framed);
+
+  const std::string& in = a.operands[0];
+  const std::string target = check ? std::string() : a.operands[1];
+  if (!check && SameFile(in, target, err)) return 1;
+  // Each row goes into the sheet file's bytes as it is read: neither the CSV nor its rows as
+  // text are ever held whole.
+  SheetFileWriter writer;
+  if (!writer.Begin(frame.geometry, frame.sheetMemo)) {
+    err << FileReason(target.empty() ? in : target, writer.Reason());
+    return 1;
+  }
+  sheetcsv::OneWayList oneWay;
+  const RowTable& like = frame.like.rows;
+  auto take = [&](RowRecord&& row, int line) -> std::u16string {
+    const int k = writer.Rows() + 1;
+    if (k <= like.Count()) row.reserved = like.Slot(k).reserved;
+    oneWay.Add(row);
+    if (writer.AddRow(row)) return {};
+    // The CSV's own checks come first; what is left is the size of the whole sheet file.
+    return u"ファイルの" + Decimal(line) + u"行目まで読んだところで、" + writer.Reason();
+  };
+  sheetcsv::Importer importer(options, take);
+  if (auto failure = ReadInput(in, [&](std::string_view piece) { return importer.Feed(piece); })) {
     err << FileReason(in, *failure);
     return 1;
   }
-  sheetcsv::ImportResult imported = importer.Finish();
+  const sheetcsv::ImportResult imported = importer.Finish();
   if (!imported.Ok()) {
     err << FileReason(in, imported.reason);
     return 1;
   }
-  const std::u16string oneWay = sheetcsv::OneWayCharacters(imported.rows);
-  RowTable rows;
-  rows.ReplaceRows(std::move(imported.rows));
-  const WriteResult written = WriteSheetFile(std::filesystem::u8path(target), geometry, {}, rows);
-  if (!written.ok) {
-    err << FileReason(target, written.reason);
+  if (check) {
+    out << "ok: " << imported.count << " rows\n";
+  } else if (!WriteOutput(target, writer.Pieces(), out, err)) {
     return 1;
   }
-  if (!oneWay.empty()) {
-    err << FileReason(target,
+  if (!oneWay.Text().empty()) {
+    err << FileReason(check ? in : target,
                       u"次の文字はShift_JISでは別の文字と同じバイトになるため、読込むと"
                       u"右の文字になります：" +
-                          oneWay);
+                          oneWay.Text());
   }
   return 0;
 }
@@ -182,8 +242,8 @@ int FromCsv(const std::vector<std::string>& args, std::ostream&, std::ostream& e
 }  // namespace
 
 void RegisterCsvCommands() {
-  RegisterCommand("csv", kCsvUsage, &Csv);
-  RegisterCommand("from-csv", kFromCsvUsage, &FromCsv);
+  RegisterCommand(kCsv, &Csv);
+  RegisterCommand(kFromCsv, &FromCsv);
 }
 
 }  // namespace zabuki::cli

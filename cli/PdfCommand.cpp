@@ -3,8 +3,10 @@
 
 #include "cli/PdfCommand.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <filesystem>
 #include <iostream>
@@ -19,6 +21,8 @@
 #include "core/Utf.h"
 #include "print/qt/SheetPrinting.h"
 #include "sheetfile/SheetFile.h"
+
+using namespace Qt::StringLiterals;
 
 namespace zabuki::cli {
 
@@ -42,30 +46,47 @@ std::unique_ptr<QGuiApplication> HeadlessApplication() {
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-int Pdf(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-  if (args.size() != 3) {
-    err << "usage: zabuki-cli " << kPdfUsageLine << "\n";
-    return 2;
-  }
-  const std::filesystem::path sheetPath = std::filesystem::u8path(args[1]);
+int Pdf(const Parsed& parsed, std::ostream& out, std::ostream& err) {
+  const std::string& in = parsed.operands[0];
+  const std::string& target = parsed.operands[1];
+  if (SameFile(in, target, err)) return 1;
   SheetState state;
-  if (!LoadSheet(args[1], state, err)) return 1;
+  if (!LoadSheet(in, state, err)) return 1;
   // As after opening the file in the window: the document title is the bare file name.
-  const std::u8string fileName = sheetPath.filename().u8string();
-  state.documentTitle = FromUtf8(std::string(fileName.begin(), fileName.end()));
+  if (in != kStandardStream) {
+    const std::u8string fileName = std::filesystem::u8path(in).filename().u8string();
+    state.documentTitle = FromUtf8(std::string(fileName.begin(), fileName.end()));
+  }
 
   const auto application = HeadlessApplication();
-  const PrintResult result = PrintToPdfFile(QString::fromStdString(args[2]), state.rows,
-                                            state.documentTitle, state.sheetMemo);
+  // The PDF writer needs a file: for standard output it writes one in a folder of its own.
+  QTemporaryDir folder;
+  const bool toStandardOutput = target == kStandardStream;
+  if (toStandardOutput && !folder.isValid()) {
+    err << "zabuki-cli: " << folder.errorString().toStdString() << "\n";
+    return 1;
+  }
+  const QString path =
+      toStandardOutput ? folder.filePath(u"sheet.pdf"_s) : QString::fromStdString(target);
+  const PrintResult result = PrintToPdfFile(path, state.rows, state.documentTitle, state.sheetMemo);
   if (result.outcome != PrintOutcome::Printed) {
     err << ToUtf8(result.reason) << "\n";
     return 1;
+  }
+  if (toStandardOutput) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+      err << "zabuki-cli: " << file.errorString().toStdString() << "\n";
+      return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    out.write(bytes.constData(), bytes.size());
   }
   return 0;
 }
 
 }  // namespace
 
-void RegisterPdfCommand() { RegisterCommand("pdf", kPdfUsageLine, &Pdf); }
+void RegisterPdfCommand() { RegisterCommand(kPdfSyntax, &Pdf); }
 
 }  // namespace zabuki::cli

@@ -4,10 +4,12 @@
 #pragma once
 // zabuki-cli pdf FILE OUT.pdf: the printout of a sheet file as a PDF file on A4, no display needed.
 
+#include "cli/Arguments.h"
+
 namespace zabuki::cli {
 
-inline constexpr const char* kPdfUsageLine =
-    "pdf FILE OUT.pdf  the printout of a sheet file as a PDF on A4";
+inline const Syntax kPdfSyntax{
+    "pdf", "pdf FILE OUT.pdf  the printout of a sheet file as a PDF on A4", {}, 2, 2};
 
 void RegisterPdfCommand();
 

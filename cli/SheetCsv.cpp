@@ -3,7 +3,9 @@
 
 #include "cli/SheetCsv.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "cli/Csv.h"
 #include "core/CodePage.h"
@@ -20,18 +22,43 @@ constexpr std::u16string_view kColumns[] = {u"ﾒﾓ1", u"ﾒﾓ2", u"数値"};
 
 using reasons::FileLine;
 
-std::u16string FaultText(csv::Fault fault, int line, char separator) {
-  switch (fault) {
+// The one a field of a record stands for, by its place from 0.
+std::u16string ColumnName(std::size_t field) {
+  return field < 3 ? std::u16string(kColumns[field]) : std::u16string(u"欄");
+}
+
+std::u16string SeparatorText(char separator) {
+  if (separator == '\t') return u"タブ";
+  return separator == ';' ? u"「;」" : u"「,」";
+}
+
+// A line that is not ours but may be a header, refused with the way to say so.
+constexpr std::u16string_view kHeaderHint = u"1行目が見出しなら --header を付けて下さい。";
+
+std::u16string TooLong(int line, std::u16string_view column) {
+  return FileLine(line) + u"の" + std::u16string(column) + u"が長すぎます（1項目は" +
+         Decimal(static_cast<long long>(kMaxLineBytes)) + u"バイトまでです）。";
+}
+
+// The reader's fault; hint adds the header hint to a refusal of line 1.
+std::u16string FaultText(const csv::Reader& reader, bool hint) {
+  const int line = reader.faultLine();
+  switch (reader.fault()) {
     case csv::Fault::QuoteInUnquotedField:
       return FileLine(line) + u"で、引用符（\"）で始まらない欄の中に引用符があります。";
     case csv::Fault::TextAfterClosingQuote:
-      return FileLine(line) + u"で、閉じた引用符（\"）の後に" +
-             (separator == '\t' ? std::u16string(u"タブ") : std::u16string(u"「,」")) +
+      return FileLine(line) + u"で、閉じた引用符（\"）の後に" + SeparatorText(reader.separator()) +
              u"でも改行でもない文字があります。";
     case csv::Fault::UnclosedQuote:
       return FileLine(line) + u"で始まる引用符（\"）が閉じられないまま、ファイルが終わっています。";
     case csv::Fault::LoneCarriageReturn:
       return reasons::LoneCarriageReturn(line);
+    case csv::Fault::TooManyFields:
+      return FileLine(line) + u"の欄が4個以上あります（区切りは" +
+             SeparatorText(reader.separator()) + u"）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。" +
+             std::u16string(hint && line == 1 ? kHeaderHint : u"");
+    case csv::Fault::FieldTooLong:
+      return TooLong(line, ColumnName(reader.faultField()));
     case csv::Fault::None:
       break;
   }
@@ -46,24 +73,94 @@ std::optional<std::u16string> Decode(const std::string& field, Encoding encoding
   return text;
 }
 
-// Why a memo cannot go into a sheet file, or nothing.
+// Why a memo cannot go into a sheet file, or nothing. A sheet file's line holds any character
+// of the code page but CR and LF; of the other control characters only the tab belongs in a
+// memo, and the rest (ESC, BEL, NUL, …) would reach a terminal that shows the sheet.
 std::u16string MemoFault(std::u16string_view memo, int line, std::u16string_view column) {
   const std::u16string name = FileLine(line) + u"の" + std::u16string(column);
   if (memo.find_first_of(u"\r\n") != std::u16string_view::npos) {
     return reasons::HoldsLineBreak(name);
   }
+  for (const char16_t c : memo) {
+    if ((c < 0x20 && c != u'\t') || (c >= 0x7F && c <= 0x9F)) {
+      std::u16string code;
+      constexpr char16_t kHex[] = u"0123456789ABCDEF";
+      for (int shift = 12; shift >= 0; shift -= 4) code += kHex[(c >> shift) & 0xF];
+      return name + u"に制御文字（U+" + code +
+             u"）があります。シートのファイルのメモに入れられる制御文字はタブだけです。";
+    }
+  }
   std::size_t failedAt = 0;
-  if (!cp932::Encode(memo, &failedAt))
-    return reasons::CannotEncode(name, ReadCodePoint(memo, failedAt).codePoint);
+  const std::optional<std::string> bytes = cp932::Encode(memo, &failedAt);
+  if (!bytes) return reasons::CannotEncode(name, ReadCodePoint(memo, failedAt).codePoint);
+  if (bytes->size() > kMaxLineBytes) return TooLong(line, column);
   return {};
 }
+
+// The bytes as UTF-8, when they are valid UTF-8.
+std::optional<std::u16string> AlsoUtf8(const std::string& field) {
+  std::u16string text = FromUtf8(field);
+  if (ToUtf8(text) != field) return std::nullopt;
+  return text;
+}
+
+// The start of a text, for a message.
+std::u16string Sample(std::u16string_view text) {
+  constexpr std::size_t kShown = 20;
+  return text.size() <= kShown ? std::u16string(text)
+                               : std::u16string(text.substr(0, kShown)) + u"…";
+}
+
+// How many fields line 1 (up to its first line feed outside quotes) has with this separator.
+std::size_t FieldsOfFirstLine(std::string_view bytes, char separator) {
+  std::size_t fields = 1;
+  bool quoted = false;
+  for (const char c : bytes) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n') break;
+    if (c == separator) ++fields;
+  }
+  return fields;
+}
+
+// The separator that splits line 1 into three fields; else the one that splits it most (a
+// comma when none splits it at all), so that the refusal counts the fields a reader expects.
+char ChooseSeparator(std::string_view firstLine) {
+  constexpr char kSeparators[] = {',', '\t', ';'};
+  char best = ',';
+  std::size_t most = 1;
+  for (const char separator : kSeparators) {
+    const std::size_t fields = FieldsOfFirstLine(firstLine, separator);
+    if (fields == 3) return separator;
+    if (fields > most) {
+      most = fields;
+      best = separator;
+    }
+  }
+  return best;
+}
+
+// Whether line 1 ends within these next bytes of it (a line feed outside quotes); quoted
+// carries the state from one piece to the next.
+bool HoldsFirstLineEnd(std::string_view bytes, bool& quoted) {
+  for (const char c : bytes) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '\n') return true;
+  }
+  return false;
+}
+
+// A field of a CSV becomes a text of at most kMaxLineBytes in code page 932, which takes at
+// least a byte for every three of UTF-8.
+constexpr std::size_t kMaxFieldBytes = 3 * kMaxLineBytes;
+// Line 1 is looked at this far for its separator; a longer one is read with the separator its
+// start shows, so that holding it never costs more than a field may.
+constexpr std::size_t kFirstLineLookBytes = kMaxFieldBytes;
 
 bool IsFormulaStart(char16_t c) {
   return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
 }
-
-// A line that is not ours but may be a header, refused with the way to say so.
-constexpr std::u16string_view kHeaderHint = u"1行目が見出しなら --header を付けて下さい。";
 
 }  // namespace
 
@@ -92,11 +189,24 @@ std::string Format(const RowTable& rows, const FormatOptions& options) {
   return out;
 }
 
+std::optional<char> SeparatorNamed(std::string_view name) {
+  if (name == ",") return ',';
+  if (name == ";") return ';';
+  if (name == "tab" || name == "\t") return '\t';
+  return std::nullopt;
+}
+
 std::optional<double> SpreadsheetNumber(std::u16string_view text) {
   auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
   while (!text.empty() && blank(text.back())) text.remove_suffix(1);
   if (text.empty()) return 0.0;
+  // Japanese books write amounts as "1,234円", and a negative one as "△1,234" or "▲1,234".
+  if (text.ends_with(u'円')) {
+    text.remove_suffix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+  }
   // Full-width forms as their ASCII twins; every yen sign as U+00A5 (a Shift_JIS file's yen
   // sign reads as a backslash).
   std::u16string folded;
@@ -107,6 +217,7 @@ std::optional<double> SpreadsheetNumber(std::u16string_view text) {
     if (c == u'．') c = u'.';
     if (c == u'，') c = u',';
     if (c == u'￥' || c == u'\\') c = u'¥';
+    if ((c == u'△' || c == u'▲') && folded.empty()) c = u'-';
     folded += c;
   }
   std::size_t i = 0;
@@ -152,27 +263,29 @@ std::optional<double> SpreadsheetNumber(std::u16string_view text) {
   return ValueParse(number);
 }
 
-std::u16string OneWayCharacters(const std::vector<RowRecord>& rows) {
-  std::u16string seen, listed;
-  for (const RowRecord& row : rows) {
-    for (const std::u16string* memo : {&row.memo1, &row.memo2}) {
-      for (const char16_t c : *memo) {
-        if (ReadBackAs(c) == c || seen.find(c) != std::u16string::npos) continue;
-        seen += c;
-        if (!listed.empty()) listed += u"、";
-        listed += c;
-        listed += u" → ";
-        listed += ReadBackAs(c);
-      }
+void OneWayList::Add(const RowRecord& row) {
+  for (const std::u16string* memo : {&row.memo1, &row.memo2}) {
+    for (const char16_t c : *memo) {
+      if (ReadBackAs(c) == c || seen_.find(c) != std::u16string::npos) continue;
+      seen_ += c;
+      if (!listed_.empty()) listed_ += u"、";
+      listed_ += c;
+      listed_ += u" → ";
+      listed_ += ReadBackAs(c);
     }
   }
-  return listed;
+}
+
+std::u16string OneWayCharacters(const std::vector<RowRecord>& rows) {
+  OneWayList list;
+  for (const RowRecord& row : rows) list.Add(row);
+  return list.Text();
 }
 
 struct Importer::State {
   enum class Source { Unknown, Utf8, Cp932, Utf16Le, Utf16Be };
 
-  explicit State(const ImportOptions& o) : options(o) {}
+  State(const ImportOptions& o, RowSink s) : options(o), sink(std::move(s)) {}
 
   bool Refuse(std::u16string why) {
     if (reason.empty()) reason = std::move(why);
@@ -181,39 +294,75 @@ struct Importer::State {
   bool Refused() const { return !reason.empty(); }
 
   bool TakeRecord(csv::Record&& record);
+  bool TakeRow(std::u16string (&texts)[3], int line, bool hint);
+  void NoteUtf8Look(const std::string& field, int line);
   bool Detect();
   bool Transcode(std::string_view bytes);
   bool Pass(std::string_view bytes);
+  bool ToReader(std::string_view bytes);
+  bool StartReader();
   bool FeedReader(std::string_view bytes);
   bool ReaderFault();
   bool End();
 
   ImportOptions options;
+  RowSink sink;
   std::u16string reason;
   std::vector<RowRecord> rows;
+  int count = 0;
   std::size_t total = 0;
   Source source = Source::Unknown;
   std::string head;  // the first bytes, until they show the encoding
   // UTF-16: a byte of a unit cut by the end of a piece, a high surrogate waiting for its low
-  // half, the line reached, and the text up to the first line end, which decides the separator.
+  // half, and the line reached.
   std::string oddByte;
   char16_t high = 0;
   int utf16Line = 1;
+  // The bytes up to the end of line 1, which decides the separator, until the reader starts.
   std::string firstLine;
+  bool firstLineQuoted = false;
   std::optional<csv::Reader> reader;
   bool first = true;
+  int blankLine = 0;  // the first of the blank lines read since the last row, or 0
+  // Under code page 932: where a field first read as UTF-8 too, and whether any did not.
+  int utf8Line = 0;
+  std::u16string utf8Text, cp932Text;
+  bool notUtf8 = false;
 };
+
+void Importer::State::NoteUtf8Look(const std::string& field, int line) {
+  if (notUtf8 || options.force) return;
+  if (std::all_of(field.begin(), field.end(), [](char c) { return (c & 0x80) == 0; })) return;
+  std::optional<std::u16string> asUtf8 = AlsoUtf8(field);
+  if (!asUtf8) {
+    notUtf8 = true;
+  } else if (utf8Line == 0) {
+    utf8Line = line;
+    utf8Text = Sample(*asUtf8);
+    cp932Text = Sample(cp932::Decode(field).value_or(u""));
+  }
+}
 
 bool Importer::State::TakeRecord(csv::Record&& record) {
   const int line = record.line;
   const bool firstLineHere = first;
   first = false;
   if (firstLineHere && options.header == Header::Always) return true;
-  const std::u16string hint =
-      firstLineHere && options.header == Header::Own ? std::u16string(kHeaderHint) : u"";
+  const bool hint = firstLineHere && options.header == Header::Own;
+  // Blank lines: skipped at the end of the file, which many exports leave; refused before a row.
+  if (record.fields.size() == 1 && record.fields[0].empty()) {
+    if (blankLine == 0) blankLine = line;
+    return true;
+  }
+  if (blankLine != 0) {
+    return Refuse(FileLine(blankLine) + u"が空です。空の行を置けるのはファイルの終わりだけです。" +
+                  std::u16string(blankLine == 1 ? kHeaderHint : u""));
+  }
   if (record.fields.size() != 3) {
     return Refuse(FileLine(line) + u"の欄が" + Decimal(static_cast<int>(record.fields.size())) +
-                  u"個あります。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。" + hint);
+                  u"個あります（区切りは" + SeparatorText(reader->separator()) +
+                  u"）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。" +
+                  std::u16string(hint ? kHeaderHint : u""));
   }
   const Encoding encoding = source == Source::Cp932 ? Encoding::Cp932 : Encoding::Utf8;
   std::u16string texts[3];
@@ -221,16 +370,24 @@ bool Importer::State::TakeRecord(csv::Record&& record) {
     std::optional<std::u16string> text = Decode(record.fields[c], encoding);
     if (!text) {
       return Refuse(encoding == Encoding::Cp932
-                        ? reasons::NotCodePage932(line)
+                        ? reasons::NotCodePage932(line) +
+                              std::u16string(AlsoUtf8(record.fields[c])
+                                                 ? u"UTF-8のファイルなら --cp932 を外して下さい。"
+                                                 : u"")
                         : FileLine(line) +
                               u"にUTF-8として読めないバイトがあります。Shift_JISのファイルには "
                               u"--cp932 を付けて下さい。");
     }
+    if (source == Source::Cp932) NoteUtf8Look(record.fields[c], line);
+    std::string().swap(record.fields[c]);
     texts[c] = std::move(*text);
   }
-  if (firstLineHere && options.header == Header::Own && texts[0] == kColumns[0] &&
-      texts[1] == kColumns[1] && texts[2] == kColumns[2])
+  if (hint && texts[0] == kColumns[0] && texts[1] == kColumns[1] && texts[2] == kColumns[2])
     return true;
+  return TakeRow(texts, line, hint);
+}
+
+bool Importer::State::TakeRow(std::u16string (&texts)[3], int line, bool hint) {
   if (!options.raw) {
     for (int c = 0; c < 2; ++c)
       if (texts[c].starts_with(u'\'') && NeedsFormulaGuard(std::u16string_view(texts[c]).substr(1)))
@@ -240,18 +397,22 @@ bool Importer::State::TakeRecord(csv::Record&& record) {
   if (fault.empty()) fault = MemoFault(texts[1], line, kColumns[1]);
   const std::optional<double> value = SpreadsheetNumber(texts[2]);
   if (fault.empty() && !value) {
-    fault = FileLine(line) + u"の数値「" + texts[2] + u"」は数値として読めません。" + hint;
+    fault = FileLine(line) + u"の数値「" + Sample(texts[2]) + u"」は数値として読めません。" +
+            std::u16string(hint ? kHeaderHint : u"");
   }
-  if (fault.empty() && rows.size() == static_cast<std::size_t>(RowTable::kCapacity)) {
-    fault = reasons::TooManyRows(line);
-  }
+  if (fault.empty() && count == RowTable::kCapacity) fault = reasons::TooManyRows(line);
   if (!fault.empty()) return Refuse(std::move(fault));
   RowRecord row;
   row.memo1 = std::move(texts[0]);
   row.memo2 = std::move(texts[1]);
   row.value = *value;
-  rows.push_back(std::move(row));
-  return true;
+  ++count;
+  if (!sink) {
+    rows.push_back(std::move(row));
+    return true;
+  }
+  std::u16string refused = sink(std::move(row), line);
+  return refused.empty() || Refuse(std::move(refused));
 }
 
 // Takes the byte order mark off the head and decides how the rest reads.
@@ -272,9 +433,6 @@ bool Importer::State::Detect() {
   } else {
     source = options.encoding == Encoding::Cp932 ? Source::Cp932 : Source::Utf8;
   }
-  auto sink = [this](csv::Record&& record) { return TakeRecord(std::move(record)); };
-  // A UTF-16 text chooses its separator with its first line.
-  if (source == Source::Utf8 || source == Source::Cp932) reader.emplace(sink);
   const std::string rest(bytes);
   head.clear();
   return Pass(rest);
@@ -282,7 +440,7 @@ bool Importer::State::Detect() {
 
 // The reader's fault as the reason, unless a record was refused first.
 bool Importer::State::ReaderFault() {
-  if (!Refused()) Refuse(FaultText(reader->fault(), reader->faultLine(), reader->separator()));
+  if (!Refused()) Refuse(FaultText(*reader, options.header == Header::Own));
   return false;
 }
 
@@ -292,7 +450,27 @@ bool Importer::State::FeedReader(std::string_view bytes) {
 
 bool Importer::State::Pass(std::string_view bytes) {
   if (source == Source::Utf16Le || source == Source::Utf16Be) return Transcode(bytes);
-  return FeedReader(bytes);
+  return ToReader(bytes);
+}
+
+// Line 1 is held until it ends, which chooses the separator; then everything goes straight on.
+bool Importer::State::ToReader(std::string_view bytes) {
+  if (reader) return FeedReader(bytes);
+  firstLine += bytes;
+  if (!HoldsFirstLineEnd(bytes, firstLineQuoted) && firstLine.size() < kFirstLineLookBytes)
+    return true;
+  return StartReader();
+}
+
+bool Importer::State::StartReader() {
+  const char separator = options.separator != 0 ? options.separator : ChooseSeparator(firstLine);
+  reader.emplace([this](csv::Record&& record) { return TakeRecord(std::move(record)); }, separator,
+                 csv::Limits{.fields = 3,
+                             .fieldBytes = kMaxFieldBytes,
+                             .firstRecordFree = options.header == Header::Always});
+  std::string held = std::move(firstLine);
+  firstLine = std::string();
+  return FeedReader(held);
 }
 
 bool Importer::State::Transcode(std::string_view bytes) {
@@ -329,30 +507,30 @@ bool Importer::State::Transcode(std::string_view bytes) {
     if (c == u'\n') ++utf16Line;
     whole += c;
   }
-  const std::string utf8 = ToUtf8(whole);
-  if (!reader) {
-    firstLine += utf8;
-    const std::size_t end = firstLine.find('\n');
-    if (end == std::string::npos) return true;
-    return End();
-  }
-  return FeedReader(utf8);
+  return ToReader(ToUtf8(whole));
 }
 
-// The separator of a UTF-16 text is known: its first line went by, or the text ended.
+// The bytes have all come: the reader starts now if line 1 never ended.
 bool Importer::State::End() {
-  const std::string_view line = std::string_view(firstLine).substr(0, firstLine.find('\n'));
-  // "Unicode text" exports separate by tabs.
-  const bool tabs =
-      line.find('\t') != std::string_view::npos && line.find(',') == std::string_view::npos;
-  reader.emplace([this](csv::Record&& record) { return TakeRecord(std::move(record)); },
-                 tabs ? '\t' : ',');
-  const std::string text = std::move(firstLine);
-  firstLine.clear();
-  return FeedReader(text);
+  if (source == Source::Unknown && !Detect()) return false;
+  if (source == Source::Utf16Le || source == Source::Utf16Be) {
+    if (!oddByte.empty() || high != 0)
+      return Refuse(u"ファイルがUTF-16の文字の途中で終わっています。");
+  }
+  if (!reader && !StartReader()) return false;
+  if (!reader->Finish()) return ReaderFault();
+  if (Refused()) return false;
+  if (utf8Line != 0 && !notUtf8) {
+    return Refuse(FileLine(utf8Line) + u"の「" + cp932Text + u"」は、UTF-8として読むと「" +
+                  utf8Text +
+                  u"」です。UTF-8のファイルなら --cp932 を外して下さい。Shift_JISとして"
+                  u"正しければ --force を付けて下さい。");
+  }
+  return true;
 }
 
-Importer::Importer(const ImportOptions& options) : state_(std::make_unique<State>(options)) {}
+Importer::Importer(const ImportOptions& options, RowSink sink)
+    : state_(std::make_unique<State>(options, std::move(sink))) {}
 Importer::~Importer() = default;
 
 bool Importer::Feed(std::string_view piece) {
@@ -373,26 +551,13 @@ bool Importer::Feed(std::string_view piece) {
 
 ImportResult Importer::Finish() {
   State& s = *state_;
-  auto refused = [&s] {
-    ImportResult result;
+  ImportResult result;
+  if (s.Refused() || !s.End()) {
     result.reason = s.reason;
     return result;
-  };
-  if (s.Refused()) return refused();
-  if (s.source == State::Source::Unknown && !s.Detect()) return refused();
-  if ((s.source == State::Source::Utf16Le || s.source == State::Source::Utf16Be)) {
-    if (!s.oddByte.empty() || s.high != 0)
-      s.Refuse(u"ファイルがUTF-16の文字の途中で終わっています。");
-    else if (!s.reader)
-      s.End();
-    if (s.Refused()) return refused();
   }
-  if (!s.reader->Finish()) {
-    s.ReaderFault();
-    return refused();
-  }
-  ImportResult result;
   result.rows = std::move(s.rows);
+  result.count = s.count;
   return result;
 }
 

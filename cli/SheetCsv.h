@@ -7,6 +7,7 @@
 // a CSV that breaks one of those is refused with the line it happens on.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,13 +42,27 @@ struct ImportOptions {
   Encoding encoding = Encoding::Utf8;  // a file with a UTF-16 byte order mark is read as such
   Header header = Header::Own;
   bool raw = false;  // memos as they are, with no apostrophe taken off
+  // ',', '\t' or ';'; 0 for the one of them that splits line 1, outside quotes, into three
+  // fields (a comma when none does).
+  char separator = 0;
+  // Code page 932 bytes that read as UTF-8 just as well are refused, since they most likely
+  // are UTF-8, unless this is set.
+  bool force = false;
 };
 
+// The separators a CSV may use, as the options name them.
+std::optional<char> SeparatorNamed(std::string_view name);  // ",", ";", "tab"
+
 struct ImportResult {
-  std::vector<RowRecord> rows;
-  std::u16string reason;  // empty when the CSV was taken whole
+  std::vector<RowRecord> rows;  // when no sink took them
+  int count = 0;                // the rows read
+  std::u16string reason;        // empty when the CSV was taken whole
   bool Ok() const { return reason.empty(); }
 };
+
+// Takes each row as it is read, with the line of the CSV it starts on; gives why it cannot be
+// taken, or the empty text.
+using RowSink = std::function<std::u16string(RowRecord&& row, int line)>;
 
 // A CSV is refused at the first byte past this size.
 inline constexpr std::size_t kMaxCsvBytes = 64 * 1024 * 1024;
@@ -56,7 +71,8 @@ inline constexpr std::size_t kMaxCsvBytes = 64 * 1024 * 1024;
 // sheet file, without reading on.
 class Importer {
 public:
-  explicit Importer(const ImportOptions& options);
+  // Without a sink the rows are collected into the result.
+  explicit Importer(const ImportOptions& options, RowSink sink = {});
   ~Importer();
   Importer(const Importer&) = delete;
   Importer& operator=(const Importer&) = delete;
@@ -73,12 +89,21 @@ private:
 ImportResult Import(std::string_view bytes, const ImportOptions& options);
 
 // What a number field of a spreadsheet's CSV holds: digits with or without grouping commas,
-// perhaps full width, a sign, a yen sign, blanks around; an empty field is 0. Nothing when the
-// text is anything else (a percentage, a date, a word).
+// perhaps full width, a sign (or the accounting minus △ or ▲ in front), a yen sign in front or
+// 円 behind, blanks around; an empty field is 0. Nothing when the text is anything else (a
+// percentage, a date, a word, a negative in brackets).
 std::optional<double> SpreadsheetNumber(std::u16string_view text);
 
 // The characters of the rows that a sheet file keeps as another ("\" comes back as "¥"), each
 // once in the order they first stand, as "\ → ¥、〜 → ～"; empty when there are none.
+class OneWayList {
+public:
+  void Add(const RowRecord& row);
+  const std::u16string& Text() const { return listed_; }
+
+private:
+  std::u16string seen_, listed_;
+};
 std::u16string OneWayCharacters(const std::vector<RowRecord>& rows);
 
 }  // namespace zabuki::sheetcsv

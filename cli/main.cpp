@@ -20,12 +20,11 @@ int main(int argc, char** argv) {
   // own, beside this one or in the helpers' folder of an installed tree, started only for the
   // pdf command.
   static char** arguments = argv;
-  zabuki::cli::RegisterCommand(
-      "pdf", zabuki::cli::kPdfUsageLine,
-      [](const std::vector<std::string>&, std::ostream&, std::ostream& err) {
-        return zabuki::cli::RunBeside(ZABUKI_PDF_PROGRAM, {ZABUKI_PDF_FROM_PROGRAM}, arguments,
-                                      err);
-      });
+  // Its words are checked here first, so that --help and wrong usage need no second program.
+  zabuki::cli::RegisterCommand(zabuki::cli::kPdfSyntax, [](const zabuki::cli::Parsed&,
+                                                           std::ostream&, std::ostream& err) {
+    return zabuki::cli::RunBeside(ZABUKI_PDF_PROGRAM, {ZABUKI_PDF_FROM_PROGRAM}, arguments, err);
+  });
 #endif
   zabuki::cli::UseUtf8Output();
   return zabuki::cli::RunOverStandardOutput([&](std::ostream& out, std::ostream& err) {

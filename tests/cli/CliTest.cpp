@@ -196,6 +196,89 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutputWithExitCode0) {
   }
 }
 
+TEST_F(CliTest, EveryCommandAnswersHelpOnStandardOutput) {
+  std::vector<std::string> commands = {"show", "check", "calc", "csv", "from-csv"};
+  const test::Finished all = test::RunProgram(ZABUKI_CLI, {"--help"});
+  if (all.out.find("zabuki-cli pdf ") != std::string::npos) commands.push_back("pdf");
+  for (const std::string& command : commands) {
+    EXPECT_NE(all.out.find("zabuki-cli " + command + " "), std::string::npos) << command;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {command, "--help"}, {command, "-h"}, {command, "x.123", "--help"}}) {
+      const test::Finished help = test::RunProgram(ZABUKI_CLI, args);
+      EXPECT_EQ(help.code, 0) << command;
+      EXPECT_TRUE(help.out.starts_with("usage: zabuki-cli " + command + " ")) << help.out;
+      EXPECT_EQ(help.err, "") << command;
+    }
+  }
+}
+
+TEST(CliReadme, ShowsTheUsageThatHelpPrints) {
+  const std::string help = test::RunProgram(ZABUKI_CLI, {"--help"}).out;
+  if (help.find("zabuki-cli pdf ") == std::string::npos)
+    GTEST_SKIP() << "a build without the pdf command has a shorter usage";
+  const std::string readme =
+      test::ReadBytes(fs::path(ZABUKI_TEST_DATA).parent_path().parent_path() / "README.md");
+  const std::size_t section = readme.find("## zabuki-cli");
+  const std::size_t start = readme.find("```text\n", section);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = readme.find("```", start + 8);
+  EXPECT_EQ(readme.substr(start + 8, end - start - 8), help);
+}
+
+TEST_F(CliTest, UsageErrorsNameTheWordThatIsWrong) {
+  const std::string sheet = Sheet({{u"a", u"", 1}});
+  struct Case {
+    std::vector<std::string> args;
+    std::string first;  // the first line on standard error; the usage follows
+  };
+  const Case cases[] = {
+      {{"show", "--frob", sheet}, "zabuki-cli show: 「--frob」というオプションはありません。"},
+      {{"check", sheet, "b.123"}, "zabuki-cli check: 「b.123」は余分です。"},
+      {{"show"}, "zabuki-cli show: 指定が足りません。"},
+      {{"show", "--rows-only=yes", sheet},
+       "zabuki-cli show: 「--rows-only」は値を取りません（「--rows-only=yes」）。"},
+      {{"show", "--rows-only", "--rows-only", sheet},
+       "zabuki-cli show: 「--rows-only」が二度あります。"},
+      {{"frobnicate", "x"}, "zabuki-cli: 「frobnicate」というコマンドはありません。"},
+      {{"--help", "show"}, "zabuki-cli: 「--help」の後には何も付けられません。"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = RunCli(c.args);
+    EXPECT_EQ(o.code, 2) << c.args[0];
+    EXPECT_EQ(o.out, "");
+    EXPECT_TRUE(o.err.starts_with(c.first + "\nusage: zabuki-cli ")) << o.err;
+  }
+  const test::Finished value = test::RunProgram(ZABUKI_CLI, {"from-csv", "in.csv", "--geometry"});
+  EXPECT_TRUE(value.err.starts_with("zabuki-cli from-csv: 「--geometry」の後に値がありません。\n"))
+      << value.err;
+}
+
+TEST_F(CliTest, OptionsStandAnywhereAndDoubleDashEndsThem) {
+  const std::string sheet = Sheet({{u"a", u"b", 2}});
+  EXPECT_EQ(RunCli({"show", sheet, "--rows-only"}).out, "1\ta\tb\t2\n");
+  // Names that look like options, after --.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.Path());
+  fs::copy_file(sheet, "--rows-only");
+  fs::copy_file(sheet, "-h");
+  const Outcome named = RunCli({"show", "--", "--rows-only"});
+  const Outcome both = RunCli({"show", "--rows-only", "--", "-h"});
+  const Outcome checked = RunCli({"check", "--", "-h"});
+  fs::current_path(before);
+  EXPECT_EQ(named.code, 0) << named.err;
+  EXPECT_EQ(named.out, "1\ta\tb\t2\n合計\t2\n平均\t2\n");
+  EXPECT_EQ(both.out, "1\ta\tb\t2\n");
+  EXPECT_EQ(checked.out, "ok: 1 rows\n");
+  // An expression that starts with a minus is an operand, with or without --: the calculator
+  // answers it.
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"calc", "-5+3"}, {"calc", "--", "-5+3"}}) {
+    const Outcome o = RunCli(args);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.err, "演算子が二つ以上になるとややこしいので、\r一つだけにして下さい。\n");
+  }
+}
+
 TEST_F(CliTest, TheProgramExitsWithTheCommandsCode) {
   const auto exitCode = [](const std::vector<std::string>& args) {
     return test::RunProgram(ZABUKI_CLI, args).code;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -63,7 +64,9 @@ TEST_F(CsvCliTest, CsvWritesTheRowsToStdoutOrAFile) {
   const Outcome toStdout = Run({"csv", sheet});
   EXPECT_EQ(toStdout.code, 0) << toStdout.err;
   EXPECT_EQ(toStdout.out, expected);
-  EXPECT_EQ(toStdout.err, "");
+  // The sheet memo has no place in a CSV: standard error says so, and how to keep it.
+  EXPECT_EQ(toStdout.err, sheet + ": シートのメモ「memo」はCSVに入りません。from-csv に --like " +
+                              sheet + " を付けると戻ります。\n");
 
   const std::string out = Path("out.csv").string();
   EXPECT_EQ(Run({"csv", "--bom", sheet, out}).code, 0);
@@ -196,6 +199,168 @@ TEST_F(CsvCliTest, RoundTripShowsTheSameSheet) {
   }
 }
 
+TEST_F(CsvCliTest, CsvNamesWhatItCannotCarryAndFromCsvLikePutsItBack) {
+  // The fixture has a sheet memo, reserved texts in its rows and a window of its own; the same
+  // sheet as this program writes it is what a round trip must give back, byte for byte.
+  const fs::path normal = fs::path(ZABUKI_TEST_DATA) / "normal.123";
+  const ReadResult read = ReadSheetFile(normal);
+  ASSERT_TRUE(read.Ok());
+  RowTable rows;
+  rows.ReplaceRows(std::vector<RowRecord>(read.content.rows));
+  const auto& g = read.content.geometry;
+  const fs::path canonical = Path("canonical.123");
+  ASSERT_TRUE(WriteSheetFile(canonical,
+                             {*CoerceNumber(g.top), *CoerceNumber(g.left), *CoerceNumber(g.height),
+                              *CoerceNumber(g.width)},
+                             read.content.sheetMemo, rows)
+                  .ok);
+  int withReserved = 0;
+  for (const RowRecord& row : read.content.rows)
+    withReserved += std::any_of(row.reserved.begin(), row.reserved.end(),
+                                [](const std::u16string& t) { return !t.empty(); });
+  ASSERT_GT(withReserved, 0);
+
+  const std::string csv = Path("n.csv").string(), back = Path("back.123").string();
+  const Outcome toCsv = Run({"csv", canonical.string(), csv});
+  EXPECT_EQ(toCsv.code, 0);
+  EXPECT_EQ(toCsv.err, canonical.string() + ": シートのメモ「2024年 家計簿～ﾒﾓ」と予備の欄（" +
+                           std::to_string(withReserved) +
+                           "件）はCSVに入りません。from-csv に --like " + canonical.string() +
+                           " を付けると戻ります。\n");
+  const Outcome like = Run({"from-csv", csv, back, "--like", canonical.string()});
+  EXPECT_EQ(like.code, 0) << like.err;
+  EXPECT_EQ(test::ReadBytes(back), test::ReadBytes(canonical));
+
+  // --memo alone, or over the sheet's memo; the window and the reserved texts still come along.
+  EXPECT_EQ(Run({"from-csv", "--memo", "二月の分", csv, back}).code, 0);
+  EXPECT_EQ(ReadSheetFile(back).content.sheetMemo, u"二月の分");
+  EXPECT_EQ(Run({"from-csv", "--like=" + canonical.string(), "--memo=", csv, back}).code, 0);
+  const ReadResult mixed = ReadSheetFile(back);
+  EXPECT_EQ(mixed.content.sheetMemo, u"");
+  EXPECT_EQ(mixed.content.geometry, read.content.geometry);
+  EXPECT_EQ(mixed.content.rows, read.content.rows);
+  const Outcome badMemo = Run({"from-csv", "--memo", "a\nb", csv, back});
+  EXPECT_EQ(badMemo.code, 1);
+  EXPECT_EQ(badMemo.err, back + ": メモに改行が含まれているため保存できません。\n");
+  const Outcome badLike = Run({"from-csv", "--like", csv, csv, back});
+  EXPECT_EQ(badLike.code, 1);
+  EXPECT_EQ(badLike.err, csv + ": これは【ざぶきのすけ】のファイルではありません。\n");
+}
+
+TEST_F(CsvCliTest, ShowEscapesTabsAndControlCharacters) {
+  const std::string sheet =
+      Sheet("c.123", {{u"a\tb", u"\x1B]0;TITLE\x07", 1}, {u"\x7F", u"¥", 2}}).string();
+  const Outcome shown = Run({"show", "--rows-only", sheet});
+  EXPECT_EQ(shown.code, 0) << shown.err;
+  EXPECT_EQ(shown.out, "1\ta\\tb\t\\x1B]0;TITLE\\x07\t1\n2\t\\x7F\t¥\t2\n");
+}
+
+TEST_F(CsvCliTest, FromCsvCheckValidatesWithoutAnOutput) {
+  const std::string good = Raw("g.csv", "a,b,1\nc,d,2\n").string();
+  const Outcome ok = Run({"from-csv", "--check", good});
+  EXPECT_EQ(ok.code, 0);
+  EXPECT_EQ(ok.out, "ok: 2 rows\n");
+  EXPECT_EQ(ok.err, "");
+  const std::string bad = Raw("b.csv", "a,b,1\nc,d,x\n").string();
+  const Outcome refused = Run({"from-csv", bad, "--check"});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, bad + ": ファイルの2行目の数値「x」は数値として読めません。\n");
+  const Outcome both = Run({"from-csv", "--check", good, Path("o.123").string()});
+  EXPECT_EQ(both.code, 2);
+  EXPECT_FALSE(fs::exists(Path("o.123")));
+}
+
+TEST_F(CsvCliTest, FromCsvNamesTheCsvLineOfAMemoPastTheLimit) {
+  const std::string in =
+      Raw("d8.csv", "a,b,1\nc,d,2\n" + std::string(1024 * 1024 + 1, 'm') + ",e,3\n").string();
+  const std::string out = Path("d8.123").string();
+  const Outcome refused = Run({"from-csv", in, out});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err,
+            in + ": ファイルの3行目のﾒﾓ1が長すぎます（1項目は1048576バイトまでです）。\n");
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(CsvCliTest, SeparatorOptionSaysWhichOneAndIsChecked) {
+  const std::string in = Raw("t.csv", "a,b\tc,d\t1\n").string();
+  const std::string out = Path("t.123").string();
+  EXPECT_EQ(Run({"from-csv", "--separator=tab", in, out}).code, 0);
+  EXPECT_EQ(Run({"show", "--rows-only", out}).out, "1\ta,b\tc,d\t1\n");
+  EXPECT_EQ(Run({"from-csv", "--separator", ";", in, out}).code, 1);
+  const Outcome wrong = Run({"from-csv", "--separator=|", in, out});
+  EXPECT_EQ(wrong.code, 2);
+  EXPECT_TRUE(wrong.err.starts_with("zabuki-cli from-csv: --separator |: ")) << wrong.err;
+}
+
+TEST_F(CsvCliTest, Cp932OnAUtf8FileIsRefusedUnlessForced) {
+  const std::string in = Raw("u.csv", "家計簿,食費,1\n").string();
+  const std::string out = Path("u.123").string();
+  const Outcome refused = Run({"from-csv", "--cp932", in, out});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err,
+            in + ": ファイルの1行目の「螳ｶ險育ｰｿ」は、UTF-8として読むと「家計簿」です。"
+                 "UTF-8のファイルなら --cp932 を外して下さい。Shift_JISとして正しければ "
+                 "--force を付けて下さい。\n");
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(Run({"from-csv", "--cp932", "--force", in, out}).code, 0);
+  EXPECT_EQ(Run({"from-csv", in, out}).code, 0);
+  EXPECT_EQ(Run({"show", "--rows-only", out}).out, "1\t家計簿\t食費\t1\n");
+}
+
+#ifndef _WIN32
+TEST_F(CsvCliTest, DashPipesAndDevStdinAreReadAndWrittenAsFiles) {
+  const std::string csv = Raw("p.csv", "ﾒﾓ1,ﾒﾓ2,数値\r\n家賃,1月分,\"120,000\"\r\n").string();
+  const std::string out = Path("p.123").string();
+  // Through a shell, for real pipes and process substitution.
+  auto shell = [](const std::string& script, const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"-c", script, ZABUKI_CLI};
+    all.insert(all.end(), args.begin(), args.end());
+    return test::RunProgram("/bin/bash", all);
+  };
+  const std::string shown = "1\t家賃\t1月分\t120000\n";
+  for (const char* script :
+       {"cat \"$1\" | \"$0\" from-csv - \"$2\"", "\"$0\" from-csv - \"$2\" < \"$1\"",
+        "\"$0\" from-csv /dev/stdin \"$2\" < \"$1\"",
+        "cat \"$1\" | \"$0\" from-csv /dev/stdin \"$2\"", "\"$0\" from-csv <(cat \"$1\") \"$2\"",
+        "cat \"$1\" | \"$0\" from-csv - - > \"$2\""}) {
+    fs::remove(out);
+    const Outcome made = shell(script, {csv, out});
+    EXPECT_EQ(made.code, 0) << script << ": " << made.err;
+    EXPECT_EQ(Run({"show", "--rows-only", out}).out, shown) << script;
+  }
+  // A sheet from standard input to show, check and csv; csv's - is standard output, never a
+  // file named "-".
+  for (const char* script :
+       {"\"$0\" show --rows-only - < \"$1\"",
+        "cat \"$1\" | \"$0\" csv - - | \"$0\" from-csv - - | \"$0\" show --rows-only -"}) {
+    const Outcome piped = shell(script, {out});
+    EXPECT_EQ(piped.code, 0) << script << ": " << piped.err;
+    EXPECT_EQ(piped.out, shown) << script;
+  }
+  const Outcome dash = shell("cd \"$2\" && \"$0\" csv \"$1\" -", {out, dir_.Path().string()});
+  EXPECT_EQ(dash.out, "ﾒﾓ1,ﾒﾓ2,数値\r\n家賃,1月分,120000\r\n");
+  EXPECT_FALSE(fs::exists(Path("-")));
+  const Outcome checked = shell("cat \"$1\" | \"$0\" check -", {out});
+  EXPECT_EQ(checked.out, "ok: 1 rows\n");
+  const Outcome refused = shell("echo x | \"$0\" check -", {});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err, "標準入力: これは【ざぶきのすけ】のファイルではありません。\n");
+
+  // A pipe with no end is read with the bounds of a file: refused at row 302.
+  const Outcome endless = shell("yes r,,1 | \"$0\" from-csv - \"$1\"", {out + ".new"});
+  EXPECT_EQ(endless.code, 1);
+  EXPECT_EQ(
+      endless.err,
+      "標準入力: データが301件を超えています（ファイルの302行目から302件目が始まります）。\n");
+  const Outcome zeros = shell("head -c 100000000 /dev/zero | \"$0\" from-csv --check -", {});
+  EXPECT_EQ(zeros.code, 1);
+  EXPECT_EQ(zeros.err,
+            "標準入力: ファイルの1行目のﾒﾓ1が長すぎます（1項目は1048576バイトまでです）。\n");
+  EXPECT_FALSE(fs::exists(out + ".new"));
+}
+#endif
+
 TEST_F(CsvCliTest, ShowRowsOnlyLeavesOutTotalAndAverage) {
   const std::string sheet = Sheet("s.123", {{u"a", u"b", 2}, {u"c", u"", 3}}).string();
   const Outcome rows = Run({"show", "--rows-only", sheet});
@@ -315,27 +480,39 @@ TEST_F(CsvCliTest, CsvGuardsFormulaMemosUnlessRawAndFromCsvUndoesItExactly) {
 #endif
 
 TEST_F(CsvCliTest, FromCsvStopsAtTheSizeOrRowLimitWithinLittleMemory) {
-  // A sparse file of 1 GiB, and a million short lines.
+  // A sparse file of 1 GiB, a million short lines, 64 MiB of commas and 65 lines of 1 MiB.
   const fs::path sparse = Raw("sparse.csv", "");
   fs::resize_file(sparse, std::uintmax_t{1} << 30);
   std::string lines;
   for (int k = 1; k <= 1000000; ++k) lines += "r,," + std::to_string(k) + "\n";
   const fs::path many = Raw("many.csv", lines);
+  const fs::path commas = Raw("commas.csv", std::string(std::size_t{64} << 20, ','));
+  std::string big;
+  for (int k = 1; k <= 65; ++k) big += std::string(1024 * 1024 - 4, 'm') + ",,1\n";
+  const fs::path large = Raw("large.csv", big);
   const std::string out = Path("out.123").string();
   struct Case {
     fs::path in;
     std::string reason;
   };
   const Case cases[] = {
-      {sparse, "ファイルが大きすぎます（CSVのファイルは67108864バイトまでです）。"},
+      {sparse, "ファイルの1行目のﾒﾓ1が長すぎます（1項目は1048576バイトまでです）。"},
       {many, "データが301件を超えています（ファイルの302行目から302件目が始まります）。"},
+      {commas,
+       "ファイルの1行目の欄が4個以上あります（区切りは「,」）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"
+       "1行目が見出しなら --header を付けて下さい。"},
+      // Its rows make a sheet file past 64 MiB before the CSV gets there: the line says where.
+      {large,
+       "ファイルの64行目まで読んだところで、シートが大きすぎるため保存できません（ファイルは"
+       "67108864バイトまでです）。"},
   };
   for (const Case& c : cases) {
     const Outcome refused = Run({"from-csv", c.in.string(), out});
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, c.in.string() + ": " + c.reason + "\n");
 #ifndef ZABUKI_UNDER_ASAN
-    // Within 200 MB of address space, which holding a file of 300 MB would take alone.
+    // Within 200 MB of address space, which holding a file of 300 MB would take alone (and
+    // collecting 64 MiB of empty fields, gigabytes).
     const Outcome limited = test::RunProgram(ZABUKI_CLI, {"from-csv", c.in.string(), out},
                                              {.addressSpaceBytes = 200'000'000});
     EXPECT_EQ(limited.code, 1);
@@ -343,6 +520,27 @@ TEST_F(CsvCliTest, FromCsvStopsAtTheSizeOrRowLimitWithinLittleMemory) {
 #endif
     EXPECT_FALSE(fs::exists(out));
   }
+}
+
+TEST_F(CsvCliTest, FromCsvTakesTheLargestCsvWithinThreeTimesItsSize) {
+  // 64 MB of long memos, ASCII: twice as large as UTF-16 text, as large again as the sheet file.
+  const std::string memo(1'000'000, 'a');
+  std::string text;
+  for (int k = 1; k <= 32; ++k) text += memo + "," + memo + "," + std::to_string(k) + "\n";
+  const fs::path in = Raw("long.csv", text);
+  const std::string out = Path("out.123").string();
+#ifndef ZABUKI_UNDER_ASAN
+  const Outcome made = test::RunProgram(ZABUKI_CLI, {"from-csv", in.string(), out},
+                                        {.addressSpaceBytes = 3 * text.size()});
+#else
+  const Outcome made = Run({"from-csv", in.string(), out});
+#endif
+  EXPECT_EQ(made.code, 0) << made.err;
+  const ReadResult read = ReadSheetFile(out);
+  ASSERT_TRUE(read.Ok()) << ToUtf8(read.reason);
+  ASSERT_EQ(read.content.rows.size(), 32u);
+  EXPECT_EQ(read.content.rows[31].memo2, FromUtf8(memo));
+  EXPECT_EQ(read.content.rows[31].value, 32);
 }
 #endif
 

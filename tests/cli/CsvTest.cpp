@@ -161,12 +161,13 @@ TEST(SheetCsv, RefusesWhatASheetFileCannotHoldNamingTheLine) {
       {"a,b,\"1,000\"\r\nc,d,NaN\r\n", Utf8,
        u"ファイルの2行目の数値「NaN」は数値として読めません。"},
       {"名前,金額\na,b,1\n", Utf8,
-       u"ファイルの1行目の欄が2個あります。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。1行目が見出しなら "
+       u"ファイルの1行目の欄が2個あります（区切りは「,」）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"
+       u"1行目が見出しなら "
        u"--header を付けて下さい。"},
       {"a,b,1\nc,d\n", Utf8,
-       u"ファイルの2行目の欄が2個あります。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"},
+       u"ファイルの2行目の欄が2個あります（区切りは「,」）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"},
       {"a,b,1\n\nc,d,2\n", Utf8,
-       u"ファイルの2行目の欄が1個あります。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"},
+       u"ファイルの2行目が空です。空の行を置けるのはファイルの終わりだけです。"},
       {"a,b,1\n\xff,d,2\n", Utf8,
        u"ファイルの2行目にUTF-8として読めないバイトがあります。Shift_JISのファイルには "
        u"--cp932 を付けて下さい。"},
@@ -289,6 +290,21 @@ TEST(SheetCsv, ReadsTheNumbersSpreadsheetsWriteAndNothingElse) {
       {u"12abc", std::nullopt},
       {u"1 000", std::nullopt},
       {u"(1,000)", std::nullopt},
+      // What Japanese books write: △ or ▲ for minus, 円 after the amount.
+      {u"△1,234", -1234},
+      {u"▲1,234", -1234},
+      {u"▲５００", -500},
+      {u"1,234円", 1234},
+      {u"△1,234円", -1234},
+      {u" 800 円 ", 800},
+      {u"¥1,000円", 1000},
+      {u"円", std::nullopt},
+      {u"1円2", std::nullopt},
+      {u"1,234円円", std::nullopt},
+      {u"-△1", std::nullopt},
+      {u"1△", std::nullopt},
+      {u"(1,234)", std::nullopt},
+      {u"12%円", std::nullopt},
       {u"0x10", std::nullopt},
       {u"1e", std::nullopt},
       {u"$5", std::nullopt},
@@ -433,6 +449,169 @@ TEST(SheetCsv, ReadsUtf16WithItsByteOrderMarkInCommasOrTabs) {
   EXPECT_TRUE(sheetcsv::Import("\xFF\xFE", {}).Ok());
 }
 
+TEST(SheetCsv, TakesTheSeparatorThatSplitsLineOneIntoThreeFields) {
+  const std::vector<RowRecord> rent = {{u"家賃", u"1月分", 120000, {}}};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    sheetcsv::ImportOptions options;
+    std::vector<RowRecord> rows;
+  };
+  using enum sheetcsv::Encoding;
+  const std::string sjisRent = *cp932::Encode(u"家賃\t1月分\t120,000\r\n");
+  const Case cases[] = {
+      // Tabs though line 1 holds a comma, as Excel's and LibreOffice's text exports write it.
+      {"tabs and a grouped number", "家賃\t1月分\t120,000\r\n", {}, rent},
+      {"a header with a comma inside",
+       "項目\t備考\t金額(円, 税込)\n家賃\t1月分\t120,000\n",
+       {.header = sheetcsv::Header::Always},
+       rent},
+      {"quoted tab and comma", "\"家\t賃\"\t\"1,2\"\t3\n", {}, {{u"家\t賃", u"1,2", 3, {}}}},
+      {"a comma in a quoted field of a comma file",
+       "\"a\tb\",\"c\td\",1\n",
+       {},
+       {{u"a\tb", u"c\td", 1, {}}}},
+      {"semicolons, as European spreadsheets write", "家賃;1月分;\"120,000\"\n", {}, rent},
+      {"tabs in code page 932", sjisRent, {.encoding = Cp932}, rent},
+      {"line 1 quoted over two lines",
+       "\"a\nb\"\tc\t1\nd\te\t2",
+       {.raw = true},
+       {{u"a\nb", u"c", 1, {}}, {u"d", u"e", 2, {}}}},
+      {"said outright", "a,b\tc,d\t1\n", {.separator = '\t'}, {{u"a,b", u"c,d", 1, {}}}},
+  };
+  for (const Case& c : cases) {
+    const sheetcsv::ImportResult read = sheetcsv::Import(c.bytes, c.options);
+    if (std::string(c.name).starts_with("line 1 quoted")) {
+      // A memo cannot hold a line break; the point is where line 1 ends.
+      EXPECT_EQ(read.reason, u"ファイルの1行目のﾒﾓ1に改行が含まれているため保存できません。");
+      continue;
+    }
+    EXPECT_TRUE(read.Ok()) << c.name << ": " << ToUtf8(read.reason);
+    EXPECT_EQ(read.rows, c.rows) << c.name;
+  }
+  // A first line that no separator splits in three is counted with the one that splits it most.
+  EXPECT_EQ(sheetcsv::Import("項目\t金額\n", {}).reason,
+            u"ファイルの1行目の欄が2個あります（区切りはタブ）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"
+            u"1行目が見出しなら --header を付けて下さい。");
+  EXPECT_EQ(sheetcsv::Import("家賃\t1月分\t120,000\n", {.separator = ','}).reason,
+            u"ファイルの1行目の欄が2個あります（区切りは「,」）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"
+            u"1行目が見出しなら --header を付けて下さい。");
+  EXPECT_EQ(sheetcsv::SeparatorNamed("tab"), '\t');
+  EXPECT_EQ(sheetcsv::SeparatorNamed(";"), ';');
+  EXPECT_EQ(sheetcsv::SeparatorNamed("|"), std::nullopt);
+}
+
+TEST(SheetCsv, SkipsBlankLinesAtTheEndOnly) {
+  struct Case {
+    std::string bytes;
+    int rows;
+    std::u16string reason;
+  };
+  const Case cases[] = {
+      {"a,b,1\n\n\n", 1, u""},
+      {"a,b,1\r\n\r\n", 1, u""},
+      {"ﾒﾓ1,ﾒﾓ2,数値\r\na,b,1\r\nc,d,2\r\n\r\n\r\n\r\n", 2, u""},
+      {"\n\n", 0, u""},
+      {"a,b,1\n\n\nc,d,2\n", 0,
+       u"ファイルの2行目が空です。空の行を置けるのはファイルの終わりだけです。"},
+      {"\na,b,1\n", 0,
+       u"ファイルの1行目が空です。空の行を置けるのはファイルの終わりだけです。1行目が見出しなら "
+       u"--header を付けて下さい。"},
+      {"a,b,1\n \n", 0,
+       u"ファイルの2行目の欄が1個あります（区切りは「,」）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"},
+  };
+  for (const Case& c : cases) {
+    const sheetcsv::ImportResult read = sheetcsv::Import(c.bytes, {});
+    EXPECT_EQ(read.reason, c.reason) << c.bytes;
+    EXPECT_EQ(read.rows.size(), static_cast<std::size_t>(c.rows)) << c.bytes;
+  }
+}
+
+TEST(SheetCsv, RefusesControlCharactersButTheTab) {
+  struct Case {
+    std::string bytes;
+    std::u16string reason;
+  };
+  const Case cases[] = {
+      {"a,b,1\n\x1B]0;TITLE\x07,b,2\n",
+       u"ファイルの2行目のﾒﾓ1に制御文字（U+001B）があります。シートのファイルのメモに入れられる"
+       u"制御文字はタブだけです。"},
+      {"a,\"b\x07\",1\n",
+       u"ファイルの1行目のﾒﾓ2に制御文字（U+0007）があります。シートのファイルのメモに入れられる"
+       u"制御文字はタブだけです。"},
+      {std::string("a,b\0c,1\n", 8),
+       u"ファイルの1行目のﾒﾓ2に制御文字（U+0000）があります。シートのファイルのメモに入れられる"
+       u"制御文字はタブだけです。"},
+      {"a,b\x7F,1\n",
+       u"ファイルの1行目のﾒﾓ2に制御文字（U+007F）があります。シートのファイルのメモに入れられる"
+       u"制御文字はタブだけです。"},
+      {"a,\xC2\x9B"
+       "31m,1\n",
+       u"ファイルの1行目のﾒﾓ2に制御文字（U+009B）があります。シートのファイルのメモに入れられる"
+       u"制御文字はタブだけです。"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sheetcsv::Import(c.bytes, {}).reason, c.reason) << c.bytes;
+  EXPECT_EQ(sheetcsv::Import("\"a\tb\",c,1\n", {}).rows,
+            (std::vector<RowRecord>{{u"a\tb", u"c", 1, {}}}));
+}
+
+TEST(SheetCsv, RefusesUtf8ReadAsCodePage932UnlessForced) {
+  const std::string utf8 = "ﾒﾓ1,ﾒﾓ2,数値\n家計簿,食費,1\n";
+  const sheetcsv::ImportResult refused =
+      sheetcsv::Import(utf8, {.encoding = sheetcsv::Encoding::Cp932});
+  // Some UTF-8 is no Shift_JIS at all.
+  EXPECT_EQ(refused.reason,
+            u"ファイルの1行目にShift_JIS（コードページ932）として読めないバイトがあります。"
+            u"UTF-8のファイルなら --cp932 を外して下さい。");
+  const std::string body = "家計簿,食費,1\n";
+  EXPECT_EQ(
+      sheetcsv::Import(body, {.encoding = sheetcsv::Encoding::Cp932}).reason,
+      u"ファイルの1行目の「螳ｶ險育ｰｿ」は、UTF-8として読むと「家計簿」です。UTF-8のファイルなら "
+      u"--cp932 を外して下さい。Shift_JISとして正しければ --force を付けて下さい。");
+  const sheetcsv::ImportResult forced =
+      sheetcsv::Import(body, {.encoding = sheetcsv::Encoding::Cp932, .force = true});
+  EXPECT_TRUE(forced.Ok()) << ToUtf8(forced.reason);
+  ASSERT_EQ(forced.rows.size(), 1u);
+  EXPECT_EQ(forced.rows[0].memo1, u"螳ｶ險育ｰｿ");
+  // Real Shift_JIS, and Shift_JIS with one field that happens to read as UTF-8, are taken.
+  const std::string sjis = *cp932::Encode(u"家計簿,食費,1\nﾃｩ,x,2\n");
+  const sheetcsv::ImportResult read =
+      sheetcsv::Import(sjis, {.encoding = sheetcsv::Encoding::Cp932});
+  EXPECT_TRUE(read.Ok()) << ToUtf8(read.reason);
+  EXPECT_EQ(read.rows.size(), 2u);
+  // ASCII is the same either way.
+  EXPECT_TRUE(sheetcsv::Import("a,b,1\n", {.encoding = sheetcsv::Encoding::Cp932}).Ok());
+}
+
+TEST(SheetCsv, RefusesARecordAtItsFourthFieldAndAFieldPastTheLimit) {
+  // The fourth field is refused where it begins: nothing after it is read.
+  sheetcsv::Importer importer({});
+  ASSERT_TRUE(importer.Feed("a,b,1\nc,d,2"));
+  EXPECT_FALSE(importer.Feed(","));
+  EXPECT_FALSE(importer.Feed(std::string(1000, ',')));
+  EXPECT_EQ(
+      importer.Finish().reason,
+      u"ファイルの2行目の欄が4個以上あります（区切りは「,」）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。");
+  // A memo past a mebibyte of the sheet file's bytes is refused with the line of the CSV, as a
+  // field past what could become one is while it is being read.
+  const std::string mebibyte(1024 * 1024, 'x');
+  EXPECT_EQ(sheetcsv::Import("a,b,1\nc,d,2\n\"" + mebibyte + "x\",e,3\n", {}).reason,
+            u"ファイルの3行目のﾒﾓ1が長すぎます（1項目は1048576バイトまでです）。");
+  EXPECT_TRUE(sheetcsv::Import(mebibyte + ",e,3\n", {}).Ok());
+  sheetcsv::Importer endless({});
+  ASSERT_TRUE(endless.Feed("a,"));
+  bool refused = false;
+  for (int k = 0; k < 8 && !refused; ++k) refused = !endless.Feed(mebibyte);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(endless.Finish().reason,
+            u"ファイルの1行目のﾒﾓ2が長すぎます（1項目は1048576バイトまでです）。");
+  // A header line skipped under --header may hold anything.
+  EXPECT_EQ(
+      sheetcsv::Import(std::string(100000, ',') + "\na,b,1\n", {.header = sheetcsv::Header::Always})
+          .rows.size(),
+      1u);
+}
+
 TEST(SheetCsv, StopsReadingAtTheFirstRowOrByteTooMany) {
   // Fed line by line, the reading stops where row 302 ends, not at the end of the file.
   for (const bool header : {false, true}) {
@@ -451,9 +630,9 @@ TEST(SheetCsv, StopsReadingAtTheFirstRowOrByteTooMany) {
                                Decimal(header ? 303 : 302) + u"行目から302件目が始まります）。");
     EXPECT_TRUE(read.rows.empty());
   }
-  // One field of 64 MiB in pieces: refused at the piece that passes the limit.
+  // Lines of a mebibyte each in pieces: refused at the piece that passes the limit.
   sheetcsv::Importer importer({});
-  const std::string mebibyte(1024 * 1024, 'a');
+  const std::string mebibyte = std::string(1024 * 1024 - 4, 'a') + ",,1\n";
   for (int k = 0; k < 64; ++k) ASSERT_TRUE(importer.Feed(mebibyte)) << k;
   EXPECT_FALSE(importer.Feed("a"));
   EXPECT_FALSE(importer.Feed("b"));

@@ -212,6 +212,7 @@ TEST_F(PdfPrintTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLost) {
 struct CliRun {
   int exitCode;
   std::string err;
+  QByteArray out;
 };
 
 // zabuki-cli with no display at all.
@@ -224,9 +225,9 @@ CliRun RunCli(const QStringList& args, const QString& program = QStringLiteral(Z
   cli.setProcessEnvironment(headless);
   cli.start(program, args);
   if (!cli.waitForFinished(60'000) || cli.exitStatus() != QProcess::NormalExit) {
-    return {-1, "zabuki-cli did not end normally"};
+    return {-1, "zabuki-cli did not end normally", {}};
   }
-  return {cli.exitCode(), cli.readAllStandardError().toStdString()};
+  return {cli.exitCode(), cli.readAllStandardError().toStdString(), cli.readAllStandardOutput()};
 }
 
 const QString kTestData = QStringLiteral(ZABUKI_TEST_DATA);
@@ -254,6 +255,22 @@ TEST_F(PdfPrintTest, CommandLinePrintsASheetFileAsPdf) {
   for (int k = 1; k <= state.rows.Count(); ++k) {
     EXPECT_TRUE(text.contains(Squeezed(Q(state.rows.Slot(k).memo1)))) << "row " << k;
   }
+}
+
+TEST_F(PdfPrintTest, CommandLineWritesThePdfToStandardOutputForDash) {
+  const QString sheet = kTestData + u"/normal.123"_s;
+  const CliRun run = RunCli({u"pdf"_s, sheet, u"-"_s});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const QString out = PathOf(u"from-stdout.pdf"_s);
+  QFile file(out);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(run.out);
+  file.close();
+  EXPECT_TRUE(run.out.startsWith("%PDF-"));
+  EXPECT_EQ(PdfPageCount(out), 1);
+  EXPECT_TRUE(PdfPageText(out, 1).startsWith(u"normal.123"_s)) << PdfPageText(out, 1).toStdString();
+  EXPECT_FALSE(QFile::exists(PathOf(u"-"_s)));
 }
 
 TEST_F(PdfPrintTest, CommandLineRefusesWithAReasonAndWritesNothing) {
