@@ -7,6 +7,7 @@
 // executable's own path and how another program of zabuki is started (see Beside.h).
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,6 +18,11 @@ std::filesystem::path OwnPath(const char* argv0);
 
 // The file name of one of zabuki's programs on this system ("zabuki-cli-pdf.exe" on Windows).
 std::filesystem::path ExecutableName(const std::string& program);
+
+// Why a file or folder on the way to a helper makes it unsafe to run (owned by someone other
+// than root or this user, or writable by others), or nothing. Windows answers nothing: its
+// installed folders are guarded by their access lists.
+std::optional<std::string> UnsafeForHelpers(const std::filesystem::path& path);
 
 // Runs the program with this process's arguments after its name, exactly as they came, and
 // gives back its exit code. On Unix the program takes the place of this process; this returns

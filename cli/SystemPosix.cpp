@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,19 @@ fs::path OwnPath(const char* argv0) {
 }
 
 fs::path ExecutableName(const std::string& program) { return program; }
+
+std::optional<std::string> UnsafeForHelpers(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::string(std::strerror(errno));
+  if (info.st_uid != 0 && info.st_uid != ::geteuid())
+    return "の所有者が root でもこのユーザーでもありません（uid " + std::to_string(info.st_uid) +
+           "）";
+  // A group of root's or of this user's own may write; any other group or anybody may not.
+  const bool groupOfOurs = info.st_gid == 0 || info.st_gid == ::getegid();
+  if ((info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && !groupOfOurs))
+    return "には他のユーザーが書き込めます";
+  return std::nullopt;
+}
 
 int StartWithOurArguments(const fs::path& program, char** argv, std::ostream& err) {
   std::vector<char*> args;

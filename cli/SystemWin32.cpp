@@ -73,6 +73,8 @@ fs::path OwnPath(const char*) {
 
 fs::path ExecutableName(const std::string& program) { return program + ".exe"; }
 
+std::optional<std::string> UnsafeForHelpers(const fs::path&) { return std::nullopt; }
+
 int StartWithOurArguments(const fs::path& program, char**, std::ostream& err) {
   std::wstring commandLine = L"\"" + program.wstring() + L"\"" + ArgumentsPart();
   STARTUPINFOW startup{};

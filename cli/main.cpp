@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
   // Its words are checked here first, so that --help and wrong usage need no second program.
   zabuki::cli::RegisterCommand(zabuki::cli::kPdfSyntax, [](const zabuki::cli::Parsed&,
                                                            std::ostream&, std::ostream& err) {
-    return zabuki::cli::RunBeside(ZABUKI_PDF_PROGRAM, {ZABUKI_PDF_FROM_PROGRAM}, arguments, err);
+    return zabuki::cli::RunBeside(
+        ZABUKI_PDF_PROGRAM,
+        {ZABUKI_PDF_FROM_PROGRAM, ZABUKI_PDF_BUILD_FOLDER, ZABUKI_PDF_BUILD_TOP}, arguments, err);
   });
 #endif
   zabuki::cli::UseUtf8Output();
