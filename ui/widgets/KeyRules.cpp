@@ -16,7 +16,9 @@ std::optional<char16_t> KeyCharacter(const QKeyEvent& event) {
     case Qt::Key_Enter:
       return kEnter;
     case Qt::Key_Tab:
-      return kTab;
+    case Qt::Key_Backtab:
+      // A Tab in a field traps the keyboard user there: it goes on to the next control.
+      return std::nullopt;
     case Qt::Key_Backspace:
       return kBackspace;
     case Qt::Key_Escape:
@@ -36,7 +38,7 @@ std::optional<char16_t> KeyCharacter(const QKeyEvent& event) {
 }
 
 KeyAction MemoKeyAction(char16_t ch) {
-  return ch == kEnter || ch == kTab ? KeyAction::Commit : KeyAction::Insert;
+  return ch == kEnter ? KeyAction::Commit : KeyAction::Insert;
 }
 
 KeyAction NumberKeyAction(char16_t ch, bool fieldEmpty) {

@@ -3,7 +3,8 @@
 
 #pragma once
 // What the entry fields do with a typed character. Keys that type nothing (arrows, Home, Delete,
-// function keys) are no characters and always reach the field.
+// function keys) are no characters and always reach the field; nor are Tab and Shift+Tab, which
+// move the focus on from every field and never change the sheet.
 
 #include <optional>
 #include <string_view>
@@ -13,16 +14,15 @@ class QKeyEvent;
 namespace zabuki::ui {
 
 inline constexpr char16_t kBackspace = 8;
-inline constexpr char16_t kTab = 9;
 inline constexpr char16_t kEnter = 13;
 
-// The character a key press types: Enter 13, Tab 9, Backspace 8, Esc 27, Ctrl+letter its
-// control code, otherwise the first character of its text.
+// The character a key press types: Enter 13, Backspace 8, Esc 27, Ctrl+letter its control
+// code, otherwise the first character of its text; none for Tab and Shift+Tab.
 std::optional<char16_t> KeyCharacter(const QKeyEvent& event);
 
 enum class KeyAction { Insert, Commit, Refuse };
 
-// Text1 and Text2: Enter and Tab commit, everything else goes in.
+// Text1 and Text2: Enter commits, everything else goes in.
 KeyAction MemoKeyAction(char16_t ch);
 // Text3: digits, "." and Backspace go in, "-" only into an empty field, Enter commits.
 KeyAction NumberKeyAction(char16_t ch, bool fieldEmpty);

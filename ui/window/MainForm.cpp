@@ -69,13 +69,14 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
 MainForm::~MainForm() = default;
 
 void MainForm::BuildControls() {
-  QWidget* frame = nullptr;
   for (const ControlDef& def : MainFormControls()) {
     QWidget* widget = CreateControl(def, this, twips_);
     placed_.emplace_back(&def, widget);
-    if (def.kind == ControlKind::Frame) frame = widget;
+    // The frame's controls come next, so that Tab visits them where the frame stands.
+    if (def.kind == ControlKind::Frame) {
+      for (const ControlDef& inner : CalculatorControls()) CreateControl(inner, widget, twips_);
+    }
   }
-  for (const ControlDef& def : CalculatorControls()) CreateControl(def, frame, twips_);
 
   auto find = [this]<class W>(W*& into, const char* name) {
     into = findChild<W*>(QString::fromLatin1(name));
