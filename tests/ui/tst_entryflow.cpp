@@ -59,15 +59,6 @@ private slots:
     QVERIFY(w.platform.messages.empty());
   }
 
-  void tabCommitsAMemoLikeEnter() {
-    Window w;
-    QVERIFY(w.WaitActive());
-    w.Type(names::kMemo1Field, u"x"_s);
-    QTest::keyClick(w.Field(names::kMemo1Field), Qt::Key_Tab);
-    QCOMPARE(w.Row(1), (QStringList{u"1"_s, u"x"_s, QString(), QString()}));
-    QCOMPARE(w.Focused(), w.Field(names::kMemo2Field));
-  }
-
   void memoOneHiddenFillsOneRowFromMemoTwo() {
     Window w;
     QVERIFY(w.WaitActive());
@@ -126,17 +117,13 @@ private slots:
     QCOMPARE(w.DataRows(), 0);
   }
 
-  void numberFieldRefusesTabAndKeepsBackspace() {
+  void numberFieldKeepsBackspace() {
     Window w;
     QVERIFY(w.WaitActive());
     w.Type(names::kNumberField, u"12"_s);
-    QTest::keyClick(w.Field(names::kNumberField), Qt::Key_Tab);
-    QCOMPARE(w.platform.beeps, 1);
-    QCOMPARE(w.Field(names::kNumberField)->text(), u"12"_s);
-    QCOMPARE(w.DataRows(), 0);
     QTest::keyClick(w.Field(names::kNumberField), Qt::Key_Backspace);
     QCOMPARE(w.Field(names::kNumberField)->text(), u"1"_s);
-    QCOMPARE(w.platform.beeps, 1);
+    QCOMPARE(w.platform.beeps, 0);
   }
 
   void numberCommitReadsTheLeadingNumber_data() {

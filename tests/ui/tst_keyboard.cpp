@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
-// The window for a keyboard user: Tab leaves the grid, Enter and F2 pick the grid's row, a
-// selection grows one row per Shift+arrow in either direction, the arrows move between cells,
-// and Enter presses a focused button.
+// The window for a keyboard user: Tab and Shift+Tab go round every control, Tab leaves the grid,
+// Enter and F2 pick the grid's row, a selection grows one row per Shift+arrow in either direction,
+// the arrows move between cells, and Enter presses a focused button.
 
 #include <QApplication>
 #include <QDialog>
@@ -88,6 +88,50 @@ private slots:
       QTest::keyClick(w.Grid(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
       QCOMPARE(Name(QApplication::focusWidget()), next);
     }
+  }
+
+  // Every control in the window's order, round and back again, from fields holding texts not
+  // yet entered: nothing is committed or refused on the way, and the texts stay.
+  void tabAndShiftTabVisitEveryControlInTheWindowsOrder_data() {
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("Tab") << false;
+    QTest::newRow("Shift+Tab") << true;
+  }
+
+  void tabAndShiftTabVisitEveryControlInTheWindowsOrder() {
+    QFETCH(bool, backwards);
+    const QStringList order = {
+        u"Check1"_s,    u"Check2"_s,    u"Text1"_s,     u"Text2"_s,     u"Text3"_s,
+        u"Grid1"_s,     u"Command4"_s,  u"Command5"_s,  u"Command6"_s,  u"Command7"_s,
+        u"Command8"_s,  u"Command9"_s,  u"Command10"_s, u"Command12"_s, u"Command13"_s,
+        u"Command1"_s,  u"Command2"_s,  u"Command3"_s,  u"Command11"_s, u"Command14"_s,
+        u"Command15"_s, u"Text5"_s,     u"Command16"_s, u"Command17"_s, u"Command18"_s,
+        u"Command19"_s, u"Command20"_s, u"Command21"_s, u"Text4"_s};
+    Window w;
+    QVERIFY(w.WaitActive());
+    w.TypeRows(kFiveRows.mid(0, 1));
+    const QStringList typed = {u"memo"_s, u"note"_s, u"12"_s, u"3+4"_s};
+    const char* fields[] = {"Text1", "Text2", "Text3", "Text5"};
+    for (int i = 0; i < 4; ++i) w.Type(fields[i], typed[i]);
+    const QList<QStringList> rowsBefore = Take(w).rows;
+    w.Field("Text1")->setFocus(Qt::OtherFocusReason);
+    const qsizetype start = order.indexOf(u"Text1"_s);
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size() + 1; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                      backwards ? Qt::ShiftModifier : Qt::NoModifier);
+      visited << Name(QApplication::focusWidget());
+    }
+    QStringList expected;
+    for (qsizetype i = 1; i <= order.size() + 1; ++i) {
+      const qsizetype step = backwards ? -i : i;
+      expected << order[((start + step) % order.size() + order.size()) % order.size()];
+    }
+    QCOMPARE(visited, expected);
+    for (int i = 0; i < 4; ++i) QCOMPARE(w.Field(fields[i])->text(), typed[i]);
+    QCOMPARE(Take(w).rows, rowsBefore);
+    QCOMPARE(w.platform.beeps, 0);
+    QVERIFY(w.platform.messages.empty());
   }
 
   void enterAndF2PickTheRowAsAClickDoes_data() {
