@@ -21,7 +21,8 @@ public:
   QString path;
   int messages = 0;
 
-  void ShowMessage(QWidget*, const QString&, const QString&, ui::MessageStyle) override {
+  void ShowMessage(QWidget*, const QString&, const QString&, ui::MessageStyle,
+                   ui::MessageKind) override {
     ++messages;
   }
   QString AskOpenFileName(QWidget*, const QString&) override { return path; }

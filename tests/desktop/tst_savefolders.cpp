@@ -34,8 +34,8 @@ class RealDialogs final : public zabuki::ui::Platform {
 public:
   QStringList messages;
 
-  void ShowMessage(QWidget*, const QString& text, const QString&,
-                   zabuki::ui::MessageStyle) override {
+  void ShowMessage(QWidget*, const QString& text, const QString&, zabuki::ui::MessageStyle,
+                   zabuki::ui::MessageKind) override {
     messages << text;
   }
   QString AskOpenFileName(QWidget* owner, const QString& folder) override {

@@ -6,8 +6,8 @@
 namespace zabuki::ui {
 
 void TestPlatform::ShowMessage(QWidget*, const QString& text, const QString& title,
-                               MessageStyle style) {
-  messages.push_back({text, title, style});
+                               MessageStyle style, MessageKind kind) {
+  messages.push_back({text, title, style, kind});
   busyAtMessages.push_back(busyDepth);
 }
 

@@ -26,6 +26,7 @@ public:
   struct Message {
     QString text, title;
     MessageStyle style;
+    MessageKind kind;
   };
 
   // The answer of the next file dialog; an empty text cancels it.
@@ -59,8 +60,9 @@ public:
   int printJobs = 0;
   int busyAtPrinterTry = -1;  // the busy depth while the default printer was last tried
 
-  void ShowMessage(QWidget* owner, const QString& text, const QString& title,
-                   MessageStyle style) override;
+  using Platform::ShowMessage;
+  void ShowMessage(QWidget* owner, const QString& text, const QString& title, MessageStyle style,
+                   MessageKind kind) override;
   QString AskOpenFileName(QWidget* owner, const QString& folder) override;
   QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind,
                           const QString& folder) override;

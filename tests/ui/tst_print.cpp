@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "app/ApplicationSetup.h"
 #include "core/qt/QtText.h"
@@ -30,8 +31,11 @@
 using namespace Qt::StringLiterals;
 namespace names = zabuki::ui::names;
 using zabuki::ui::FileKind;
+using zabuki::ui::KindOf;
 using zabuki::ui::kStopMessage;
 using zabuki::ui::kWarningMessage;
+using zabuki::ui::MessageKind;
+using zabuki::ui::MessageStyle;
 using zabuki::ui::TestPlatform;
 using zabuki::ui::Twips;
 using zabuki::ui::testing::kAppTitle;
@@ -79,9 +83,11 @@ const QList<QStringList> kThreeRows = {{u"rent"_s, u"may"_s, u"100"_s},
                                        {u"food"_s, u"shop"_s, u"50.5"_s},
                                        {u"rent"_s, u"june"_s, u"100"_s}};
 
+// A message of the style's own kind unless another is named.
 bool SameMessage(const TestPlatform::Message& m, const QString& text, const QString& title,
-                 int style) {
-  return m.text == text && m.title == title && int(m.style) == style;
+                 int style, std::optional<MessageKind> kind = {}) {
+  return m.text == text && m.title == title && int(m.style) == style &&
+         m.kind == kind.value_or(KindOf(MessageStyle(style)));
 }
 
 // The text of a PDF file with every run of blanks made one blank.
@@ -249,7 +255,8 @@ private slots:
     QCOMPARE(w.platform.busyDepth, 0);                   // nor after
     QCOMPARE(w.platform.beeps, 2);                       // on opening, and when the job is done
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
-    QVERIFY(SameMessage(w.platform.messages[0], kDone, kAppTitle, kWarningMessage));
+    QVERIFY(SameMessage(w.platform.messages[0], kDone, kAppTitle, kWarningMessage,
+                        MessageKind::Information));
     QVERIFY(Take(w) == before);
   }
 
@@ -268,7 +275,8 @@ private slots:
     QVERIFY(Window::Answer(dialog, names::kYesButton));
     QVERIFY(printer.Ended());
     QCOMPARE(w.platform.messages.size(), std::size_t{1});
-    QVERIFY(SameMessage(w.platform.messages[0], kDone + u'\r' + note, kAppTitle, kWarningMessage));
+    QVERIFY(SameMessage(w.platform.messages[0], kDone + u'\r' + note, kAppTitle, kWarningMessage,
+                        MessageKind::Information));
     QVERIFY(note.contains(u"「office」は一時停止中"_s));
     QVERIFY(Take(w) == before);
   }
@@ -362,7 +370,7 @@ private slots:
     // The closing message says where the printout went.
     QVERIFY(SameMessage(w.platform.messages[1],
                         kDone + u"\r保存先: "_s + QDir::toNativeSeparators(pdf), kAppTitle,
-                        kWarningMessage));
+                        kWarningMessage, MessageKind::Information));
     // Busy while the printer is tried, not while a message is shown, nor afterwards.
     QCOMPARE(w.platform.busyAtPrinterTry, 1);
     QCOMPARE(w.platform.busyAtMessages, (QList<int>{0, 0}));

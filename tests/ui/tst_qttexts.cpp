@@ -4,6 +4,7 @@
 // Qt's own texts and message boxes, through the real platform seam on the offscreen platform,
 // which has no native dialogs: Qt's own file dialog and message box are what the user meets.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 using namespace Qt::StringLiterals;
 using zabuki::ui::FileKind;
+using zabuki::ui::MessageKind;
 using zabuki::ui::MessageStyle;
 using zabuki::ui::QtPlatform;
 
@@ -131,37 +133,51 @@ private slots:
 
   // Style 8 is neither a button set nor an icon value: OK and no icon, like style 0. Every box
   // is wide enough for its title, also when its text is short. A lone CR breaks the line, as
-  // CR LF does.
+  // CR LF does. A screen reader meets a box by its title, reads its text as its description,
+  // and hears what it means: a warning or an error as an alert, anything else as a dialog,
+  // whatever its style.
   void messageBoxesShowTheirStyleAndTheirWholeTitle_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("style");
+    QTest::addColumn<int>("kind");  // -1: the style's own
     QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("shown");
+    const int alert = QAccessible::AlertMessage, dialog = QAccessible::Dialog;
     const auto add = [](const char* tag, const QString& text, const QString& title, int style,
-                        QMessageBox::Icon icon, const QString& shown = {}) {
-      QTest::newRow(tag) << text << title << style << int(icon) << (shown.isEmpty() ? text : shown);
+                        int kind, QMessageBox::Icon icon, int role, const QString& shown = {}) {
+      QTest::newRow(tag) << text << title << style << kind << int(icon) << role
+                         << (shown.isEmpty() ? text : shown);
     };
-    add("style 8", u"印刷を終了しました。"_s, u"【ざぶきのすけ】Ver.1.0"_s, 8, QMessageBox::NoIcon);
-    add("style 8, no title", u"その行は削除できません"_s, QString(), 8, QMessageBox::NoIcon);
-    add("style 0", u"全体の合計と平均を表示します。"_s, u"選択された範囲が不正です。"_s, 0,
-        QMessageBox::NoIcon);
-    add("style 16", u"zabuki.wriファイルがありません。"_s, u"【ざぶきのすけ】Ver.1.0"_s, 16,
-        QMessageBox::Critical);
-    add("a short text", u"０"_s, u"【ざぶきのすけ】を起動できません。"_s, 8, QMessageBox::NoIcon);
-    add("line breaks", u"一行目\r二行目\r\n三行目\n四行目"_s, QString(), 8, QMessageBox::NoIcon,
-        u"一行目\n二行目\n三行目\n四行目"_s);
+    add("style 8", u"これ以上行を追加できません。"_s, u"【ざぶきのすけ】Ver.1.0"_s, 8, -1,
+        QMessageBox::NoIcon, alert);
+    add("style 8, no title", u"その行は削除できません"_s, QString(), 8, -1, QMessageBox::NoIcon,
+        alert);
+    add("style 8 that tells the job is done", u"印刷を終了しました。"_s,
+        u"【ざぶきのすけ】Ver.1.0"_s, 8, int(MessageKind::Information), QMessageBox::NoIcon,
+        dialog);
+    add("style 0", u"全体の合計と平均を表示します。"_s, u"選択された範囲が不正です。"_s, 0, -1,
+        QMessageBox::NoIcon, dialog);
+    add("style 16", u"zabuki.wriファイルがありません。"_s, u"【ざぶきのすけ】Ver.1.0"_s, 16, -1,
+        QMessageBox::Critical, alert);
+    add("a short text", u"０"_s, u"【ざぶきのすけ】を起動できません。"_s, 8, -1,
+        QMessageBox::NoIcon, alert);
+    add("line breaks", u"一行目\r二行目\r\n三行目\n四行目"_s, QString(), 8, -1,
+        QMessageBox::NoIcon, alert, u"一行目\n二行目\n三行目\n四行目"_s);
   }
 
   void messageBoxesShowTheirStyleAndTheirWholeTitle() {
     QFETCH(QString, text);
     QFETCH(QString, title);
     QFETCH(int, style);
+    QFETCH(int, kind);
     QFETCH(int, icon);
+    QFETCH(int, role);
     QFETCH(QString, shown);
     QMessageBox* box = nullptr;
-    int shownIcon = -1, width = 0;
-    QString shownTitle, shownText;
+    int shownIcon = -1, width = 0, shownRole = -1;
+    QString shownTitle, shownText, accessibleName, description;
     QStringList buttons;
     QTimer::singleShot(0, this, [&] {
       box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -171,15 +187,28 @@ private slots:
       shownTitle = box->windowTitle();
       buttons = ButtonTexts(box->buttons());
       width = box->width();
+      if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box)) {
+        shownRole = accessible->role();
+        accessibleName = accessible->text(QAccessible::Name);
+        description = accessible->text(QAccessible::Description);
+      }
       box->button(QMessageBox::Ok)->click();
     });
     QtPlatform platform;
-    platform.ShowMessage(nullptr, text, title, static_cast<MessageStyle>(style));
+    if (kind < 0) {
+      platform.ShowMessage(nullptr, text, title, static_cast<MessageStyle>(style));
+    } else {
+      platform.ShowMessage(nullptr, text, title, static_cast<MessageStyle>(style),
+                           static_cast<MessageKind>(kind));
+    }
     QVERIFY2(box, "no message box was shown");
     QCOMPARE(shownText, shown);
     QCOMPARE(shownIcon, icon);
     QCOMPARE(buttons, QStringList{u"OK"_s});
     QCOMPARE(shownTitle, title.isEmpty() ? u"zabuki"_s : title);
+    QCOMPARE(shownRole, role);
+    QCOMPARE(accessibleName, shownTitle);
+    QCOMPARE(description, shown);
     // The caption in a bold face, and at least the window icon and three caption buttons
     // beside it.
     QFont caption = QApplication::font();

@@ -29,7 +29,9 @@ bool Finish(const WindowParts& parts, QWidget* dialog, const PrintResult& job,
   if (!pdfPath.isEmpty()) done += u'\r' + Q(kSavedAs) + QDir::toNativeSeparators(pdfPath);
   if (!note.isEmpty()) done += u'\r' + note;
   parts.platform.Beep();
-  parts.platform.ShowMessage(dialog, done, Q(texts::kAppTitle), kWarningMessage);
+  // Passed the style of the warnings, but it only tells that the job is done.
+  parts.platform.ShowMessage(dialog, done, Q(texts::kAppTitle), kWarningMessage,
+                             MessageKind::Information);
   return true;
 }
 

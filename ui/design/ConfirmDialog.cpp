@@ -3,6 +3,7 @@
 
 #include "ui/design/ConfirmDialog.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "core/Texts.h"
@@ -73,6 +74,8 @@ ConfirmDialog::ConfirmDialog(const DialogDesign& design, QWidget* owner, const T
   SetBackground(this, design.background);
   for (const ControlDef& def : design.controls) CreateControl(def, this, twips);
 
+  SetQuestion(findChild<QLabel*>(QString::fromLatin1(names::kQuestionLabel))->text());
+
   auto* yes = findChild<QPushButton*>(QString::fromLatin1(names::kYesButton));
   auto* no = findChild<QPushButton*>(QString::fromLatin1(names::kNoButton));
   connect(yes, &QPushButton::clicked, this, &ConfirmDialog::YesClicked);
@@ -85,6 +88,11 @@ ConfirmDialog::ConfirmDialog(const DialogDesign& design, QWidget* owner, const T
 
   setWindowTitle(Q(texts::kAppTitle) + Q(design.captionSuffix));
   if (owner) CentreOver(this, owner);
+}
+
+void ConfirmDialog::SetQuestion(const QString& question) {
+  findChild<QLabel*>(QString::fromLatin1(names::kQuestionLabel))->setText(question);
+  setAccessibleDescription(question);
 }
 
 }  // namespace zabuki::ui

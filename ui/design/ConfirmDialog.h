@@ -36,6 +36,11 @@ public:
   // Application-modal, caption set, centred over the owner; not yet shown.
   ConfirmDialog(const DialogDesign& design, QWidget* owner, const Twips& twips);
 
+  // The question in Label1, also the dialog's accessible description: a screen reader reads a
+  // dialog's loose labels only when they hold several blank-separated words, which Japanese
+  // text never does, and reads the description instead.
+  void SetQuestion(const QString& question);
+
 signals:
   void YesClicked();
 };

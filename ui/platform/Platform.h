@@ -22,6 +22,24 @@ namespace zabuki::ui {
 // icon with OK. No answer is ever read back.
 enum MessageStyle : int { kPlainMessage = 0, kWarningMessage = 8, kStopMessage = 16 };
 
+// What a message means to its reader, and so the icon a box stands for and how a screen reader
+// announces it: information and questions as a dialog, warnings and errors as an alert.
+enum class MessageKind { Information, Question, Warning, Error };
+
+// What the messages of a style mean: style 0 informs, 8 warns, 16 (the stop icon) reports an
+// error. A message whose meaning differs from its style's names its own kind.
+constexpr MessageKind KindOf(MessageStyle style) {
+  switch (style) {
+    case kPlainMessage:
+      return MessageKind::Information;
+    case kWarningMessage:
+      return MessageKind::Warning;
+    case kStopMessage:
+      break;
+  }
+  return MessageKind::Error;
+}
+
 // What a save dialog offers: sheet files (*.123, the extension added to a bare name) or PDF
 // files (*.pdf likewise), and all files.
 enum class FileKind { Sheet, Pdf };
@@ -30,9 +48,13 @@ class Platform {
 public:
   virtual ~Platform() = default;
 
-  // An empty title shows the short title "zabuki".
+  // An empty title shows the short title "zabuki". The text is also the box's accessible
+  // description, and the kind its accessible role.
   virtual void ShowMessage(QWidget* owner, const QString& text, const QString& title,
-                           MessageStyle style) = 0;
+                           MessageStyle style, MessageKind kind) = 0;
+  void ShowMessage(QWidget* owner, const QString& text, const QString& title, MessageStyle style) {
+    ShowMessage(owner, text, title, style, KindOf(style));
+  }
   // The full path chosen, or an empty text when the user cancels. The open dialog offers the
   // sheet files (*.123) and all files, and adds ".123" to a name typed without an extension.
   // Both start in folder, or where the platform chooses when it is empty.

@@ -3,10 +3,10 @@
 
 #include "ui/platform/QtPlatform.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -74,11 +74,72 @@ void WidenForTitle(QMessageBox& box) {
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+const char* const kKindProperty = "zabukiMessageKind";
+
+// What a box means: the kind it was shown with, or for one of Qt's own what its icon says.
+MessageKind KindOfBox(const QMessageBox& box) {
+  const QVariant kind = box.property(kKindProperty);
+  if (kind.isValid()) return static_cast<MessageKind>(kind.toInt());
+  switch (box.icon()) {
+    case QMessageBox::Question:
+      return MessageKind::Question;
+    case QMessageBox::Warning:
+      return MessageKind::Warning;
+    case QMessageBox::Critical:
+      return MessageKind::Error;
+    default:
+      return MessageKind::Information;
+  }
+}
+
+// A message box as a screen reader meets it: named by its title, described by its text, and in
+// the role of what it means. Qt gives every box the alert role, so that "印刷を終了しました。"
+// would be announced as a warning. The role is read when asked: the interface may be made
+// before the box has its kind.
+class MessageBoxAccessible : public QAccessibleWidget {
+public:
+  explicit MessageBoxAccessible(QMessageBox* box)
+      : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+  QAccessible::Role role() const override {
+    const MessageKind kind = KindOfBox(Box());
+    return kind == MessageKind::Warning || kind == MessageKind::Error ? QAccessible::AlertMessage
+                                                                      : QAccessible::Dialog;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    switch (t) {
+      case QAccessible::Name:
+        return Box().windowTitle();
+      case QAccessible::Description:
+        return Box().informativeText().isEmpty() ? Box().text()
+                                                 : Box().text() + u'\n' + Box().informativeText();
+      default:
+        return QAccessibleWidget::text(t);
+    }
+  }
+
+private:
+  const QMessageBox& Box() const { return *static_cast<const QMessageBox*>(widget()); }
+};
+
+QAccessibleInterface* MessageBoxInterface(const QString& className, QObject* object) {
+  auto* box = qobject_cast<QMessageBox*>(object);
+  if (className != QLatin1String("QMessageBox") || !box) return nullptr;
+  return new MessageBoxAccessible(box);
+}
+
 }  // namespace
 
+QtPlatform::QtPlatform() {
+  static const bool installed = (QAccessible::installFactory(MessageBoxInterface), true);
+  (void)installed;
+}
+
 void QtPlatform::ShowMessage(QWidget* owner, const QString& text, const QString& title,
-                             MessageStyle style) {
+                             MessageStyle style, MessageKind kind) {
   QMessageBox box(owner);
+  box.setProperty(kKindProperty, static_cast<int>(kind));
   box.setWindowTitle(title.isEmpty() ? Q(texts::kShortTitle) : title);
   // A lone CR breaks the line as it does on the system the texts were written for.
   QString shown = text;
@@ -136,7 +197,7 @@ DefaultPrinterResult QtPlatform::PrintOnDefaultPrinter(const RowTable& rows,
 bool QtPlatform::AskRecovery(QWidget* owner, const QString& question) {
   auto* dialog = new ConfirmDialog(FukugenDesign(), owner,
                                    Twips::ForScreen(owner ? owner->screen() : nullptr));
-  dialog->findChild<QLabel*>(QString::fromLatin1(names::kQuestionLabel))->setText(question);
+  dialog->SetQuestion(question);
   auto* yes = dialog->findChild<QPushButton*>(QString::fromLatin1(names::kYesButton));
   // はい is the answer that loses nothing, so Enter gives it.
   yes->setDefault(true);

@@ -9,8 +9,11 @@ namespace zabuki::ui {
 
 class QtPlatform final : public Platform {
 public:
-  void ShowMessage(QWidget* owner, const QString& text, const QString& title,
-                   MessageStyle style) override;
+  // Also makes every message box known to screen readers by its meaning (see ShowMessage).
+  QtPlatform();
+  using Platform::ShowMessage;
+  void ShowMessage(QWidget* owner, const QString& text, const QString& title, MessageStyle style,
+                   MessageKind kind) override;
   QString AskOpenFileName(QWidget* owner, const QString& folder) override;
   QString AskSaveFileName(QWidget* owner, const QString& proposedName, FileKind kind,
                           const QString& folder) override;
