@@ -90,8 +90,8 @@ bool NumberKey(const WindowParts& parts, char16_t ch) {
     case KeyAction::Commit:
       break;
   }
-  // The commit has run the summary refresh already.
-  if (CommitNumber(parts)) Focus(c, FirstShownField(c.Memo1Shown(), c.Memo2Shown()));
+  // The commit's summary refresh moves the focus on.
+  CommitNumber(parts);
   return true;
 }
 

@@ -42,20 +42,23 @@ void Mirror(const WindowParts& parts, const SheetChange& change,
   const RowTable& rows = parts.sheet.rows;
   GridView& grid = parts.grid;
   const bool number = change.field == RowField::Value;
+  // A number commit ends the pass: the focus goes back to the first field shown.
+  const EntryField passStart =
+      FirstShownField(parts.controls.Memo1Shown(), parts.controls.Memo2Shown());
   switch (change.kind) {
     case ChangeKind::Append:
       grid.MirrorAppend(rows, change.field);
       // A memo starts the row and the number field comes next on the same row; a number ends
       // the row.
       if (number) {
-        SummaryRefresh(parts);
+        SummaryRefresh(parts, passStart);
       } else {
         grid.SetCurrentRow(change.row);
       }
       return;
     case ChangeKind::SetField:
       grid.MirrorSetField(rows, change.row, change.field);
-      if (number) SummaryRefresh(parts);
+      if (number) SummaryRefresh(parts, passStart);
       return;
     case ChangeKind::Insert:
       grid.MirrorInsert(rows, change.row);

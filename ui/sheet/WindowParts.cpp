@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "ui/sheet/FiguresNews.h"
 #include "ui/widgets/FittingFace.h"
 
 namespace zabuki::ui {
@@ -57,6 +58,7 @@ void MainControls::ShowFigures(const QString& status, const QString& total,
   statusLabel->adjustSize();
   SetFittingText(totalLabel, total, totalLabel->width());
   SetFittingText(averageLabel, average, averageLabel->width());
+  if (figuresNews) figuresNews->Shown(status, total, average);
 }
 
 }  // namespace zabuki::ui

@@ -22,6 +22,7 @@ struct SheetState;
 
 namespace zabuki::ui {
 
+class FiguresNews;
 class GridView;
 class Platform;
 class SheetChanges;
@@ -39,6 +40,7 @@ struct MainControls {
   QLabel* statusLabel = nullptr;           // Label6
   QLabel* totalLabel = nullptr;            // Label2
   QLabel* averageLabel = nullptr;          // Label3
+  FiguresNews* figuresNews = nullptr;      // tells a screen reader of each change of the figures
   int statusRoom = 0;  // pixels from the status label's left to the command column's right edge
 
   QLineEdit* Field(EntryField field) const;

@@ -21,11 +21,12 @@ QString Caption(std::u16string_view documentTitle) {
   return Shown(Q(caption));
 }
 
-void SummaryRefresh(const WindowParts& parts) {
+void SummaryRefresh(const WindowParts& parts, std::optional<EntryField> focus) {
   const MainControls& c = parts.controls;
   const RowTable& rows = parts.sheet.rows;
   c.ShowFigures(Q(texts::kAllSelected), Q(TotalText(rows)), Q(AverageText(rows)));
   parts.grid.SetCurrentRow(parts.grid.NewRow());
+  if (focus) Focus(c, *focus);
   EmptyEntryFields(c);
 }
 

@@ -7,6 +7,7 @@
 // point both need them.
 
 #include <QString>
+#include <optional>
 #include <string_view>
 
 #include "ui/sheet/WindowParts.h"
@@ -17,8 +18,10 @@ namespace zabuki::ui {
 QString Caption(std::u16string_view documentTitle);
 
 // The whole-sheet figures, the new row current and the entry fields emptied: the end of every
-// command that changes or reorders rows, and the deselect button.
-void SummaryRefresh(const WindowParts& parts);
+// command that changes or reorders rows, and the deselect button. A number commit names the
+// field the focus goes to: it moves there before the fields are emptied, so that a screen
+// reader announces the field instead of taking its emptying for the new focus.
+void SummaryRefresh(const WindowParts& parts, std::optional<EntryField> focus = std::nullopt);
 // Text1 to Text3 emptied, with nothing left for their own undo.
 void EmptyEntryFields(const MainControls& controls);
 

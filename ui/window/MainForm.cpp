@@ -32,6 +32,7 @@
 #include "ui/place/WindowPlacement.h"
 #include "ui/platform/Platform.h"
 #include "ui/recovery/RecoveryCopy.h"
+#include "ui/sheet/FiguresNews.h"
 #include "ui/sheet/LayoutRules.h"
 #include "ui/sheet/SheetChange.h"
 #include "ui/sheet/WindowRefresh.h"
@@ -103,8 +104,11 @@ void MainForm::BuildControls() {
   findChild<QLabel*>(QString::fromLatin1(names::kSheetMemoCaption))
       ->setBuddy(controls_.sheetMemoField);
   // The figures are read with their captions: "合計 4500".
-  findChild<QLabel*>(QString::fromLatin1(names::kTotalCaption))->setBuddy(controls_.totalLabel);
-  findChild<QLabel*>(QString::fromLatin1(names::kAverageCaption))->setBuddy(controls_.averageLabel);
+  auto* totalCaption = findChild<QLabel*>(QString::fromLatin1(names::kTotalCaption));
+  auto* averageCaption = findChild<QLabel*>(QString::fromLatin1(names::kAverageCaption));
+  totalCaption->setBuddy(controls_.totalLabel);
+  averageCaption->setBuddy(controls_.averageLabel);
+  controls_.figuresNews = new FiguresNews(this, totalCaption, averageCaption);
   // Only the key rules decide what reaches the number fields, also for a text that comes whole.
   const auto beep = [this] { platform_.Beep(); };
   qobject_cast<KeyRuledField*>(controls_.numberField)
