@@ -38,6 +38,8 @@ TEST_PACKAGES=(
   cups cups-client cups-bsd cups-ipp-utils printer-driver-cups-pdf cups-filters ghostscript
   clang libclang-rt-14-dev clang-format
   qt6-gtk-platformtheme gnome-themes-extra at-spi2-core python3-pyatspi weston qt6-wayland
+  # the screen reader the desktop tests listen to, speaking Japanese
+  orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng locales
   desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin dpkg-dev
   # writes the CSV files a spreadsheet makes, for tests/cli
   libreoffice-calc-nogui

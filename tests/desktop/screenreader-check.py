@@ -16,78 +16,13 @@ import subprocess
 import sys
 import time
 
-try:
-    import gi
-
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import GLib
-    import pyatspi
-except (ImportError, ValueError) as error:
-    print(f"SKIP: pyatspi is not installed ({error}); scripts/setup.sh installs it", file=sys.stderr)
-    sys.exit(77)
-
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print(f"FAIL: {what}", file=sys.stderr)
-
-
-def walk(node):
-    yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def focused(app):
-    return [n for n in walk(app) if n.getState().contains(pyatspi.STATE_FOCUSED)]
-
-
-def describe(nodes):
-    return [f"{n.getRoleName()} {n.name!r}" for n in nodes]
-
-
-def wait_until(predicate, seconds, what):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        context = GLib.MainContext.default()
-        while context.pending():
-            context.iteration(False)
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise SystemExit(f"gave up waiting for {what}")
-
-
-def find_app(pid):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.get_process_id() == pid:
-            return app
-    return None
-
-
-def by(app, role, name):
-    return next((n for n in walk(app) if n.getRole() == role and n.name == name), None)
-
-
-def labelled_by(node):
-    names = []
-    for relation in node.getRelationSet():
-        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
-            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
-    return names
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi import (by, check, describe, finish, focused, labelled_by, main_window,  # noqa: E402
+                   pyatspi, start, stop, wait_until, walk)
 
 
 def main():
     program, sheet = sys.argv[1], sys.argv[2]
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     events = []
 
     def heard(event):
@@ -95,13 +30,9 @@ def main():
             events.append((event.type, event.source.getRoleName(), event.source.name))
 
     pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused", "focus:")
-    process = subprocess.Popen([program, sheet], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    process = start(program, sheet)
     try:
-        app = wait_until(lambda: find_app(process.pid), 30, "the program on the bus")
-        memo1 = wait_until(lambda: by(app, pyatspi.ROLE_TEXT, "ﾒﾓ1"), 20, "the memo field")
-        wait_until(lambda: memo1.getState().contains(pyatspi.STATE_FOCUSED), 20,
-                   "the focus in the memo field")
+        app = main_window(process)
         grid = next(n for n in walk(app) if n.getRole() == pyatspi.ROLE_TABLE)
 
         # A summary refresh makes the new row current while the caret stays in the memo field.
@@ -149,11 +80,8 @@ def main():
         check(roles == ["table", "table cell"],
               f"with the focus in the grid the grid and one cell are focused: {describe(now)}")
     finally:
-        process.terminate()
-        process.wait(10)
-    if failures:
-        sys.exit(1)
-    print("screen reader: one focused object, named grid and figures, row numbers once")
+        stop(process)
+    finish("screen reader: one focused object, named grid and figures, row numbers once")
 
 
 main()
