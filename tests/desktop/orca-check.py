@@ -16,23 +16,27 @@ announced for what it means (a warning as 警告, the end of a printout as a dia
 """
 import logging
 import os
-import runpy
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-ORCA = "/usr/bin/orca"
+ORCA = "/usr/bin/orca"  # only to tell whether Orca is installed
 
 
 def run_orca(log_path):
-    """Orca itself, its speech log written line by line into log_path as well."""
+    """Orca itself, its speech log written line by line into log_path as well. Started as its
+    launcher would, less the launcher's one-Orca-a-user rule, which would stop the check beside
+    a user's own Orca (or with --replace, kill it)."""
     handler = logging.FileHandler(log_path, encoding="utf-8")
     handler.setFormatter(logging.Formatter("%(message)s"))
     logging.getLogger("speech").addHandler(handler)
-    sys.argv = [ORCA, "--replace"]
-    runpy.run_path(ORCA, run_name="__main__")
+    from orca import orca
+    manager = orca.getSettingsManager()
+    manager.activate(None, {})
+    sys.path.insert(0, manager.getPrefsDir())
+    sys.exit(orca.main())
 
 
 if len(sys.argv) == 3 and sys.argv[1] == "--orca":

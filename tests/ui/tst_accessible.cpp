@@ -16,9 +16,11 @@
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/design/ConfirmDialog.h"
+#include "ui/design/ControlNames.h"
 #include "ui/platform/QtPlatform.h"
 
 using namespace Qt::StringLiterals;
+namespace names = zabuki::ui::names;
 using zabuki::ui::testing::RunQueued;
 using zabuki::ui::testing::Window;
 
@@ -40,30 +42,31 @@ private slots:
   void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void dialogsCarryTheirQuestionAsDescription_data() {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QByteArray>("dialog");
     QTest::addColumn<QString>("question");
     QTest::newRow("clear all")
-        << u"Command4"_s << u"F_gohasan"_s
+        << QByteArray(names::kClearAllButton) << QByteArray(names::kClearAllDialog)
         << u"現在のデータをすべて破棄して、初期状態にします。よろしいですか？"_s;
-    QTest::newRow("print") << u"Command7"_s << u"F_insatsu"_s
+    QTest::newRow("print") << QByteArray(names::kPrintButton) << QByteArray(names::kPrintDialog)
                            << u"プリンターの準備はよろしいですか？"_s;
-    QTest::newRow("quit") << u"Command10"_s << u"F_owari"_s
+    QTest::newRow("quit") << QByteArray(names::kQuitButton) << QByteArray(names::kQuitDialog)
                           << u"【ざぶきのすけ】を終了してよろしいですか？"_s;
   }
 
   void dialogsCarryTheirQuestionAsDescription() {
-    QFETCH(QString, button);
-    QFETCH(QString, dialog);
+    QFETCH(QByteArray, button);
+    QFETCH(QByteArray, dialog);
     QFETCH(QString, question);
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows({{u"a"_s, u"b"_s, u"1"_s}});
-    QDialog* shown = w.OpenDialog(qPrintable(button), qPrintable(dialog));
+    QDialog* shown = w.OpenDialog(button.constData(), dialog.constData());
     QVERIFY(shown);
-    QCOMPARE(shown->findChild<QLabel*>(u"Label1"_s)->text(), question);
+    QCOMPARE(shown->findChild<QLabel*>(QString::fromLatin1(names::kQuestionLabel))->text(),
+             question);
     QCOMPARE(Description(shown), question);
-    QVERIFY(Window::Answer(shown, "Command2"));
+    QVERIFY(Window::Answer(shown, names::kNoButton));
   }
 
   // The recovery question gets its text when it opens, and its description with it.
@@ -73,7 +76,7 @@ private slots:
     QTimer::singleShot(0, this, [&] {
       auto* dialog = qobject_cast<zabuki::ui::ConfirmDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
-      label = dialog->findChild<QLabel*>(u"Label1"_s)->text();
+      label = dialog->findChild<QLabel*>(QString::fromLatin1(names::kQuestionLabel))->text();
       description = Description(dialog);
       dialog->reject();
     });
@@ -87,26 +90,26 @@ private slots:
   // from, already.
   void theFocusMovesBeforeTheFieldsAreEmptied_data() {
     QTest::addColumn<bool>("memo1Shown");
-    QTest::addColumn<QString>("next");
-    QTest::newRow("both memos") << true << u"Text1"_s;
-    QTest::newRow("memo 1 hidden") << false << u"Text2"_s;
+    QTest::addColumn<QByteArray>("next");
+    QTest::newRow("both memos") << true << QByteArray(names::kMemo1Field);
+    QTest::newRow("memo 1 hidden") << false << QByteArray(names::kMemo2Field);
   }
 
   void theFocusMovesBeforeTheFieldsAreEmptied() {
     QFETCH(bool, memo1Shown);
-    QFETCH(QString, next);
+    QFETCH(QByteArray, next);
     Window w;
     QVERIFY(w.WaitActive());
-    if (!memo1Shown) w.Click("Check1");
-    if (memo1Shown) w.TypeAndEnter("Text1", u"a"_s);
-    w.TypeAndEnter("Text2", u"b"_s);
-    QLineEdit* emptied = w.Field(qPrintable(next));
+    if (!memo1Shown) w.Click(names::kMemo1Box);
+    if (memo1Shown) w.TypeAndEnter(names::kMemo1Field, u"a"_s);
+    w.TypeAndEnter(names::kMemo2Field, u"b"_s);
+    QLineEdit* emptied = w.Field(next.constData());
     QString focusWhenEmptied = u"not emptied"_s;
     connect(emptied, &QLineEdit::textChanged, this, [&](const QString& text) {
       if (text.isEmpty()) focusWhenEmptied = Name(QApplication::focusWidget());
     });
-    w.TypeAndEnter("Text3", u"12"_s);
-    QCOMPARE(focusWhenEmptied, next);
+    w.TypeAndEnter(names::kNumberField, u"12"_s);
+    QCOMPARE(focusWhenEmptied, QString::fromLatin1(next));
     QCOMPARE(w.DataRows(), 1);
   }
 
@@ -115,40 +118,41 @@ private slots:
   void newFiguresAreTheFocusedControlsDescription() {
     Window w;
     QVERIFY(w.WaitActive());
-    QLineEdit* memo1 = w.Field("Text1");
-    QLineEdit* memo2 = w.Field("Text2");
-    QLineEdit* number = w.Field("Text3");
+    QLineEdit* memo1 = w.Field(names::kMemo1Field);
+    QLineEdit* memo2 = w.Field(names::kMemo2Field);
+    QLineEdit* number = w.Field(names::kNumberField);
     w.TypeRows({{u"a"_s, u"b"_s, u"12"_s}});
     RunQueued();
     QCOMPARE(w.Focused(), memo1);
     QCOMPARE(Description(memo1), u"合計 12 平均 12"_s);
 
     // A memo changes no figure: memo 2 has nothing to tell, memo 1 keeps the figures.
-    w.TypeAndEnter("Text1", u"c"_s);
+    w.TypeAndEnter(names::kMemo1Field, u"c"_s);
     RunQueued();
     QCOMPARE(w.Focused(), memo2);
     QCOMPARE(Description(memo2), QString());
     QCOMPARE(Description(memo1), u"合計 12 平均 12"_s);
 
     // With both memos hidden the focus stays in the number field, which now has the news.
-    w.Click("Check1");
-    w.Click("Check2");
-    w.TypeAndEnter("Text3", u"3"_s);
+    w.Click(names::kMemo1Box);
+    w.Click(names::kMemo2Box);
+    w.TypeAndEnter(names::kNumberField, u"3"_s);
     RunQueued();
     QCOMPARE(w.Focused(), number);
     QCOMPARE(Description(number), u"合計 15 平均 7.5"_s);
     QCOMPARE(Description(memo1), QString());
 
     // A range is said before its figures; the button pressed carries the whole sheet's again.
-    w.Click("Check1");
+    w.Click(names::kMemo1Box);
     w.PickCell(1, 3);
     w.ShiftClickCell(2, 3);
     RunQueued();
     QWidget* picked = w.Focused();
-    QCOMPARE(Description(picked), w.LabelText("Label6").trimmed() + u" 合計 15 平均 7.5"_s);
-    QWidget* deselect = w.Get("Command11");
+    QCOMPARE(Description(picked),
+             w.LabelText(names::kStatusLabel).trimmed() + u" 合計 15 平均 7.5"_s);
+    QWidget* deselect = w.Get(names::kDeselectButton);
     deselect->setFocus();
-    w.Click("Command11");
+    w.Click(names::kDeselectButton);
     RunQueued();
     QCOMPARE(Description(deselect), u"合計 15 平均 7.5"_s);
     QCOMPARE(Description(picked), QString());

@@ -100,32 +100,38 @@ private slots:
 
   void tabAndShiftTabVisitEveryControlInTheWindowsOrder() {
     QFETCH(bool, backwards);
-    const QStringList order = {
-        u"Check1"_s,    u"Check2"_s,    u"Text1"_s,     u"Text2"_s,     u"Text3"_s,
-        u"Grid1"_s,     u"Command4"_s,  u"Command5"_s,  u"Command6"_s,  u"Command7"_s,
-        u"Command8"_s,  u"Command9"_s,  u"Command10"_s, u"Command12"_s, u"Command13"_s,
-        u"Command1"_s,  u"Command2"_s,  u"Command3"_s,  u"Command11"_s, u"Command14"_s,
-        u"Command15"_s, u"Text5"_s,     u"Command16"_s, u"Command17"_s, u"Command18"_s,
-        u"Command19"_s, u"Command20"_s, u"Command21"_s, u"Text4"_s};
+    const char* const order[] = {
+        names::kMemo1Box,          names::kMemo2Box,         names::kMemo1Field,
+        names::kMemo2Field,        names::kNumberField,      names::kGrid,
+        names::kClearAllButton,    names::kSaveButton,       names::kOpenButton,
+        names::kPrintButton,       names::kHelpButton,       names::kSystemCalculatorButton,
+        names::kQuitButton,        names::kInsertRowButton,  names::kDeleteRowButton,
+        names::kSortMemo1Button,   names::kSortMemo2Button,  names::kSortNumberButton,
+        names::kDeselectButton,    names::kCalcTotalButton,  names::kCalcAverageButton,
+        names::kCalculatorDisplay, names::kCalcPlusButton,   names::kCalcMinusButton,
+        names::kCalcTimesButton,   names::kCalcDivideButton, names::kCalcEqualsButton,
+        names::kCalcClearButton,   names::kSheetMemoField};
+    const qsizetype count = std::size(order);
     Window w;
     QVERIFY(w.WaitActive());
     w.TypeRows(kFiveRows.mid(0, 1));
     const QStringList typed = {u"memo"_s, u"note"_s, u"12"_s, u"3+4"_s};
-    const char* fields[] = {"Text1", "Text2", "Text3", "Text5"};
+    const char* fields[] = {names::kMemo1Field, names::kMemo2Field, names::kNumberField,
+                            names::kCalculatorDisplay};
     for (int i = 0; i < 4; ++i) w.Type(fields[i], typed[i]);
     const QList<QStringList> rowsBefore = Take(w).rows;
-    w.Field("Text1")->setFocus(Qt::OtherFocusReason);
-    const qsizetype start = order.indexOf(u"Text1"_s);
+    w.Field(names::kMemo1Field)->setFocus(Qt::OtherFocusReason);
+    const qsizetype start = 2;  // memo 1
     QStringList visited;
-    for (qsizetype i = 0; i < order.size() + 1; ++i) {
+    for (qsizetype i = 0; i < count + 1; ++i) {
       QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
                       backwards ? Qt::ShiftModifier : Qt::NoModifier);
       visited << Name(QApplication::focusWidget());
     }
     QStringList expected;
-    for (qsizetype i = 1; i <= order.size() + 1; ++i) {
+    for (qsizetype i = 1; i <= count + 1; ++i) {
       const qsizetype step = backwards ? -i : i;
-      expected << order[((start + step) % order.size() + order.size()) % order.size()];
+      expected << QString::fromLatin1(order[((start + step) % count + count) % count]);
     }
     QCOMPARE(visited, expected);
     for (int i = 0; i < 4; ++i) QCOMPARE(w.Field(fields[i])->text(), typed[i]);

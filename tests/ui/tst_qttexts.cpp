@@ -163,8 +163,8 @@ private slots:
         QMessageBox::Critical, alert);
     add("a short text", u"０"_s, u"【ざぶきのすけ】を起動できません。"_s, 8, -1,
         QMessageBox::NoIcon, alert);
-    add("line breaks", u"一行目\r二行目\r\n三行目\n四行目"_s, QString(), 8, -1,
-        QMessageBox::NoIcon, alert, u"一行目\n二行目\n三行目\n四行目"_s);
+    add("line breaks", u"一行目\r二行目\r\n三行目\n四行目"_s, QString(), 8, -1, QMessageBox::NoIcon,
+        alert, u"一行目\n二行目\n三行目\n四行目"_s);
   }
 
   void messageBoxesShowTheirStyleAndTheirWholeTitle() {
