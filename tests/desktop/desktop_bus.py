@@ -1,11 +1,17 @@
 # SPDX-FileCopyrightText: 2026 The zabuki authors
 # SPDX-License-Identifier: MIT
 
-"""The program's window as the accessibility bus (AT-SPI) shows it, for the desktop scripts.
+"""The program's window as the accessibility bus (AT-SPI) shows it, for the desktop scripts:
+the program started and found on the bus, its controls walked, keys typed with xdotool, waits
+on what can be seen, and the failures of a check collected.
 
 Importing it exits with status 77 when pyatspi is not installed.
 """
+import os
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 try:
@@ -18,6 +24,22 @@ except (ImportError, ValueError) as error:
     print(f"SKIP: pyatspi is not installed ({error}); scripts/setup.sh installs it", file=sys.stderr)
     sys.exit(77)
 
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print(f"FAIL: {what}", file=sys.stderr)
+    return condition
+
+
+def finish(passed):
+    """Exit status 1 when a check failed, otherwise the line that says what passed."""
+    if failures:
+        sys.exit(1)
+    print(passed)
+
 
 def walk(node):
     yield node
@@ -25,6 +47,14 @@ def walk(node):
         child = node.getChildAtIndex(i)
         if child is not None:
             yield from walk(child)
+
+
+def focused(app):
+    return [n for n in walk(app) if n.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def describe(nodes):
+    return [f"{n.getRoleName()} {n.name!r}" for n in nodes]
 
 
 def wait_until(predicate, seconds, what):
@@ -37,7 +67,7 @@ def wait_until(predicate, seconds, what):
         value = predicate()
         if value:
             return value
-        time.sleep(0.1)
+        time.sleep(0.05)
     raise SystemExit(f"gave up waiting for {what}")
 
 
@@ -52,3 +82,51 @@ def find_app(pid):
 
 def by(app, role, name):
     return next((n for n in walk(app) if n.getRole() == role and n.name == name), None)
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def labelled_by(node):
+    names = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return names
+
+
+def xdo(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def start(program, *arguments, env=None):
+    """The program with the accessibility bridge on and a state folder of its own, so that no
+    recovery copy an earlier run left asks its question first; stop it with stop()."""
+    state = tempfile.mkdtemp(prefix="zabuki-state.")
+    env = dict(os.environ if env is None else env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               XDG_STATE_HOME=state)
+    process = subprocess.Popen([program, *arguments], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    process.state_folder = state
+    return process
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(10)
+    shutil.rmtree(getattr(process, "state_folder", ""), ignore_errors=True)
+
+
+def main_window(process, field="ﾒﾓ1"):
+    """The program's node on the bus once the field has the focus."""
+    app = wait_until(lambda: find_app(process.pid), 30, "the program on the bus")
+    node = wait_until(lambda: by(app, pyatspi.ROLE_TEXT, field), 20, f"the field {field}")
+    wait_until(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 20,
+               f"the focus in {field}")
+    return app

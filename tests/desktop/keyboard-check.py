@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi import (by, check, describe, finish, focused, main_window, pyatspi,  # noqa: E402
+from desktop_bus import (by, check, describe, finish, focused, main_window, pyatspi,  # noqa: E402
                    start, stop, text_of, wait_until, walk, xdo)
 
 # The window's order, from memo 1 on: the fields, the grid, the command column from top to

@@ -44,7 +44,7 @@ if len(sys.argv) == 3 and sys.argv[1] == "--orca":
     sys.exit(0)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi import by, check, finish, main_window, pyatspi, start, stop, wait_until, xdo  # noqa: E402
+from desktop_bus import by, check, finish, main_window, pyatspi, start, stop, wait_until, xdo  # noqa: E402
 
 NEEDED = (ORCA, "/usr/bin/speech-dispatcher", "/usr/lib/speech-dispatcher-modules/sd_espeak-ng",
           "/usr/bin/espeak-ng", "/usr/share/i18n/locales/ja_JP")

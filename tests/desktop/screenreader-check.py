@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi import (by, check, describe, finish, focused, labelled_by, main_window,  # noqa: E402
+from desktop_bus import (by, check, describe, finish, focused, labelled_by, main_window,  # noqa: E402
                    pyatspi, start, stop, wait_until, walk)
 
 
