@@ -4,6 +4,7 @@
 #include "core/CodePage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "core/Utf.h"
@@ -20,7 +21,10 @@ char16_t Twin(char16_t unit) {
 
 }  // namespace
 
-std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedAt) {
+namespace {
+
+// Through the system's converter, checked by reading the bytes back.
+std::optional<std::string> EncodeChecked(std::u16string_view text, std::size_t* failedAt) {
   std::u16string wanted(text);
   for (char16_t& unit : wanted) unit = Twin(unit);
   std::size_t at = 0;
@@ -41,6 +45,53 @@ std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedA
   }
   if (failedAt) *failedAt = at;
   return std::nullopt;
+}
+
+// A run of plain ASCII at least this long is written as its own bytes: every converter of the
+// code page maps 0x00 to 0x7F onto themselves, so neither the converter nor the check that
+// reads the bytes back has anything to do there. Shorter runs go with the text around them.
+constexpr std::size_t kAsciiRun = 256;
+
+std::size_t AsciiRunAt(std::u16string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && text[end] < 0x80) ++end;
+  return end - at;
+}
+
+}  // namespace
+
+std::optional<std::string> Encode(std::u16string_view text, std::size_t* failedAt) {
+  std::string bytes;
+  std::size_t start = 0;  // of the part not written yet
+  const auto flush = [&](std::size_t end) {
+    if (end == start) return true;
+    std::size_t at = 0;
+    auto part = EncodeChecked(text.substr(start, end - start), &at);
+    if (!part) {
+      if (failedAt) *failedAt = start + at;
+      return false;
+    }
+    bytes += *part;
+    return true;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t run = text[i] < 0x80 ? AsciiRunAt(text, i) : 0;
+    if (run < kAsciiRun) {
+      i += run == 0 ? 1 : run;
+      continue;
+    }
+    if (!flush(i)) return std::nullopt;
+    const std::size_t end = bytes.size();
+    bytes.resize(end + run);
+    std::transform(text.begin() + static_cast<std::ptrdiff_t>(i),
+                   text.begin() + static_cast<std::ptrdiff_t>(i + run),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(end),
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    i += run;
+    start = i;
+  }
+  if (!flush(text.size())) return std::nullopt;
+  return bytes;
 }
 
 std::optional<std::u16string> Decode(std::string_view bytes, std::size_t* failedAt) {

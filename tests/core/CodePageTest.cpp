@@ -31,6 +31,21 @@ TEST(CodePage, RefusesAndNamesTheFirstBadPlace) {
   EXPECT_EQ(at, 1u);
 }
 
+// Long runs of plain ASCII take a way of their own; the bytes and the place named are the same.
+TEST(CodePage, LongAsciiRunsAmongOtherText) {
+  const std::u16string ascii(1000, u'a');
+  const std::string asciiBytes(1000, 'a');
+  const auto mixed = cp932::Encode(u"漢" + ascii + u"～¥" + ascii + u"\\~");
+  ASSERT_TRUE(mixed);
+  EXPECT_EQ(*mixed, "\x8a\xbf" + asciiBytes + "\x81\x60\\" + asciiBytes + "\\~");
+  std::size_t at = 0;
+  EXPECT_FALSE(cp932::Encode(ascii + u"漢" + ascii + u"😀" + ascii, &at));
+  EXPECT_EQ(at, 2001u);
+  EXPECT_FALSE(cp932::Encode(ascii + u"\xD800", &at));
+  EXPECT_EQ(at, 1000u);
+  EXPECT_EQ(cp932::Encode(ascii), asciiBytes);
+}
+
 TEST(CodePage, RoundTripsTextWithNul) {
   const std::u16string text(u"a\0漢字ｶﾅ", 6);
   auto bytes = cp932::Encode(text);
