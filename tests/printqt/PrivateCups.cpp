@@ -165,6 +165,7 @@ void FreezingDoor::Pass() {
       fds.push_back({p.server, static_cast<short>(p.serverDone ? 0 : POLLIN), 0});
     }
     if (poll(fds.data(), fds.size(), 20) < 0) continue;
+    const std::size_t polled = passages.size();  // one accepted now is read from next time
     if (fds[0].revents & POLLIN) {
       Passage p;
       p.client = accept(listener_, nullptr, nullptr);
@@ -179,7 +180,7 @@ void FreezingDoor::Pass() {
       }
     }
     char buffer[65536];
-    for (std::size_t i = 0; i < passages.size(); ++i) {
+    for (std::size_t i = 0; i < polled; ++i) {
       Passage& p = passages[i];
       if (fds[1 + 2 * i].revents & (POLLIN | POLLHUP | POLLERR)) {
         const ssize_t got = read(p.client, buffer, sizeof(buffer));
