@@ -23,6 +23,7 @@
 #include "tests/support/Files.h"
 #include "ui/design/ControlNames.h"
 #include "ui/design/MainFormDesign.h"
+#include "ui/recovery/RecoveryCopy.h"
 #include "ui/widgets/GridView.h"
 
 namespace zabuki::ui::testing {
@@ -155,9 +156,12 @@ QByteArray Bytes(std::string_view bytes) {
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+std::chrono::milliseconds Window::recoveryDelay{RecoveryCopy::kDelayMs};
+
 Window::Window(const QString& commandLine, const QString& executableFolder,
                std::deque<bool> recoveryAnswers, std::function<void()> whileAsking)
     : form(std::make_unique<MainForm>(platform)) {
+  form->Recovery().SetDelay(recoveryDelay);
   platform.recoveryAnswers = std::move(recoveryAnswers);
   platform.whileAsking = std::move(whileAsking);
   loaded = form->Load({commandLine, executableFolder});

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -79,6 +80,10 @@ public:
   explicit Window(const QString& commandLine = {}, const QString& executableFolder = {},
                   std::deque<bool> recoveryAnswers = {}, std::function<void()> whileAsking = {});
   ~Window();
+
+  // The recovery copy's delay of the windows made from now on; the program's own second
+  // unless a test program shortens it to wait for less.
+  static std::chrono::milliseconds recoveryDelay;
 
   TestPlatform platform;
   std::unique_ptr<MainForm> form;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <functional>
 
 #include <sys/stat.h>
@@ -92,6 +93,9 @@ private slots:
   void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void init() {
+    // Long enough for a row to be typed before the copy is written, short enough that the
+    // tests waiting for a copy do not wait for the program's own second.
+    Window::recoveryDelay = std::chrono::milliseconds(250);
     state_ = std::make_unique<QTemporaryDir>();
     qputenv("XDG_STATE_HOME", QFile::encodeName(state_->path()));
     qputenv("LOCALAPPDATA", QFile::encodeName(state_->path()));
@@ -99,6 +103,7 @@ private slots:
 
   void aCopyIsWhatSaveWritesAndWaitsASecond() {
     QTemporaryDir user;
+    Window::recoveryDelay = std::chrono::milliseconds(RecoveryCopy::kDelayMs);
     Window w;
     const RecoveryCopy& recovery = w.form->Recovery();
     QElapsedTimer since;

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -53,7 +54,8 @@ public:
   // <folder>/recovery-<process>.123; the record is the same name ending in .json.
   static QString CopyPath(const QString& folder, const QString& process);
   QString OwnCopyPath() const;
-  bool Unsaved() const { return unsaved_; }
+  // How long a change waits before it is written: kDelayMs, unless a test asks for less.
+  void SetDelay(std::chrono::milliseconds delay) { timer_.setInterval(delay); }
   // What can be watched from outside: a write waiting for its delay or under way, the writes
   // tried (a folder that cannot be written counts too), the delays that ran out inside a
   // command, and a warning waiting for the typing to pause.
