@@ -5,6 +5,8 @@
 
 #include "core/qt/QtText.h"
 
+using namespace Qt::StringLiterals;
+
 namespace zabuki::app {
 namespace {
 
@@ -30,6 +32,36 @@ QString ArgumentText(QStringView raw) {
     rest = rest.mid(1, rest.size() - 2);
   }
   return rest.toString();
+}
+
+ArgumentShare ShareArguments(const QStringList& arguments,
+                             const std::function<bool(const QString&)>& exists) {
+  ArgumentShare share;
+  const qsizetype end = arguments.indexOf(u"--"_s);
+  QStringList named;
+  if (end >= 0) {
+    for (qsizetype k = 0; k < end; ++k) share.forQt << static_cast<int>(k);
+    named = arguments.mid(end + 1);
+    share.named = true;
+  } else {
+    for (qsizetype k = 0; k < arguments.size(); ++k) {
+      if (exists(arguments[k])) {
+        named << arguments[k];
+        share.named = true;
+      } else {
+        share.forQt << static_cast<int>(k);
+      }
+    }
+  }
+  share.fileName = JoinedArguments(named);
+  return share;
+}
+
+QString WithoutOptionsEnd(const QString& text) {
+  if (text != u"--"_s && !text.startsWith(u"-- "_s) && !text.startsWith(u"--\t"_s)) return text;
+  qsizetype i = 2;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  return text.mid(i);
 }
 
 QStringList ArgumentsOf(int argc, char** argv) {

@@ -4,7 +4,9 @@
 #include "app/Program.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstring>
+#include <vector>
 
 #include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
@@ -28,7 +30,7 @@ constexpr const char* kUsage =
     "  -h, --help    この説明を表示して終了します (show this text and exit)\n"
     "  --version     版を表示して終了します (show the version and exit)\n"
     "\n"
-    "「--help」という名前のファイルは ./--help と指定してください。\n"
+    "「--help」という名前のファイルは、-- の後に指定してください（zabuki -- --help）。\n"
     "使い方の詳しい説明は、窓の「ヘルプ」ボタンで開く zabuki.wri にあります。\n";
 
 bool Is(const char* argument, const char* option) { return std::strcmp(argument, option) == 0; }
@@ -46,7 +48,15 @@ int RunProgram(int argc, char** argv, const std::function<void(QWidget*)>& watch
     PrintToConsole(texts::kLicenceLines.data());
     return 0;
   }
-  QApplication app(argc, argv);
+  // Qt takes its own options out of the list it is given; a sheet file's name must not be one.
+  const QStringList given = ArgumentsOf(argc, argv);
+  const ArgumentShare share =
+      ShareArguments(given, [](const QString& name) { return QFileInfo::exists(name); });
+  std::vector<char*> forQt{argv[0]};
+  for (const int k : share.forQt) forQt.push_back(argv[k + 1]);
+  forQt.push_back(nullptr);
+  int qtArgc = static_cast<int>(forQt.size()) - 1;
+  QApplication app(qtArgc, forQt.data());
   PrepareApplication();
   ui::QtPlatform platform;
   ui::MainForm form(platform);
@@ -56,7 +66,9 @@ int RunProgram(int argc, char** argv, const std::function<void(QWidget*)>& watch
   ui::WatchEndRequests(writeCopy);
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, writeCopy);
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, writeCopy);
-  if (!form.Load({CommandLineText(argc, argv), QCoreApplication::applicationDirPath()})) return 1;
+  if (!form.Load(
+          {StartFileName(share, qtArgc, forQt.data()), QCoreApplication::applicationDirPath()}))
+    return 1;
   return QApplication::exec();
 }
 

@@ -12,4 +12,8 @@ void PrintToConsole(const char* text) { std::cout << text << std::flush; }
 
 QString CommandLineText(int argc, char** argv) { return JoinedArguments(ArgumentsOf(argc, argv)); }
 
+QString StartFileName(const ArgumentShare& share, int argc, char** argv) {
+  return share.named ? share.fileName : CommandLineText(argc, argv);
+}
+
 }  // namespace zabuki::app

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include <QFileInfo>
+
 #include "app/CommandLine.h"
 #include "app/System.h"
 
@@ -21,7 +23,16 @@ void PrintToConsole(const char* text) {
 }
 
 QString CommandLineText(int, char**) {
-  return ArgumentText(QStringView(reinterpret_cast<const char16_t*>(::GetCommandLineW())));
+  return WithoutOptionsEnd(
+      ArgumentText(QStringView(reinterpret_cast<const char16_t*>(::GetCommandLineW()))));
+}
+
+// The system's text is the rule; the arguments, which the C library has taken from it in the
+// ANSI code page, only when that text names no file and they do.
+QString StartFileName(const ArgumentShare& share, int argc, char** argv) {
+  const QString text = CommandLineText(argc, argv);
+  if (!share.named || text.isEmpty() || QFileInfo::exists(text)) return text;
+  return share.fileName;
 }
 
 }  // namespace zabuki::app

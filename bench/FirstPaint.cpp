@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The zabuki authors
 // SPDX-License-Identifier: MIT
 
-// zabuki as shipped, with one addition for bench/startup and the memory test: when the window
-// is first painted, the program prints the monotonic clock (nanoseconds) and quits. The shipped
-// program has no such probe.
+// zabuki as shipped, with one addition for bench/startup and the tests that start the program:
+// when the window is first painted, the program prints the monotonic clock (nanoseconds), the
+// window's title and the layout direction, and quits. The shipped program has no such probe.
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -27,6 +28,11 @@ protected:
       const auto now = std::chrono::steady_clock::now().time_since_epoch();
       std::printf("first-paint-ns %lld\n",
                   static_cast<long long>(std::chrono::nanoseconds(now).count()));
+      const QWidget* window = qobject_cast<const QWidget*>(watched);
+      std::printf("window-title %s\n",
+                  window != nullptr ? window->windowTitle().toUtf8().constData() : "");
+      std::printf("layout-direction %s\n",
+                  QGuiApplication::layoutDirection() == Qt::RightToLeft ? "rtl" : "ltr");
       std::fflush(stdout);
       QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     }
