@@ -32,7 +32,7 @@ public:
   void Beep() override {}
   void SetBusy(bool) override {}
   bool OpenDocument(const QUrl&, std::function<void()>) override { return true; }
-  bool HasProgramForTypes(const QStringList&) override { return true; }
+  bool HasProgramForDocument(const QString&) override { return true; }
   QString FindProgram(const QString&) override { return {}; }
   bool StartProgram(const QString&, const QStringList&) override { return false; }
   DefaultPrinterResult PrintOnDefaultPrinter(const RowTable&, std::u16string_view,

@@ -48,7 +48,7 @@ public:
   void Beep() override {}
   void SetBusy(bool) override {}
   bool OpenDocument(const QUrl&, std::function<void()>) override { return false; }
-  bool HasProgramForTypes(const QStringList&) override { return false; }
+  bool HasProgramForDocument(const QString&) override { return false; }
   QString FindProgram(const QString&) override { return {}; }
   bool StartProgram(const QString&, const QStringList&) override { return false; }
   zabuki::DefaultPrinterResult PrintOnDefaultPrinter(const zabuki::RowTable&, std::u16string_view,

@@ -46,8 +46,8 @@ public:
   QList<QUrl> openedDocuments;
   bool documentsOpen = true;
   std::function<void()> refuseLastDocument;
-  bool programForTypes = true;
-  QList<QStringList> askedTypes;
+  bool programForDocument = true;
+  QStringList askedDocuments;
   std::vector<std::pair<QString, QStringList>> startedPrograms;
   std::optional<int> exitCode;
 
@@ -77,10 +77,10 @@ public:
     refuseLastDocument = std::move(refusedLater);
     return documentsOpen;
   }
-  // Whether the desktop names a program for the types asked about; each question is kept.
-  bool HasProgramForTypes(const QStringList& mimeTypes) override {
-    askedTypes.push_back(mimeTypes);
-    return programForTypes;
+  // Whether the desktop names a program for the document asked about; each question is kept.
+  bool HasProgramForDocument(const QString& path) override {
+    askedDocuments.push_back(path);
+    return programForDocument;
   }
   QString FindProgram(const QString& name) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;

@@ -474,14 +474,11 @@ private slots:
     if (page) WriteBytes(dir.filePath(u"zabuki.html"_s), "<!DOCTYPE html>");
     Window w({}, dir.path());
     QVERIFY(w.WaitActive());
-    w.platform.programForTypes = program;
+    w.platform.programForDocument = program;
     w.Click(names::kHelpButton);
     QVERIFY(w.platform.messages.empty());
     QCOMPARE(w.platform.openedDocuments, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(opened))});
-    if (page) {
-      const QStringList types = {u"application/rtf"_s, u"text/rtf"_s, u"application/x-mswrite"_s};
-      QCOMPARE(w.platform.askedTypes, QList<QStringList>{types});
-    }
+    if (page) QCOMPARE(w.platform.askedDocuments, QStringList{dir.filePath(u"zabuki.wri"_s)});
     // Refused later by the desktop, the message names what was handed over.
     QVERIFY(w.platform.refuseLastDocument);
     w.platform.refuseLastDocument();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 
@@ -81,6 +82,47 @@ private slots:
     for (const QString& caption : captions) {
       QVERIFY2(text.contains(u"「"_s + caption + u"」"_s), qPrintable(caption));
     }
+  }
+
+  // Both forms of the help and the manual page tell a keyboard user of undo, of picking a row
+  // with Enter or F2 and of selecting with Shift and the arrows; the manual names the folder
+  // where a sheet not saved is kept.
+  void theHelpAndTheManualTellOfTheKeys() {
+    QFile document(QStringLiteral(ZABUKI_HELP_DOCUMENT));
+    QFile page(QStringLiteral(ZABUKI_HELP_PAGE));
+    QFile manual(QStringLiteral(ZABUKI_PACKAGING_DIR) + u"/zabuki.1"_s);
+    for (QFile* file : {&document, &page, &manual}) {
+      QVERIFY2(file->open(QIODevice::ReadOnly), qPrintable(file->fileName()));
+    }
+    QString html = QString::fromUtf8(page.readAll());
+    html.remove(QRegularExpression(u"<[^>]*>"_s));
+    const QString man = QString::fromUtf8(manual.readAll());
+    const struct {
+      QString name, text;
+      QStringList keys;
+    } forms[] = {
+        {u"zabuki.wri"_s,
+         RtfText(document.readAll()),
+         {u"Ctrl+Z"_s, u"Ctrl+Y"_s, u"F2"_s, u"Shift+↑"_s, u"Shift+↓"_s, u"Shift+Tab"_s}},
+        {u"zabuki.html"_s,
+         html,
+         {u"Ctrl+Z"_s, u"Ctrl+Y"_s, u"F2"_s, u"Shift+↑"_s, u"Shift+↓"_s, u"Shift+Tab"_s}},
+        {u"zabuki.1"_s,
+         man,
+         {u"Ctrl+Z"_s, u"Ctrl+Y"_s, u"F2"_s, u"Shift+Up"_s, u"Shift+Down"_s, u"Shift+Tab"_s}},
+    };
+    for (const auto& form : forms) {
+      for (const QString& key : form.keys) {
+        QVERIFY2(form.text.contains(key), qPrintable(form.name + u": "_s + key));
+      }
+      // Tab moves on: it no longer enters a memo.
+      QVERIFY2(!form.text.contains(u"または Tab"_s), qPrintable(form.name));
+    }
+    const qsizetype files = man.indexOf(u".SH FILES"_s);
+    QVERIFY(files >= 0);
+    const QString filesSection = man.mid(files, man.indexOf(u".SH "_s, files + 1) - files);
+    QVERIFY2(filesSection.contains(u"$XDG_STATE_HOME/zabuki/"_s), qPrintable(filesSection));
+    QVERIFY2(filesSection.contains(u"~/.local/state/zabuki/"_s), qPrintable(filesSection));
   }
 
   // The ruled sheet: a blue border and blue rules on the window's green, at every size.

@@ -249,13 +249,27 @@ private slots:
     QCOMPARE(terminal.Finish(), QByteArray());
   }
 
-  // xdg-mime tells whether the desktop names a program for a type: nothing is named on a bare
-  // desktop; one the user's mimeapps.list names counts.
-  void theDesktopNamesAProgramForAType() {
+  // xdg-mime tells whether the desktop names a program for the type it takes a file for: a
+  // Rich Text file named *.wri is a Write document to it (as to xdg-open), so a program for
+  // Rich Text alone does not count for zabuki.wri.
+  void theDesktopNamesAProgramForTheDocumentsType_data() {
+    QTest::addColumn<QString>("registered");  // the types one program is the default for
+    QTest::addColumn<bool>("program");
+    QTest::newRow("a bare desktop") << QString() << false;
+    QTest::newRow("a program for Rich Text only") << u"application/rtf;text/rtf"_s << false;
+    QTest::newRow("a program for Write documents") << u"application/x-mswrite"_s << true;
+  }
+
+  void theDesktopNamesAProgramForTheDocumentsType() {
+    QFETCH(QString, registered);
+    QFETCH(bool, program);
     if (QStandardPaths::findExecutable(u"xdg-mime"_s).isEmpty()) {
       QSKIP("xdg-mime is not installed (xdg-utils; scripts/setup.sh installs it)");
     }
     QTemporaryDir dir;
+    // The system's type database, none of its programs.
+    QVERIFY(QDir().mkpath(dir.filePath(u"shared"_s)));
+    QVERIFY(QFile::link(u"/usr/share/mime"_s, dir.filePath(u"shared/mime"_s)));
     const char* const names[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME",       "XDG_DATA_DIRS",
                                  "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"};
     std::vector<std::optional<QByteArray>> saved;
@@ -266,19 +280,25 @@ private slots:
     }
     qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_s).toLocal8Bit());
     qputenv("XDG_DATA_HOME", dir.filePath(u"data"_s).toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", dir.filePath(u"none"_s).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", dir.filePath(u"shared"_s).toLocal8Bit());
     qputenv("XDG_CONFIG_DIRS", dir.filePath(u"none"_s).toLocal8Bit());
-    zabuki::ui::QtPlatform platform;
-    const QStringList types = {u"application/rtf"_s, u"text/rtf"_s};
-    const bool bare = platform.HasProgramForTypes(types);
     QVERIFY(QDir().mkpath(dir.filePath(u"data/applications"_s)));
     QVERIFY(QDir().mkpath(dir.filePath(u"config"_s)));
-    WriteBytes(
-        dir.filePath(u"data/applications/writer-test.desktop"_s),
-        "[Desktop Entry]\nType=Application\nName=Writer\nExec=true %f\nMimeType=text/rtf;\n");
-    WriteBytes(dir.filePath(u"config/mimeapps.list"_s),
-               "[Default Applications]\ntext/rtf=writer-test.desktop\n");
-    const bool registered = platform.HasProgramForTypes(types);
+    if (!registered.isEmpty()) {
+      WriteBytes(dir.filePath(u"data/applications/writer-test.desktop"_s),
+                 ("[Desktop Entry]\nType=Application\nName=Writer\nExec=true %f\nMimeType=" +
+                  registered.toUtf8() + ";\n"));
+      QByteArray defaults = "[Default Applications]\n";
+      for (const QString& type : registered.split(u';')) {
+        defaults += type.toUtf8() + "=writer-test.desktop\n";
+      }
+      WriteBytes(dir.filePath(u"config/mimeapps.list"_s), defaults);
+    }
+    // A Rich Text document, as the help document is.
+    const QString document = dir.filePath(u"zabuki.wri"_s);
+    WriteBytes(document, "{\\rtf1\\ansi help}\n");
+    zabuki::ui::QtPlatform platform;
+    const bool found = platform.HasProgramForDocument(document);
     for (std::size_t i = 0; i < saved.size(); ++i) {
       if (saved[i]) {
         qputenv(names[i], *saved[i]);
@@ -286,8 +306,7 @@ private slots:
         qunsetenv(names[i]);
       }
     }
-    QVERIFY(!bare);
-    QVERIFY(registered);
+    QCOMPARE(found, program);
   }
 
   void withoutXdgOpenNothingIsHandedOver() {

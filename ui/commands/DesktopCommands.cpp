@@ -33,10 +33,8 @@ void OpenHelp(const WindowParts& parts, const QString& programFolder) {
     return;
   }
   const QString page = QFileInfo(path).dir().filePath(Q(kHelpPageName));
-  // The types a desktop may take zabuki.wri for: Rich Text by its content, Write by its name.
-  const QStringList documentTypes = {QStringLiteral("application/rtf"), QStringLiteral("text/rtf"),
-                                     QStringLiteral("application/x-mswrite")};
-  const bool asPage = QFileInfo(page).isFile() && !platform.HasProgramForTypes(documentTypes);
+  // The page, where the desktop has no program for what it takes zabuki.wri for.
+  const bool asPage = QFileInfo(page).isFile() && !platform.HasProgramForDocument(path);
   if (asPage) path = page;
   // The window lives as long as the program, so a later answer may still name it as owner.
   QWidget* window = parts.controls.window;

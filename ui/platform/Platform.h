@@ -69,9 +69,10 @@ public:
   // not be handed over at all; when the desktop finds no program for it only later, it calls
   // refusedLater from the event loop.
   virtual bool OpenDocument(const QUrl& document, std::function<void()> refusedLater) = 0;
-  // Whether the desktop names a program for documents of at least one of these types (MIME
-  // names). A system that cannot tell, or opens every document by its own association, says so.
-  virtual bool HasProgramForTypes(const QStringList& mimeTypes) = 0;
+  // Whether the desktop names a program for the type it takes this file for (by its name, its
+  // content or both, as the desktop does when it opens it). A system that cannot tell, or opens
+  // every document by its own association, says so.
+  virtual bool HasProgramForDocument(const QString& path) = 0;
   // The full path of a program found on PATH, or an empty text.
   virtual QString FindProgram(const QString& name) = 0;
   // Starts a program detached, with its arguments as a list (never through a shell).

@@ -176,8 +176,8 @@ bool QtPlatform::OpenDocument(const QUrl& document, std::function<void()> refuse
   return ui::OpenDocument(document, std::move(refusedLater));
 }
 
-bool QtPlatform::HasProgramForTypes(const QStringList& mimeTypes) {
-  return ui::HasProgramForTypes(mimeTypes);
+bool QtPlatform::HasProgramForDocument(const QString& path) {
+  return ui::HasProgramForDocument(path);
 }
 
 QString QtPlatform::FindProgram(const QString& name) {

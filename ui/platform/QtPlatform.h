@@ -20,7 +20,7 @@ public:
   void Beep() override;
   void SetBusy(bool busy) override;
   bool OpenDocument(const QUrl& document, std::function<void()> refusedLater) override;
-  bool HasProgramForTypes(const QStringList& mimeTypes) override;
+  bool HasProgramForDocument(const QString& path) override;
   QString FindProgram(const QString& name) override;
   bool StartProgram(const QString& program, const QStringList& arguments) override;
   DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,

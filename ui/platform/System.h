@@ -21,8 +21,8 @@ void SetUpFileDialog(QFileDialog& dialog);
 // took it.
 bool OpenDocument(const QUrl& document, std::function<void()> refusedLater);
 
-// Whether the desktop names a program for one of the types; true where it cannot tell.
-bool HasProgramForTypes(const QStringList& mimeTypes);
+// Whether the desktop names a program for the type it gives the file; true where it cannot tell.
+bool HasProgramForDocument(const QString& path);
 
 // Where the help document is looked for, in order: beside the program (a build tree, a Windows
 // folder), then, on Linux, the data folder of the prefix the program is installed in.

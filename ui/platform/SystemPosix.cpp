@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <optional>
 
 namespace zabuki::ui {
 
@@ -48,24 +49,35 @@ bool OpenDocument(const QUrl& document, std::function<void()> refusedLater) {
   return true;
 }
 
-bool HasProgramForTypes(const QStringList& mimeTypes) {
-  // xdg-mime names the desktop's default program for a type, and prints nothing when there is
-  // none. A desktop without xdg-mime cannot tell.
-  const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-  if (query.isEmpty()) return true;
-  for (const QString& type : mimeTypes) {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!process.waitForFinished(3000)) {
-      process.kill();
-      process.waitForFinished(1000);
-      return true;
-    }
-    if (!process.readAllStandardOutput().trimmed().isEmpty()) return true;
+namespace {
+
+// What `xdg-mime query ...` prints, trimmed; none when it does not answer in time.
+std::optional<QString> AskXdgMime(const QString& xdgMime, const QStringList& query) {
+  QProcess process;
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(xdgMime, QStringList{QStringLiteral("query")} + query);
+  if (!process.waitForFinished(3000)) {
+    process.kill();
+    process.waitForFinished(1000);
+    return std::nullopt;
   }
-  return false;
+  return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace
+
+bool HasProgramForDocument(const QString& path) {
+  // The type is the one xdg-open goes by: a Rich Text file named *.wri is a Write document
+  // there, whatever a program for Rich Text could make of it. xdg-mime names the desktop's
+  // default program for that type, and prints nothing when there is none. A desktop without
+  // xdg-mime, or one that names no type, cannot tell.
+  const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (xdgMime.isEmpty()) return true;
+  const std::optional<QString> type = AskXdgMime(xdgMime, {QStringLiteral("filetype"), path});
+  if (!type || type->isEmpty()) return true;
+  const std::optional<QString> program = AskXdgMime(xdgMime, {QStringLiteral("default"), *type});
+  return !program || !program->isEmpty();
 }
 
 QStringList HelpFolders(const QString& programFolder) {

@@ -20,7 +20,7 @@ bool OpenDocument(const QUrl& document, std::function<void()>) {
 }
 
 // Not asked on Windows: as on a desktop that cannot tell, the document itself is opened.
-bool HasProgramForTypes(const QStringList&) { return true; }
+bool HasProgramForDocument(const QString&) { return true; }
 
 // The help document lies beside the program.
 QStringList HelpFolders(const QString& programFolder) { return {programFolder}; }
