@@ -25,21 +25,15 @@ std::u16string_view RefusalText(Refusal refusal) {
 
 RowTable::RowTable() : slots_(kSlots) {}
 
-void RowTable::ClearSlot(RowRecord& r) {
-  r.memo1.clear();
-  r.memo2.clear();
-  r.value = 0;
-}
-
 EditResult RowTable::AppendSlot() {
   if (count_ >= kEditLimit) return {Refusal::Full, 0};
   ++count_;  // the slot above the last row is empty but may carry reserved texts
   return {Refusal::None, count_};
 }
 
-EditResult RowTable::AppendRow(RowField memoField, const std::u16string& text) {
+EditResult RowTable::AppendRow(RowField field, const std::u16string& text) {
   EditResult result = AppendSlot();
-  if (result.Ok()) SetRowField(result.row, memoField, text);
+  if (result.Ok()) SetRowField(result.row, field, text);
   return result;
 }
 
@@ -49,12 +43,8 @@ EditResult RowTable::AppendRow(double value) {
   return result;
 }
 
-void RowTable::SetRowField(int k, RowField memoField, const std::u16string& text) {
-  if (!IsDataRow(k)) return;
-  RowRecord& r = MutableSlot(k);
-  if (memoField == RowField::Memo1) r.memo1 = text;
-  if (memoField == RowField::Memo2) r.memo2 = text;
-  if (memoField == RowField::Value) r.value = ValueParse(text);
+void RowTable::SetRowField(int k, RowField field, const std::u16string& text) {
+  if (IsDataRow(k)) MutableSlot(k).Set(field, text);
 }
 
 void RowTable::SetRowField(int k, double value) {
@@ -66,7 +56,7 @@ EditResult RowTable::InsertBlankRow(int k) {
   if (count_ >= kEditLimit) return {Refusal::Full, 0};
   ++count_;
   for (int i = count_; i >= k + 1; --i) MutableSlot(i) = Slot(i - 1);
-  ClearSlot(MutableSlot(k));  // its reserved texts stay: those of the row now at k + 1
+  MutableSlot(k).ClearFields();  // its reserved texts stay: those of the row now at k + 1
   return {Refusal::None, k};
 }
 
@@ -74,12 +64,12 @@ EditResult RowTable::DeleteRow(int k) {
   if (!IsDataRow(k)) return {Refusal::NoRowToDelete, 0};
   --count_;
   for (int i = k; i <= count_; ++i) MutableSlot(i) = Slot(i + 1);
-  ClearSlot(MutableSlot(count_ + 1));
+  MutableSlot(count_ + 1).ClearFields();
   return {Refusal::None, k};
 }
 
 void RowTable::ClearRows() {
-  for (int i = 1; i <= count_; ++i) ClearSlot(MutableSlot(i));
+  for (int i = 1; i <= count_; ++i) MutableSlot(i).ClearFields();
   count_ = 0;
 }
 

@@ -5,23 +5,12 @@
 // The rows of a sheet: 302 slots numbered 0 to 301, rows in slots 1 to Count().
 // Editing stops at 300 rows; only a sheet file can bring in the 301st.
 
-#include <array>
 #include <string>
 #include <vector>
 
+#include "core/RowFields.h"
+
 namespace zabuki {
-
-struct RowRecord {
-  std::u16string memo1;
-  std::u16string memo2;
-  double value = 0;
-  // Never shown or edited: a sheet file fills them and saving writes them back.
-  std::array<std::u16string, 5> reserved;
-
-  bool operator==(const RowRecord&) const = default;
-};
-
-enum class RowField { Memo1, Memo2, Value };
 
 enum class Refusal {
   None,
@@ -52,10 +41,11 @@ public:
   // Any slot 0..301.
   const RowRecord& Slot(int k) const { return slots_.at(static_cast<std::size_t>(k)); }
 
-  EditResult AppendRow(RowField memoField, const std::u16string& text);
+  // The new row's field from what was typed (RowRecord::Set).
+  EditResult AppendRow(RowField field, const std::u16string& text);
   EditResult AppendRow(double value);
   // k must be a data row; otherwise nothing happens.
-  void SetRowField(int k, RowField memoField, const std::u16string& text);
+  void SetRowField(int k, RowField field, const std::u16string& text);
   void SetRowField(int k, double value);
   EditResult InsertBlankRow(int k);
   EditResult DeleteRow(int k);
@@ -79,7 +69,6 @@ public:
 private:
   RowRecord& MutableSlot(int k) { return slots_.at(static_cast<std::size_t>(k)); }
   EditResult AppendSlot();
-  static void ClearSlot(RowRecord& r);
 
   std::vector<RowRecord> slots_;
   int count_ = 0;

@@ -51,7 +51,7 @@ public:
   const std::u16string& SheetMemo() const { return *sheetMemo_; }
   const SharedText& SharedMemo() const { return sheetMemo_; }
   const WindowGeometryText& Geometry() const { return geometry_; }
-  const std::array<SortDirection, 3>& SortDirections() const { return sortDirections_; }
+  const zabuki::SortDirections& SortDirections() const { return sortDirections_; }
 
   // The same sheet: rows, memo, title, geometry, sort directions and blank number cells; the
   // current row aside.
@@ -64,7 +64,7 @@ private:
   int count_ = 0;
   SharedText sheetMemo_;
   WindowGeometryText geometry_;
-  std::array<SortDirection, 3> sortDirections_{};
+  zabuki::SortDirections sortDirections_{};
 };
 
 // The sheet as it is; the texts and rows equal to those of after (the snapshot taken last) are

@@ -8,7 +8,7 @@ namespace zabuki {
 void ClearSheet(SheetState& state) {
   state.rows.ClearRows();
   state.sheetMemo.clear();
-  state.sortDirections = {SortDirection::Down, SortDirection::Down, SortDirection::Down};
+  state.sortDirections = AllDirections(SortDirection::Down);
   state.documentTitle.clear();
 }
 

@@ -5,16 +5,24 @@
 // The open document.
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "core/RowTable.h"
 
 namespace zabuki {
 
-enum class SortKey { Memo1 = 0, Memo2 = 1, Value = 2 };
-
 // "down": the next sort on the key is ascending; "up" and unset: descending.
 enum class SortDirection { Unset, Down, Up };
+
+// One direction a sort key, by SortKey.
+using SortDirections = std::array<SortDirection, kRowFields.size()>;
+
+constexpr SortDirections AllDirections(SortDirection direction) {
+  SortDirections directions{};
+  directions.fill(direction);
+  return directions;
+}
 
 // Top, Left, Height and Width as read from a sheet file, texts until they are applied.
 struct WindowGeometryText {
@@ -27,11 +35,10 @@ struct SheetState {
   std::u16string documentTitle;
   std::u16string sheetMemo;
   WindowGeometryText geometry;
-  std::array<SortDirection, 3> sortDirections{SortDirection::Down, SortDirection::Down,
-                                              SortDirection::Down};
+  SortDirections sortDirections = AllDirections(SortDirection::Down);
   bool busy = false;
 
-  SortDirection& Direction(SortKey key) { return sortDirections[static_cast<int>(key)]; }
+  SortDirection& Direction(SortKey key) { return sortDirections[static_cast<std::size_t>(key)]; }
   bool operator==(const SheetState&) const = default;
 };
 

@@ -80,20 +80,19 @@ std::vector<int> ExchangePasses(std::vector<Entry> at, const std::function<void(
 void SortRows(RowTable& table, SortKey key, SortOrder order,
               const std::function<void()>& afterPass) {
   const int n = table.Count();
+  const FieldDef& field = FieldOf(key);
   std::vector<Entry> entries;
-  if (key == SortKey::Value) {
+  if (field.IsNumber()) {
     // ShownValue is read back from digits, so it is never NaN and the doubles order totally.
     std::vector<double> keys;
     keys.reserve(static_cast<std::size_t>(n));
-    for (int k = 1; k <= n; ++k) keys.push_back(ShownValue(table.Slot(k).value));
+    for (int k = 1; k <= n; ++k) keys.push_back(ShownValue(table.Slot(k).*field.number));
     entries = RankedEntries(keys, order);
   } else {
     // UTF-16 code units compare by their unsigned values, shorter prefix first.
     std::vector<std::u16string_view> keys;
     keys.reserve(static_cast<std::size_t>(n));
-    for (int k = 1; k <= n; ++k) {
-      keys.push_back(key == SortKey::Memo1 ? table.Slot(k).memo1 : table.Slot(k).memo2);
-    }
+    for (int k = 1; k <= n; ++k) keys.push_back(table.Slot(k).*field.text);
     entries = RankedEntries(keys, order);
   }
   table.Reorder(ExchangePasses(std::move(entries), afterPass));

@@ -13,7 +13,7 @@ enum class SortOrder { Ascending, Descending };
 
 // Reorders the data rows by passes of neighbour exchanges until a pass exchanges nothing; rows
 // with equal keys keep their order in both directions. afterPass runs after every pass (the
-// window lets pending events through there). Memo keys compare UTF-16 units; the value key
+// window lets pending events through there). A text field's key compares UTF-16 units; a number
 // compares ShownValue.
 void SortRows(RowTable& table, SortKey key, SortOrder order,
               const std::function<void()>& afterPass = {});
