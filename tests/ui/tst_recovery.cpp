@@ -36,6 +36,7 @@ using namespace Qt::StringLiterals;
 namespace names = zabuki::ui::names;
 using zabuki::ui::CopyLock;
 using zabuki::ui::RecoveryCopy;
+using zabuki::ui::testing::RunQueued;
 using zabuki::ui::testing::SampleRow;
 using zabuki::ui::testing::Window;
 using zabuki::ui::testing::WriteBytes;
@@ -459,6 +460,26 @@ private slots:
     }
     QCOMPARE(ReadAll(victim), QByteArray("untouched"));
     QCOMPARE(QFileInfo(victim).size(), 9);
+  }
+
+  // The folder is the user's, but the copy cannot be written there (a folder stands at its
+  // name): the write on the copy's own thread fails, and that is told on the window's, once.
+  void aWriteThatFailsIsTold() {
+    QVERIFY(QDir().mkpath(Folder()));
+    QVERIFY(
+        QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    Window w;
+    const RecoveryCopy& recovery = w.form->Recovery();
+    QVERIFY(QDir().mkpath(recovery.OwnCopyPath()));
+    w.TypeRows({{u"a"_s, u"b"_s, u"5"_s}});
+    QTRY_COMPARE_WITH_TIMEOUT(w.platform.messages.size(), std::size_t{1}, 5000);
+    QCOMPARE(w.platform.messages[0].title, u"復元用のコピーを書き込めません。"_s);
+    QCOMPARE(recovery.WritesTried(), 1);
+    w.TypeRows({{u"c"_s, u"d"_s, u"6"_s}});
+    QTRY_VERIFY_WITH_TIMEOUT(recovery.WritesTried() == 2 && !recovery.WritePending(), 3000);
+    RunQueued();
+    QCOMPARE(w.platform.messages.size(), std::size_t{1});
+    QCOMPARE(w.DataRows(), 2);
   }
 
   // The folder must be a real folder of the user's that only they can enter; otherwise the
