@@ -4,50 +4,20 @@
 
 # The Windows installer as a user meets it, under Wine in a Japanese locale (code page 932), run
 # inside tests/desktop/desktop-session:
-#   check-windows-install.sh SETUP.exe PORTABLE.zip WORK_DIR
+#   check-install.sh SETUP.exe PORTABLE.zip WORK_DIR
 # In a new Wine prefix: a silent install (/S) puts the portable zip's files into Program Files,
 # the Start-menu entry and the .123 file type; a sheet file opened through the file type and the
 # Start-menu entry each start the installed zabuki.exe with no WINEPATH or plugin path; then the
 # silent uninstall leaves the prefix's files and registry as they were before the install.
 # A screenshot of the started windows is left in WORK_DIR/installed.png.
-set -euo pipefail
 setup="$(realpath "$1")"
 zip="$(realpath "$2")"
 work="$3"
+source "$(dirname "$0")/wine-prefix.sh"
+start_prefix
+rm -rf "$work/portable" "$work/sheets"
+mkdir -p "$work/sheets"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "== $*"; }
-# wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
-wait_for() {
-  local seconds="$1" what="$2"
-  shift 2
-  for _ in $(seq $((seconds * 10))); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "gave up after $seconds s waiting for $what"
-}
-
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver64
-[ -x "$WINE" ] || WINE="$(command -v wine64 || command -v wine)"
-[ -x "$WINESERVER" ] || WINESERVER="$(command -v wineserver)"
-rm -rf "$work/wine" "$work/portable" "$work/sheets" "$work/home"
-mkdir -p "$work/locale" "$work/sheets" "$work/wine" "$work/home"
-# No Mono or Gecko (Wine would offer to download them), and no menu builder: it would copy the
-# Start-menu entry and the file type into the desktop of the user running the check. HOME is
-# the check's own all the same.
-export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share"
-export LOCPATH="$work/locale" LANG=ja_JP.UTF-8
-unset LC_ALL LANGUAGE WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
-[ -d "$LOCPATH/$LANG" ] || localedef -i ja_JP -f UTF-8 "$LOCPATH/$LANG"
-trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
-"$WINESERVER" -p </dev/null >/dev/null 2>&1
-"$WINE" cmd /c exit </dev/null >/dev/null 2>&1
-wine() { "$WINE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
-
-drive="$WINEPREFIX/drive_c"
 folder="$drive/Program Files/zabuki"
 shortcut="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/【ざぶきのすけ】.lnk"
 title="【ざぶきのすけ】Ver.1.0"
@@ -93,27 +63,14 @@ command_line="$(query 'HKLM\Software\Classes\zabuki.Sheet\shell\open\command')"
 [ "$command_line" = '"C:\Program Files\zabuki\zabuki.exe" "%1"' ] ||
   fail "the open command is '$command_line'"
 
-# The processes of this prefix whose command line (as Wine names them: the Windows path of the
-# program first) matches the extended regular expression.
-prefix_processes() {
-  local cmdline pid
-  for cmdline in /proc/[0-9]*/cmdline; do
-    pid="${cmdline#/proc/}"
-    pid="${pid%/cmdline}"
-    { tr '\0' ' ' <"$cmdline"; } 2>/dev/null | grep -Eq "$1" || continue
-    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
-      echo "$pid"
-  done
-}
 installed_processes() { prefix_processes '^C:\\Program Files\\zabuki\\zabuki\.exe'; }
-window_named() { xdotool search --onlyvisible --name "^$(printf '%s' "$1" | sed 's/[][\.*^$]/\\&/g')\$"; }
 
 step "a sheet file opened through its type starts the installed program"
 # A folder with a blank and Japanese letters in its name, as users have them.
 mkdir -p "$work/sheets/家計 2026"
 sheet="$work/sheets/家計 2026/normal.123"
 cp "$(dirname "$0")/../data/normal.123" "$sheet"
-windows_path="$(wine winepath -w "$sheet")"
+windows_path="$(windows_path "$sheet")"
 "$WINE" start /unix "$sheet" </dev/null >/dev/null 2>&1
 wait_for 60 "the window '$title  $windows_path'" window_named "$title  $windows_path"
 [ -n "$(installed_processes)" ] || fail "no zabuki.exe runs from $folder"
