@@ -72,6 +72,8 @@ make_sheet() {
 start_zabuki() {
   "$WINE" "$program/zabuki.exe" "$1" </dev/null >>"$work/zabuki.log" 2>&1 &
   window="$(wait_window 60 "$2")"
+  # Keys reach the window's shortcuts once it has drawn itself.
+  wait_for 30 "the window to be drawn" drawn "$window"
   xdotool windowactivate --sync "$window"
 }
 # Each program ends by closing its windows; the next step starts from none.
@@ -96,12 +98,13 @@ answer_dialog() {
   xdotool type --delay 15 "$2"
   keys Return
 }
-# click TWIPS_X TWIPS_Y: a press and release at that place of the window's client area (96 dpi).
+# click WINDOW TWIPS_X TWIPS_Y: a press and release at that place of the window's client area,
+# as the design gives it (96 dpi: 15 twips a pixel).
 click() {
   local x y
-  eval "$(xwininfo -id "$window" |
+  eval "$(xwininfo -id "$1" |
     awk '/Absolute upper-left X/ { print "x=" $NF } /Absolute upper-left Y/ { print "y=" $NF }')"
-  xdotool mousemove --sync $((x + $1 / 15)) $((y + $2 / 15)) mousedown 1 mouseup 1
+  xdotool mousemove --sync $((x + $2 / 15)) $((y + $3 / 15)) mousedown 1 mouseup 1
 }
 same_bytes() { cmp -s "$1" "$2" || fail "$3"; }
 
@@ -115,6 +118,12 @@ if [ "$(id -u)" -ne 0 ] || [ ! -x /usr/sbin/cupsd ]; then
 fi
 [ "$printing" = 0 ] || start_cups
 start_prefix
+# The fonts of a Japanese Windows are the IPA fonts here, each of the same kind (proportional or
+# fixed, gothic or mincho): the window asks for ＭＳ Ｐゴシック, the printout for ＭＳ 明朝.
+for pair in "ＭＳ Ｐゴシック=IPA Pゴシック" "ＭＳ ゴシック=IPAゴシック" "ＭＳ 明朝=IPA明朝" \
+  "ＭＳ Ｐ明朝=IPA P明朝"; do
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null
+done
 rm -rf "$sheets" "$work"/*.png "$work/zabuki.log"
 mkdir -p "$sheets"
 
@@ -163,5 +172,78 @@ same_bytes "$work/saved.before" "$sheets/saved.123" "the read-only saved.123 was
 wine cmd /c attrib "$(windows_path "$sheets/saved.123")" | grep -q '^ *A* *R' ||
   fail "saved.123 lost its read-only attribute: $(wine cmd /c attrib "$(windows_path "$sheets/saved.123")")"
 end_programs
+
+step "a sheet on a UNC path (\\\\server\\share, a blank and Japanese in its folder name)"
+# Wine takes \\server\share\… from the prefix's dosdevices/unc/server/share. Its file dialog
+# cannot go there (a UNC path typed into it is "パスが見つかりません"), so only the start-up
+# load reads from one here.
+unc="$WINEPREFIX/dosdevices/unc/zabuki-server/share/家計 2026"
+mkdir -p "$unc"
+cp "$sheets/saved.123" "$unc/unc.123"
+start_zabuki '\\zabuki-server\share\家計 2026\unc.123' "$title  \\\\zabuki-server\\share\\家計 2026\\unc.123"
+screenshot unc "$window"
+end_programs
+
+step "a sheet on a path of more than 260 characters, opened at start"
+# Wine's file dialog cannot take such a path: one typed into it ends the program in Wine's
+# comdlg32 (a page fault in its own code), so only the start-up load reads from one here.
+long="$sheets"
+while [ ${#long} -lt 300 ]; do long="$long/a-folder-with-a-long-name-$((${#long} % 97))"; done
+mkdir -p "$long"
+cp "$sheets/saved.123" "$long/long.123"
+long_path="$(windows_path "$long/long.123")"
+echo "   ${#long_path} characters"
+start_zabuki "$long_path" "$title  $long_path"
+screenshot long "$window"
+end_programs
+
+step "the calculator button: the message for a missing calc.exe, then a stand-in started"
+# Wine ships no calc.exe. The stand-in writes the file that ZABUKI_CALC_STARTED names, which the
+# program hands on to what it starts.
+calc_mark="$work/calc-started"
+rm -f "$calc_mark"
+export ZABUKI_CALC_STARTED="$(windows_path "$calc_mark")"
+start_zabuki "" "$title  新規データ"
+# 上等な電卓を呼び出す (Command9) in the middle: a new sheet's window has the design's size.
+click "$window" $((3420 + 2535 / 2)) $((1500 + 375 / 2))
+missing="$(wait_window 30 "上等な電卓")"
+screenshot calculator-missing "$missing"
+keys Return
+cp "$standin" "$drive/windows/system32/calc.exe"
+click "$window" $((3420 + 2535 / 2)) $((1500 + 375 / 2))
+wait_for 30 "the stand-in calc.exe to start" test -e "$calc_mark"
+window_named "上等な電卓" >/dev/null && fail "a message came although calc.exe started"
+
+step "help: zabuki.wri handed to the shell, which opens it in WordPad"
+press_in_window F1
+help_window() { xdotool search --onlyvisible --name 'zabuki\.wri' | head -n 1 | grep .; }
+wait_for 60 "a window showing zabuki.wri" help_window
+screenshot help "$(help_window)"
+"$WINE" taskkill /IM wordpad.exe </dev/null >/dev/null 2>&1 || true
+end_programs
+
+if [ "$printing" = 1 ]; then
+  step "printing through Wine's spooler on the private B5 queue"
+  start_zabuki "$(windows_path "$sheets/saved.123")" "$title  $(windows_path "$sheets/saved.123")"
+  press_in_window ctrl+p
+  confirm="$(wait_window 30 "$title  印刷")"
+  wait_for 30 "the print dialog to be drawn" drawn "$confirm"
+  # いいよ (Command1) in the middle; the dialog's default is やっぱりダメ.
+  click "$confirm" $((600 + 1635 / 2)) $((960 + 495 / 2))
+  printed() { [ -s "$cups/out/job.ps" ] && [ -z "$(lpstat -o 2>/dev/null)" ]; }
+  wait_for 120 "the job in $cups/out/job.ps" printed
+  # B5 as the queue gives it, 516 x 729 points: Wine's driver asks for it in the job (the print
+  # service adds its own request of the queue's paper after it), and what is drawn lies on it.
+  job="$cups/out/job.ps"
+  sizes="$(grep -a '^%%BeginFeature: \*PageSize' "$job" | sort -u)"
+  [ "$sizes" = "%%BeginFeature: *PageSize B5" ] || fail "the job asks for the paper: $sizes"
+  read -r _ left bottom right top < <(grep -a '^%%BoundingBox: [0-9]' "$job" | tail -n 1)
+  [ "$left" -ge 0 ] && [ "$bottom" -ge 0 ] && [ "$right" -le 516 ] && [ "$top" -le 729 ] &&
+    [ "$right" -gt 400 ] && [ "$top" -gt 600 ] ||
+    fail "the drawing's box $left $bottom $right $top is not that of a B5 page"
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r60 -dFirstPage=1 -dLastPage=1 \
+    -sOutputFile="$work/printed.png" "$job"
+  end_programs
+fi
 
 echo "All Windows desktop checks passed."

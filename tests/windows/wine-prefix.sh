@@ -7,7 +7,12 @@
 # Needs $work set; ends the prefix's Wine server on exit.
 set -euo pipefail
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure leaves the screen as it was in $work/failure.png.
+fail() {
+  echo "FAIL: $*" >&2
+  [ -z "${DISPLAY:-}" ] || xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$work/failure.png"
+  exit 1
+}
 step() { echo "== $*"; }
 # wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND until it succeeds.
 wait_for() {
@@ -44,8 +49,9 @@ start_prefix() {
 }
 # wine ARG...: a Windows program's output without its CRs, its errors dropped.
 wine() { "$WINE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
-# windows_path UNIX_PATH: the path as Windows programs of the prefix name it.
-windows_path() { wine winepath -w "$1"; }
+# windows_path UNIX_PATH: the absolute path as Windows programs of the prefix name it, on the
+# drive Z: that Wine gives the whole file system (winepath cuts paths at 260 characters).
+windows_path() { local p="$1"; echo "Z:${p//\//\\}"; }
 
 # The processes of this prefix whose command line (as Wine names them: the Windows path of the
 # program first) matches the extended regular expression.
