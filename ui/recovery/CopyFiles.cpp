@@ -105,13 +105,14 @@ std::optional<QString> WriteCopyFiles(const QString& folder, const QString& stem
                      {kSort, DirectionsText(sheet.sortDirections)}};
   std::string bytes;
   if (FormatSheetFile(sheet.geometry, sheet.sheetMemo, sheet.rows, bytes).ok) {
-    if (auto failed = ReplaceFile(Path(folder, stem, ".123"), bytes, true)) return failed;
+    if (auto failed = ReplaceWithBytes(Path(folder, stem, ".123"), bytes, true)) return failed;
     // The record is not flushed to disk as the copy is: lost with the power, it loses only the
     // title that Save would propose.
-    return ReplaceFile(Path(folder, stem, ".json"), Bytes(record), false);
+    return ReplaceWithBytes(Path(folder, stem, ".json"), Bytes(record), false);
   }
   record[kSheet] = WholeSheet(sheet);
-  if (auto failed = ReplaceFile(Path(folder, stem, ".json"), Bytes(record), true)) return failed;
+  if (auto failed = ReplaceWithBytes(Path(folder, stem, ".json"), Bytes(record), true))
+    return failed;
   // The record is newer than any copy left beside it; the copy goes all the same.
   QFile::remove(Path(folder, stem, ".123"));
   return std::nullopt;

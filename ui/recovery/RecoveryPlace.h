@@ -44,7 +44,7 @@ std::optional<QString> CheckFolder(const QString& path);
 
 // Writes the bytes to a new file beside the path (made afresh, never through a link), flushes
 // it to disk when durable, and renames it over the path. The reason of a failure, or nothing.
-std::optional<QString> ReplaceFile(const QString& path, std::string_view bytes, bool durable);
+std::optional<QString> ReplaceWithBytes(const QString& path, std::string_view bytes, bool durable);
 
 // The bytes of the file when it is a regular file of the user's of at most maxBytes; nothing
 // for a link, a pipe, a device, someone else's file, a larger one or none at all.

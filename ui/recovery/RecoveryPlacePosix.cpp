@@ -105,7 +105,7 @@ std::optional<QString> CheckFolder(const QString& path) {
   return Check(path);
 }
 
-std::optional<QString> ReplaceFile(const QString& path, std::string_view bytes, bool durable) {
+std::optional<QString> ReplaceWithBytes(const QString& path, std::string_view bytes, bool durable) {
   const QString temporary = path + QStringLiteral(".tmp");
   const QByteArray name = Name(temporary);
   // A file left at the temporary name by a write that was cut short goes first; unlink never

@@ -91,7 +91,7 @@ std::optional<QString> CheckFolder(const QString& path) {
   return Check(path);
 }
 
-std::optional<QString> ReplaceFile(const QString& path, std::string_view bytes, bool durable) {
+std::optional<QString> ReplaceWithBytes(const QString& path, std::string_view bytes, bool durable) {
   const QString temporary = path + QStringLiteral(".tmp");
   DeleteFileW(Wide(temporary).c_str());
   HANDLE file = CreateFileW(Wide(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
