@@ -62,7 +62,10 @@ QT_WINDOWS_PACKAGES=(
 # The Windows installer and the portable zip (scripts/package-windows), with Qt's Japanese texts.
 WINDOWS_PACKAGE_PACKAGES=(nsis zip unzip qt6-translations-l10n)
 # Windows programs on a private X11 desktop under Wine, looked at and driven from outside.
-WINDOWS_DESKTOP_PACKAGES=(xvfb xauth openbox dbus x11-utils x11-apps xdotool netpbm)
+WINDOWS_DESKTOP_PACKAGES=(
+  xvfb xauth openbox dbus x11-utils x11-apps xdotool netpbm
+  cups cups-client cups-filters ghostscript
+)
 
 # ensure_packages PKG...: installs those of PKG that are missing, showing apt's progress. Once
 # a list has been found complete, the check is skipped until dpkg's database changes.
