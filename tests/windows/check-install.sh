@@ -90,8 +90,9 @@ step "silent uninstall"
 "$WINE" "C:\\Program Files\\zabuki\\uninstall.exe" /S </dev/null >/dev/null 2>&1 ||
   fail "the uninstaller exited with status $?"
 # The uninstaller hands over to a copy of itself and returns at once: the copy removes the files.
-gone() { [ ! -e "$folder" ] && [ ! -e "$shortcut" ]; }
+gone() { [ ! -e "$folder" ]; }
 wait_for 60 "the uninstaller to remove $folder" gone
+[ ! -e "$shortcut" ] || fail "the uninstall left the Start-menu entry $shortcut"
 no_uninstaller() { [ -z "$(prefix_processes 'Au_\.exe')" ]; }
 wait_for 30 "the uninstaller's copy to end" no_uninstaller
 
