@@ -10,7 +10,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR arguments, int
   (void)instance, (void)previous, (void)show;
   wchar_t mark[MAX_PATH];
   if (!GetEnvironmentVariableW(L"ZABUKI_CALC_STARTED", mark, MAX_PATH)) return 2;
-  HANDLE file = CreateFileW(mark, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+  HANDLE file =
+      CreateFileW(mark, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
   if (file == INVALID_HANDLE_VALUE) return 1;
   DWORD written = 0;
   WriteFile(file, arguments, (DWORD)(lstrlenW(arguments) * sizeof(wchar_t)), &written, NULL);

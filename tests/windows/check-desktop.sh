@@ -35,6 +35,7 @@ ErrorLog $cups/log/error_log
 PageLog $cups/log/page_log
 SystemGroup root
 FileDevice Yes
+Printcap $cups/printcap
 CONF
   cat >"$cups/conf/cupsd.conf" <<CONF
 Listen $cups/socket
@@ -55,7 +56,7 @@ CONF
   /usr/sbin/cupsd -f -c "$cups/conf/cupsd.conf" -s "$cups/conf/cups-files.conf" \
     >"$cups/log/cupsd.out" 2>&1 &
   cupsd_pid=$!
-  trap 'kill "$cupsd_pid" 2>/dev/null || true; "$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
+  on_exit 'kill "$cupsd_pid" 2>/dev/null'
   export CUPS_SERVER="$cups/socket"
   wait_for 20 "the private cupsd" sh -c 'LC_ALL=C lpstat -r | grep -q "is running"'
   lpadmin -p wineB5 -E -v "file://$cups/out/job.ps" -m drv:///sample.drv/generic.ppd \
@@ -108,9 +109,6 @@ click() {
 }
 same_bytes() { cmp -s "$1" "$2" || fail "$3"; }
 
-mkdir -p "$work"
-work="$(realpath "$work")"
-sheets="$work/sheets"
 printing=1
 if [ "$(id -u)" -ne 0 ] || [ ! -x /usr/sbin/cupsd ]; then
   echo "SKIP printing: a private cupsd runs its file queue only as root, with cups installed"
@@ -122,7 +120,8 @@ start_prefix
 # fixed, gothic or mincho): the window asks for ＭＳ Ｐゴシック, the printout for ＭＳ 明朝.
 for pair in "ＭＳ Ｐゴシック=IPA Pゴシック" "ＭＳ ゴシック=IPAゴシック" "ＭＳ 明朝=IPA明朝" \
   "ＭＳ Ｐ明朝=IPA P明朝"; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f \
+    >/dev/null
 done
 rm -rf "$sheets" "$work"/*.png "$work/zabuki.log"
 mkdir -p "$sheets"
@@ -152,7 +151,8 @@ start_zabuki "$(windows_path "$sheets/saved.123")" "$title  $(windows_path "$she
 press_in_window ctrl+s
 answer_dialog "名前を付けて保存" "$(windows_path "$sheets/again")"
 wait_window 30 "$title  again.123" >/dev/null
-same_bytes "$sheets/saved.123" "$sheets/again.123" "again.123 differs from saved.123, which it was opened from"
+same_bytes "$sheets/saved.123" "$sheets/again.123" \
+  "again.123 differs from saved.123, which it was opened from"
 
 step "a read-only sheet file is refused and stays read-only"
 # Wine keeps the read-only attribute as the file's lack of write permission.
@@ -170,7 +170,7 @@ screenshot read-only-refused "$refusal"
 keys Return
 same_bytes "$work/saved.before" "$sheets/saved.123" "the read-only saved.123 was changed"
 wine cmd /c attrib "$(windows_path "$sheets/saved.123")" | grep -q '^ *A* *R' ||
-  fail "saved.123 lost its read-only attribute: $(wine cmd /c attrib "$(windows_path "$sheets/saved.123")")"
+  fail "saved.123 lost its read-only attribute"
 end_programs
 
 step "a sheet on a UNC path (\\\\server\\share, a blank and Japanese in its folder name)"
@@ -180,7 +180,8 @@ step "a sheet on a UNC path (\\\\server\\share, a blank and Japanese in its fold
 unc="$WINEPREFIX/dosdevices/unc/zabuki-server/share/家計 2026"
 mkdir -p "$unc"
 cp "$sheets/saved.123" "$unc/unc.123"
-start_zabuki '\\zabuki-server\share\家計 2026\unc.123' "$title  \\\\zabuki-server\\share\\家計 2026\\unc.123"
+unc_path='\\zabuki-server\share\家計 2026\unc.123'
+start_zabuki "$unc_path" "$title  $unc_path"
 screenshot unc "$window"
 end_programs
 

@@ -32,8 +32,8 @@ snapshot() {
     "$WINE" reg export "$hive\\Software" "Z:$(echo "$work/$1-$hive.reg" | tr / '\\')" /y \
       </dev/null >/dev/null 2>&1
     iconv -f UTF-16LE -t UTF-8 "$work/$1-$hive.reg" | tr -d '\r' |
-      grep -v -e '^$' -e '^#time=' -e '^\[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters' \
-        >"$work/$1-$hive.txt"
+      grep -v -e '^$' -e '^#time=' \
+        -e '^\[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters' >"$work/$1-$hive.txt"
   done
 }
 snapshot before
@@ -48,7 +48,8 @@ mkdir -p "$work/portable"
 unzip -q "$zip" -d "$work/portable"
 portable=("$work"/portable/*/)
 [ ${#portable[@]} -eq 1 ] || fail "the zip holds ${#portable[@]} folders, not one"
-diff -r -x uninstall.exe "${portable[0]}" "$folder" || fail "the installed files differ from the zip's"
+diff -r -x uninstall.exe "${portable[0]}" "$folder" ||
+  fail "the installed files differ from the zip's"
 for file in zabuki.exe zabuki-cli.exe zabuki-cli-pdf.exe platforms/qwindows.dll qtbase_ja.qm \
   zabuki.wri LICENSE.txt licenses/Qt-LGPL-3.0.txt licenses/SOURCE-Qt.txt uninstall.exe; do
   [ -f "$folder/$file" ] || fail "$file is not installed"

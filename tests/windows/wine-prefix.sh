@@ -8,6 +8,15 @@
 set -euo pipefail
 
 # A failure leaves the screen as it was in $work/failure.png.
+# on_exit COMMAND: run when the check ends, the last one given first.
+cleanups=()
+on_exit() { cleanups=("$1" "${cleanups[@]}"); }
+run_cleanups() {
+  local command
+  for command in "${cleanups[@]}"; do eval "$command" || true; done
+}
+trap run_cleanups EXIT
+
 fail() {
   echo "FAIL: $*" >&2
   [ -z "${DISPLAY:-}" ] || xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$work/failure.png"
@@ -25,6 +34,8 @@ wait_for() {
   fail "gave up after $seconds s waiting for $what"
 }
 
+mkdir -p "$work"
+work="$(realpath "$work")"
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$WINE" ] || WINE="$(command -v wine64 || command -v wine)"
@@ -43,9 +54,9 @@ start_prefix() {
   rm -rf "$WINEPREFIX" "$HOME"
   mkdir -p "$WINEPREFIX" "$HOME" "$LOCPATH"
   [ -d "$LOCPATH/$LANG" ] || localedef -i ja_JP -f UTF-8 "$LOCPATH/$LANG"
-  trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
-  "$WINESERVER" -p </dev/null >/dev/null 2>&1
-  "$WINE" cmd /c exit </dev/null >/dev/null 2>&1
+  on_exit '"$WINESERVER" -k >/dev/null 2>&1'
+  "$WINESERVER" -p </dev/null >/dev/null 2>&1 || fail "the Wine server of $WINEPREFIX does not start"
+  "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || fail "Wine does not set up $WINEPREFIX"
 }
 # wine ARG...: a Windows program's output without its CRs, its errors dropped.
 wine() { "$WINE" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
