@@ -39,7 +39,13 @@ snapshot() {
 snapshot before
 
 step "silent install"
-"$WINE" "$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer exited with status $?"
+# Once in a few dozen runs here the silent installer ends at once with status 1 (NSIS's "aborted")
+# and installs nothing; a second try then installs. A retry is said, with Wine's errors of the
+# failed try kept in install-errors.log, so that a failure that stays is seen.
+if ! WINEDEBUG=err+all "$WINE" "$setup" /S </dev/null >/dev/null 2>"$work/install-errors.log"; then
+  echo "RETRY: the silent installer failed once (Wine's errors: $work/install-errors.log)"
+  "$WINE" "$setup" /S </dev/null >/dev/null 2>&1 || fail "the installer exited with status $?"
+fi
 [ -f "$folder/zabuki.exe" ] || fail "no zabuki.exe in $folder"
 [ -f "$shortcut" ] || fail "no Start-menu entry $shortcut"
 
