@@ -3,16 +3,66 @@
 
 #include "ui/widgets/FlatStyle.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
+#include <cmath>
 
 namespace zabuki::ui {
+namespace {
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(const QColor& colour) {
+  const auto channel = [](double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+         0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Fusion marks the current cell with a faint tint of the highlight, and only after a key moved
+// the focus, which no keyboard user can find on a selected cell. Instead: a solid frame two
+// pixels wide inside the cell, in the text colour or the highlighted text's, whichever stands
+// out more from the cell's fill (black on white 21:1, on the selection's blue 4.7:1; WCAG
+// asks 3:1 of a focus indicator).
+void DrawCellFocus(const QStyleOptionFocusRect& option, QPainter* painter) {
+  const QPalette& palette = option.palette;
+  const QPalette::ColorGroup group =
+      option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+  const QColor fill = palette.color(
+      group, option.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Base);
+  const QColor dark = palette.color(group, QPalette::Text);
+  const QColor light = palette.color(group, QPalette::HighlightedText);
+  const QColor frame = Contrast(dark, fill) >= Contrast(light, fill) ? dark : light;
+  const QRect r = option.rect;
+  const int w = std::min({2, r.width() / 2, r.height() / 2});
+  painter->save();
+  painter->fillRect(QRect(r.left(), r.top(), r.width(), w), frame);
+  painter->fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), frame);
+  painter->fillRect(QRect(r.left(), r.top(), w, r.height()), frame);
+  painter->fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), frame);
+  painter->restore();
+}
+
+}  // namespace
 
 FlatStyle::FlatStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 void FlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                               QPainter* painter, const QWidget* widget) const {
+  if (element == PE_FrameFocusRect && qobject_cast<const QAbstractItemView*>(widget)) {
+    if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option)) {
+      DrawCellFocus(*focus, painter);
+      return;
+    }
+  }
   if (element != PE_PanelButtonCommand) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;

@@ -3,7 +3,8 @@
 
 #pragma once
 // The style of every control: Fusion's shapes and metrics, but push buttons drawn flat in their
-// design colour, so that white, grey and default buttons look as different as their colours are.
+// design colour, so that white, grey and default buttons look as different as their colours are,
+// and the current cell of a list framed so that a keyboard user sees where the cursor is.
 
 #include <QProxyStyle>
 
