@@ -201,10 +201,9 @@ int FromCsv(const Parsed& a, std::ostream& out, std::ostream& err) {
   // Each row goes into the sheet file's bytes as it is read: neither the CSV nor its rows as
   // text are ever held whole.
   SheetFileWriter writer;
-  if (!writer.Begin(frame.geometry, frame.sheetMemo)) {
-    err << FileReason(target.empty() ? in : target, writer.Reason());
-    return 1;
-  }
+  // Only a memo given with --memo can be refused here: one from --like came from a sheet file.
+  if (!writer.Begin(frame.geometry, frame.sheetMemo))
+    return WrongUsage(kFromCsv, "--memo: " + ToUtf8(writer.Reason()), err);
   sheetcsv::OneWayList oneWay;
   const RowTable& like = frame.like.rows;
   auto take = [&](RowRecord&& row, int line) -> std::u16string {
@@ -231,7 +230,7 @@ int FromCsv(const Parsed& a, std::ostream& out, std::ostream& err) {
     return 1;
   }
   if (!oneWay.Text().empty()) {
-    err << FileReason(check ? in : target,
+    err << FileReason(check || target == kStandardStream ? in : target,
                       u"次の文字はShift_JISでは別の文字と同じバイトになるため、読込むと"
                       u"右の文字になります：" +
                           oneWay.Text());

@@ -240,8 +240,10 @@ TEST_F(CsvCliTest, CsvNamesWhatItCannotCarryAndFromCsvLikePutsItBack) {
   EXPECT_EQ(mixed.content.geometry, read.content.geometry);
   EXPECT_EQ(mixed.content.rows, read.content.rows);
   const Outcome badMemo = Run({"from-csv", "--memo", "a\nb", csv, back});
-  EXPECT_EQ(badMemo.code, 1);
-  EXPECT_EQ(badMemo.err, back + ": メモに改行が含まれているため保存できません。\n");
+  EXPECT_EQ(badMemo.code, 2);
+  EXPECT_TRUE(badMemo.err.starts_with(
+      "zabuki-cli from-csv: --memo: メモに改行が含まれているため保存できません。\nusage: "))
+      << badMemo.err;
   const Outcome badLike = Run({"from-csv", "--like", csv, csv, back});
   EXPECT_EQ(badLike.code, 1);
   EXPECT_EQ(badLike.err, csv + ": これは【ざぶきのすけ】のファイルではありません。\n");
