@@ -214,15 +214,20 @@ TEST_F(CliTest, EveryCommandAnswersHelpOnStandardOutput) {
 
 TEST(CliReadme, ShowsTheUsageThatHelpPrints) {
   const std::string help = test::RunProgram(ZABUKI_CLI, {"--help"}).out;
-  if (help.find("zabuki-cli pdf ") == std::string::npos)
-    GTEST_SKIP() << "a build without the pdf command has a shorter usage";
   const std::string readme =
       test::ReadBytes(fs::path(ZABUKI_TEST_DATA).parent_path().parent_path() / "README.md");
   const std::size_t section = readme.find("## zabuki-cli");
   const std::size_t start = readme.find("```text\n", section);
   ASSERT_NE(start, std::string::npos);
   const std::size_t end = readme.find("```", start + 8);
-  EXPECT_EQ(readme.substr(start + 8, end - start - 8), help);
+  std::string shown = readme.substr(start + 8, end - start - 8);
+  // A build without the window's libraries has no pdf command, and its usage no such line.
+  if (help.find("zabuki-cli pdf ") == std::string::npos) {
+    const std::size_t pdf = shown.find("       zabuki-cli pdf ");
+    ASSERT_NE(pdf, std::string::npos);
+    shown.erase(pdf, shown.find('\n', pdf) + 1 - pdf);
+  }
+  EXPECT_EQ(shown, help);
 }
 
 TEST_F(CliTest, UsageErrorsNameTheWordThatIsWrong) {
