@@ -4,7 +4,9 @@
 #pragma once
 // What the print service tells before a job: whether it answers at all, which printer queues it
 // holds and their defaults. It is asked within a time limit, so that a print service that hangs
-// cannot hang the window; the job itself asks it only once it has answered here.
+// cannot hang the window. Where the job goes through Qt's print support, Qt's calls wait without
+// a limit of their own, so the job makes them only once the service has answered here; where it
+// goes to CUPS over the program's own connection, the check and the job share one limit.
 
 #include <QString>
 
@@ -15,8 +17,9 @@
 
 namespace zabuki {
 
-// How long the window waits for the print service before it gives up on it. A working service
-// answers within milliseconds, even on a loaded machine.
+// How long the window waits for the print service in all before it gives up on it: for the
+// check, and on CUPS for the whole job. A working service answers within milliseconds, even on a
+// loaded machine.
 inline constexpr std::chrono::milliseconds kPrintServiceLimit{5000};
 
 struct PrintQueue {
