@@ -7,11 +7,13 @@
 
 #include <sys/stat.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <optional>
 
@@ -344,6 +346,79 @@ private slots:
     QCOMPARE(ReadAll(victim), QByteArray("untouched"));
     QCOMPARE(QDir(elsewhere.path()).entryList({u"recovery-*"_s}, QDir::Files).size(), 8);
     QVERIFY(QFileInfo::exists(linked));
+  }
+
+  // With the folder out of reach, 62 rows typed at full speed: the warning comes up only once
+  // the keys stop, so none of them is lost to it. The folder back, the next row reaches the
+  // copy, which then holds every row as typed.
+  void theWarningNeverTakesTypedKeys() {
+    QTemporaryDir state;
+    const QString folder = state.path() + u"/zabuki"_s;
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly) && blocker.write("in the way") == 10);
+    blocker.close();
+    Program program(display_, state.path());
+    const QString window = FindWindow(display_, u"新規データ"_s);
+    QVERIFY2(!window.isEmpty(), "the window is shown");
+    QVERIFY(Xdo(display_, {u"windowactivate"_s, u"--sync"_s, window}));
+    constexpr int kTyped = 62;
+    // Each character and each Return as a key of its own; ten rows to a call, one call after
+    // the other.
+    const auto rows = [](int from, int to) {
+      QStringList keys{u"key"_s, u"--delay"_s, u"8"_s};
+      for (int k = from; k <= to; ++k) {
+        for (const QString& text : {u"m%1"_s.arg(k), u"n%1"_s.arg(k), QString::number(k)}) {
+          for (const QChar ch : text) keys << QString(ch);
+          keys << u"Return"_s;
+        }
+      }
+      return keys;
+    };
+    QElapsedTimer typing;
+    typing.start();
+    for (int k = 1; k <= kTyped; k += 10) QVERIFY(Xdo(display_, rows(k, std::min(k + 9, kTyped))));
+    QVERIFY2(typing.elapsed() > 2000, "the typing outlasts the copy's delay");
+    const QString warning = FindWindow(display_, u"^復元用のコピーを書き込めません。$"_s);
+    QVERIFY2(!warning.isEmpty(), "the warning comes once the typing stops");
+    QVERIFY(QFile::remove(folder));
+    QVERIFY(Xdo(display_, {u"windowactivate"_s, u"--sync"_s, warning}));
+    QVERIFY(Xdo(display_, {u"key"_s, u"Return"_s}));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                   return Xdo(display_, {u"search"_s, u"--onlyvisible"_s, u"--name"_s,
+                                         u"^復元用のコピーを書き込めません。$"_s})
+                       .value_or(QString())
+                       .isEmpty();
+                 },
+                 10000),
+             "the warning closes on Return");
+    QVERIFY(Xdo(display_, {u"windowactivate"_s, u"--sync"_s, window}));
+    QVERIFY(Xdo(display_, rows(kTyped + 1, kTyped + 1)));
+    QString wrong = u"no copy"_s;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                   const QStringList copies = CopiesIn(folder);
+                   if (copies.isEmpty()) return false;
+                   const QByteArray bytes = ReadAll(folder + u'/' + copies.front());
+                   const zabuki::ReadResult read = zabuki::ParseSheetFile(
+                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                   if (!read.Ok()) return false;
+                   wrong.clear();
+                   if (read.content.rows.size() != kTyped + 1) {
+                     wrong = u"the copy holds %1 rows"_s.arg(read.content.rows.size());
+                     return false;
+                   }
+                   for (int k = 1; k <= kTyped + 1 && wrong.isEmpty(); ++k) {
+                     const zabuki::RowRecord& r =
+                         read.content.rows[static_cast<std::size_t>(k - 1)];
+                     if (QString::fromStdU16String(r.memo1) != u"m%1"_s.arg(k) ||
+                         QString::fromStdU16String(r.memo2) != u"n%1"_s.arg(k) || r.value != k)
+                       wrong = u"row %1 is not as typed"_s.arg(k);
+                   }
+                   return wrong.isEmpty();
+                 },
+                 10000),
+             qPrintable(wrong));
   }
 
   void aStartAndCloseWithNothingTypedLeavesNothing() {

@@ -637,7 +637,11 @@ private slots:
     QCOMPARE(w.platform.messages[0].title, u"復元用のコピーを書き込めません。"_s);
     QCOMPARE(w.DataRows(), typed.size());
     for (qsizetype i = 0; i < typed.size(); ++i)
-      QCOMPARE(w.Row(static_cast<int>(i + 1)).mid(1), typed[i]);
+      QCOMPARE(w.Row(static_cast<int>(i + 1)).mid(1),
+               typed[i]);  // The folder back, the next change reaches the copy.
+    QVERIFY(QFile::remove(state_->path() + u"/zabuki"_s));
+    w.TypeRows({{u"last"_s, u""_s, u"1"_s}});
+    QVERIFY(WaitForCopy(w));
   }
 
   void theCopyNeverTouchesTheUsersFiles() {
