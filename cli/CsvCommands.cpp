@@ -123,11 +123,21 @@ int Csv(const Parsed& a, std::ostream& out, std::ostream& err) {
   if (SameFile(in, target, err)) return 1;
   SheetState state;
   if (!LoadSheet(in, state, err)) return 1;
-  const std::string text = sheetcsv::Format(
-      state.rows, {a.Has("--cp932") ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8,
-                   a.Has("--bom"), a.Has("--raw")});
-  const std::string_view pieces[] = {text};
-  if (!WriteOutput(target, pieces, out, err)) return 1;
+  const sheetcsv::FormatOptions options{
+      a.Has("--cp932") ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8, a.Has("--bom"),
+      a.Has("--raw")};
+  // Line by line: to standard output as they are made, to a file in one replace at the end.
+  std::vector<std::string> lines;
+  sheetcsv::FormatEach(state.rows, options, [&](std::string&& line) {
+    if (target == kStandardStream) {
+      out.write(line.data(), std::ssize(line));
+    } else {
+      lines.push_back(std::move(line));
+    }
+  });
+  if (target != kStandardStream &&
+      !WriteOutput(target, std::vector<std::string_view>(lines.begin(), lines.end()), out, err))
+    return 1;
   if (const std::u16string left = LeftOut(state); !left.empty()) {
     const std::u16string like = in == kStandardStream ? u"SHEET.123" : FromUtf8(in);
     err << FileReason(

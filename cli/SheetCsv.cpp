@@ -170,7 +170,8 @@ bool NeedsFormulaGuard(std::u16string_view memo) {
   return k < memo.size() && IsFormulaStart(memo[k]);
 }
 
-std::string Format(const RowTable& rows, const FormatOptions& options) {
+void FormatEach(const RowTable& rows, const FormatOptions& options,
+                const std::function<void(std::string&& line)>& take) {
   auto encode = [&options](std::u16string_view text) {
     // Every text of a sheet came from or goes to code page 932, so it always converts.
     return options.encoding == Encoding::Cp932 ? cp932::Encode(text).value_or(std::string())
@@ -179,13 +180,19 @@ std::string Format(const RowTable& rows, const FormatOptions& options) {
   auto memo = [&](const std::u16string& text) {
     return encode(!options.raw && NeedsFormulaGuard(text) ? u"'" + text : text);
   };
-  std::string out =
+  std::string head =
       options.bom && options.encoding == Encoding::Utf8 ? std::string(kBom) : std::string();
-  out += csv::Line({encode(kColumns[0]), encode(kColumns[1]), encode(kColumns[2])});
+  head += csv::Line({encode(kColumns[0]), encode(kColumns[1]), encode(kColumns[2])});
+  take(std::move(head));
   for (int k = 1; k <= rows.Count(); ++k) {
     const RowRecord& r = rows.Slot(k);
-    out += csv::Line({memo(r.memo1), memo(r.memo2), encode(NumberText(r.value))});
+    take(csv::Line({memo(r.memo1), memo(r.memo2), encode(NumberText(r.value))}));
   }
+}
+
+std::string Format(const RowTable& rows, const FormatOptions& options) {
+  std::string out;
+  FormatEach(rows, options, [&out](std::string&& line) { out += line; });
   return out;
 }
 

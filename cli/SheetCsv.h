@@ -37,6 +37,9 @@ struct FormatOptions {
 
 // The CSV text of rows 1 .. Count(), a header line first.
 std::string Format(const RowTable& rows, const FormatOptions& options);
+// The same a line at a time (the byte order mark goes with the header line).
+void FormatEach(const RowTable& rows, const FormatOptions& options,
+                const std::function<void(std::string&& line)>& take);
 
 struct ImportOptions {
   Encoding encoding = Encoding::Utf8;  // a file with a UTF-16 byte order mark is read as such
