@@ -304,11 +304,14 @@ protected:
     return states;
   }
 
+  QString ServerLog() const {
+    QFile log(cups_->Path(u"log/error_log"_s));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()) : QString();
+  }
+
   // The copies and the options the server's filters got for the last job (argv 4 and 5).
   std::pair<QString, QString> LastJobArguments() const {
-    QFile log(cups_->Path(u"log/error_log"_s));
-    if (!log.open(QIODevice::ReadOnly)) return {};
-    const QString text = QString::fromLocal8Bit(log.readAll());
+    const QString text = ServerLog();
     const auto last = [&](int n) {
       const QRegularExpression argument(uR"re(\] argv\[%1\]="([^"]*)")re"_s.arg(n));
       QString value;
@@ -542,20 +545,35 @@ TEST_F(CupsPrintTest, TheJobPrintsOnTheDefaultPrintersOwnPaper) {
     double width, height;  // points, the paper upright
     bool landscape;        // the page lies across the paper
     int copies;            // the copies of each page that come out
-    const char* setting;   // one of the options they are told
+    QStringList settings;  // options the server's filters are told
   } cases[] = {
-      {"A4", u"A4"_s, false, {}, false, 595, 842, false, 1, nullptr},
-      {"JIS B5", u"B5"_s, false, {}, false, 516, 729, false, 1, nullptr},
-      {"Letter", u"Letter"_s, false, {}, false, 612, 792, false, 1, nullptr},
-      {"A5", u"A5"_s, false, {}, false, 420, 595, false, 1, nullptr},
-      {"A5 landscape", u"A5"_s, true, {}, false, 420, 595, true, 1, nullptr},
-      {"Legal", u"Legal"_s, false, {}, false, 612, 1008, false, 1, nullptr},
-      {"A5 the user turns", u"A5"_s, false,
-       u"orientation-requested=4 copies=2 sides=two-sided-long-edge"_s, false, 420, 595, true, 2,
-       "sides=two-sided-long-edge"},
-      {"A4 the user sets to A5", u"A4"_s, false, u"media=iso_a5_148x210mm"_s, false, 420, 595,
-       false, 1, nullptr},
-      {"a driverless printer", {}, false, {}, true, 612, 792, false, 1, nullptr},
+      {"A4", u"A4"_s, false, {}, false, 595, 842, false, 1, {}},
+      {"JIS B5", u"B5"_s, false, {}, false, 516, 729, false, 1, {}},
+      {"Letter", u"Letter"_s, false, {}, false, 612, 792, false, 1, {}},
+      {"A5", u"A5"_s, false, {}, false, 420, 595, false, 1, {}},
+      {"A5 landscape", u"A5"_s, true, {}, false, 420, 595, true, 1, {}},
+      {"Legal", u"Legal"_s, false, {}, false, 612, 1008, false, 1, {}},
+      {"A5 the user turns",
+       u"A5"_s,
+       false,
+       u"orientation-requested=4 copies=2 sides=two-sided-long-edge media-source=tray-2"_s,
+       false,
+       420,
+       595,
+       true,
+       2,
+       {u"sides=two-sided-long-edge"_s, u"media-source=tray-2"_s}},
+      {"A4 the user sets to A5",
+       u"A4"_s,
+       false,
+       u"media=iso_a5_148x210mm"_s,
+       false,
+       420,
+       595,
+       false,
+       1,
+       {}},
+      {"a driverless printer", {}, false, {}, true, 612, 792, false, 1, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -566,7 +584,14 @@ TEST_F(CupsPrintTest, TheJobPrintsOnTheDefaultPrintersOwnPaper) {
         ADD_FAILURE() << "no driverless printer: " << why.toStdString();
         continue;
       }
+      // The server makes the queue's driver from the printer's answer in the background, and
+      // says when the queue is ready.
+      const QString ready = u"Printer \"%1\" is now available."_s.arg(kFileQueue);
+      const qsizetype readyBefore = ServerLog().count(ready);
       AddDefaultQueue(kFileQueue, {u"-v"_s, driverless_->Uri(), u"-m"_s, u"everywhere"_s});
+      const QDeadlineTimer deadline(kOutputSeconds * 1000);
+      while (!deadline.hasExpired() && ServerLog().count(ready) == readyBefore) QThread::msleep(50);
+      ASSERT_GT(ServerLog().count(ready), readyBefore) << cups_->LogTail().toStdString();
     } else {
       AddDefaultFileQueue(c.paper, kGenericPrinter, c.queueLandscape);
     }
@@ -607,9 +632,8 @@ TEST_F(CupsPrintTest, TheJobPrintsOnTheDefaultPrintersOwnPaper) {
     EXPECT_NEAR(paper.height(), c.height, 1.5);
     const auto [copies, options] = LastJobArguments();
     EXPECT_EQ(copies.toInt(), c.copies);
-    if (c.setting != nullptr) {
-      EXPECT_TRUE(options.split(u' ').contains(QString::fromLatin1(c.setting)))
-          << options.toStdString();
+    for (const QString& setting : c.settings) {
+      EXPECT_TRUE(options.split(u' ').contains(setting)) << options.toStdString();
     }
   }
   driverless_.reset();
