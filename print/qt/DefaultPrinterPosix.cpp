@@ -166,9 +166,9 @@ DefaultPrinterResult CupsJob::Run(const RowTable& rows, std::u16string_view docu
   // The paper and orientation the pages are laid out for, and that the job asks for.
   const QByteArray media = Setting("media");
   cups_size_t size{};
-  if (!(!media.isEmpty() &&
-        cups_.mediaByName(http_.Http(), dest_.get(), info_.get(), media.constData(), 0, &size)) &&
-      !cups_.mediaDefault(http_.Http(), dest_.get(), info_.get(), 0, &size)) {
+  const bool named = !media.isEmpty() && cups_.mediaByName(http_.Http(), dest_.get(), info_.get(),
+                                                           media.constData(), 0, &size);
+  if (!named && !cups_.mediaDefault(http_.Http(), dest_.get(), info_.get(), 0, &size)) {
     return Failed(u"プリンター「%1」の用紙の大きさが分かりません。（%2）"_s);
   }
   const QByteArray orientation = Setting("orientation-requested");
