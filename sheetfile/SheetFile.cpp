@@ -4,6 +4,7 @@
 #include "sheetfile/SheetFile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <utility>
@@ -24,6 +25,7 @@ constexpr std::u16string_view kReservedHeadLine = u"RESERVED";
 constexpr int kReservedHeadLines = 5;
 
 constexpr std::u16string_view kReservedNames[] = {u"予備1", u"予備2", u"予備3", u"予備4", u"予備5"};
+static_assert(std::size(kReservedNames) == kReservedTexts);
 
 }  // namespace
 
@@ -74,11 +76,15 @@ bool SheetFileWriter::Begin(const WindowGeometry& geometry, std::u16string_view 
 bool SheetFileWriter::AddRow(const RowRecord& row) {
   if (!Ok()) return false;
   const int k = ++rows_;
-  if (!Line(row.memo1, k, texts::kMemo1) || !Line(row.memo2, k, texts::kMemo2) ||
-      !Line(FileNumberText(row.value)))
-    return false;
-  for (std::size_t i = 0; i < row.reserved.size(); ++i)
-    if (!Line(row.reserved[i], k, kReservedNames[i])) return false;
+  for (const RowLine& line : kRowLines) {
+    const auto reserved = static_cast<std::size_t>(line.reserved);
+    const FieldDef* field = line.field;
+    const bool written = !field ? Line(row.reserved[reserved], k, kReservedNames[reserved])
+                         : field->IsNumber()
+                             ? Line(FileNumberText(row.*field->number), k, field->header)
+                             : Line(row.*field->text, k, field->header);
+    if (!written) return false;
+  }
   EndPiece();
   return true;
 }

@@ -5,6 +5,7 @@
 // The sheet file: plain text in code page 932, CR LF after every line, an 11-line head and then
 // 8 lines per row. Nothing here shows UI: every failure comes back as a reason.
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,6 +31,41 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;  // the whol
 // yen key gives U+00A5) comes back as typed, and a "\" comes back as the ¥ a Japanese system
 // has always shown for it. The bytes stay as they are.
 inline constexpr char16_t kYenSign = u'\u00A5';
+
+// A row's lines: each field on the line of the row its FieldDef::fileLine names, the reserved
+// texts in their order on the others. Whatever the fields are, a row keeps its 8 lines.
+inline constexpr int kLinesPerRow = 8;
+struct RowLine {
+  const FieldDef* field = nullptr;  // the field on the line, or none
+  int reserved = 0;                 // else the reserved text, from 0
+};
+constexpr std::array<RowLine, kLinesPerRow> RowLines() {
+  std::array<RowLine, kLinesPerRow> lines{};
+  int reserved = 0;
+  for (int at = 0; at < kLinesPerRow; ++at) {
+    RowLine& line = lines[static_cast<std::size_t>(at)];
+    line.field = FieldAt(&FieldDef::fileLine, at);
+    if (!line.field) line.reserved = reserved++;
+  }
+  return lines;
+}
+inline constexpr std::array<RowLine, kLinesPerRow> kRowLines = RowLines();
+
+namespace rowlines {
+// Every field on a line of its own, and as many lines left as a row has reserved texts.
+constexpr bool Fit() {
+  int fields = 0;
+  for (int at = 0; at < kLinesPerRow; ++at) {
+    int holders = 0;
+    for (const FieldDef& def : kRowFields) holders += def.fileLine == at ? 1 : 0;
+    if (holders > 1) return false;
+    fields += holders;
+  }
+  return fields == kRowFieldCount && kLinesPerRow - fields == kReservedTexts;
+}
+}  // namespace rowlines
+static_assert(rowlines::Fit(),
+              "each field needs a row line of its own, and the reserved texts the rest");
 
 // What one character of a text is once saved and opened again: itself, or the character the
 // file keeps in its place (¥ for "\", ～ for 〜, …).

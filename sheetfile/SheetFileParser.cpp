@@ -35,7 +35,9 @@ SheetFileParser::LineUse SheetFileParser::UseOf(int lineNumber) {
   if (lineNumber == 1) return LineUse::Signature;
   if (lineNumber <= 6) return LineUse::Text;  // geometry and sheet memo
   if (lineNumber <= kHeadLines) return LineUse::Ignored;
-  return (lineNumber - kFirstRowLine) % kLinesPerRow == 2 ? LineUse::Value : LineUse::Text;
+  const RowLine& line =
+      kRowLines[static_cast<std::size_t>((lineNumber - kFirstRowLine) % kLinesPerRow)];
+  return line.field && line.field->IsNumber() ? LineUse::Value : LineUse::Text;
 }
 
 bool SheetFileParser::Feed(std::string_view bytes) {
@@ -215,19 +217,12 @@ void SheetFileParser::PlaceLine() {
       break;
   }
   RowRecord& row = content.rows.back();
-  switch (const int field = (lineNumber_ - kFirstRowLine) % kLinesPerRow) {
-    case 0:
-      row.memo1 = text_;
-      break;
-    case 1:
-      row.memo2 = text_;
-      break;
-    case 2:
-      row.value = ValueParse(text_);
-      break;
-    default:
-      row.reserved[static_cast<std::size_t>(field - 3)] = text_;
-      break;
+  const RowLine& line =
+      kRowLines[static_cast<std::size_t>((lineNumber_ - kFirstRowLine) % kLinesPerRow)];
+  if (line.field) {
+    row.Set(line.field->field, text_);  // a number by ValueParse
+  } else {
+    row.reserved[static_cast<std::size_t>(line.reserved)] = text_;
   }
 }
 

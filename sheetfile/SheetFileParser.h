@@ -26,7 +26,7 @@ public:
   // A file brings in at most this many rows; the first line of one more row ends the reading.
   static constexpr int kMaxRows = RowTable::kCapacity;
   static constexpr int kHeadLines = 11;
-  static constexpr int kLinesPerRow = 8;
+  static constexpr int kLinesPerRow = zabuki::kLinesPerRow;
 
 private:
   enum class LineUse { Signature, Text, Value, Ignored };
