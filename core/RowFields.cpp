@@ -26,6 +26,13 @@ std::u16string RowRecord::Shown(RowField field) const {
   return def.IsNumber() ? NumberText(this->*def.number) : this->*def.text;
 }
 
+std::u16string_view RowRecord::Shown(RowField field, std::u16string& scratch) const {
+  const FieldDef& def = Field(field);
+  if (!def.IsNumber()) return this->*def.text;
+  scratch = NumberText(this->*def.number);
+  return scratch;
+}
+
 void RowRecord::Set(RowField field, std::u16string_view text) {
   const FieldDef& def = Field(field);
   if (def.IsNumber()) {

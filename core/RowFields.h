@@ -37,6 +37,8 @@ struct RowRecord {
   // The field as the grid, the printout, a CSV file and show give it: a text as held, a number
   // as its NumberText.
   std::u16string Shown(RowField field) const;
+  // The same without a copy: a text's own characters, or the number's text made in scratch.
+  std::u16string_view Shown(RowField field, std::u16string& scratch) const;
   // A field set from what was typed: a text as it stands, a number by ValueParse.
   void Set(RowField field, std::u16string_view text);
   // Every field emptied: texts empty, numbers 0; the reserved texts stay.

@@ -21,6 +21,7 @@ constexpr int kLeftRule = 10;
 constexpr int kHeaderLines = 4;  // title, gap, sheet memo, gap; the top rule lies at line 4
 constexpr int kFooterLines = 5;  // lines of the paper that never hold a row
 constexpr int kFirstRowLine = kHeaderLines;
+constexpr auto kColumns = FieldsBy(&FieldDef::printColumn);  // left to right
 // No sheet holds more rows than this many lines, so larger pages behave alike; the clamp keeps
 // the conversion to int defined for absurd paper heights.
 constexpr double kLineLimit = 1'000'000;
@@ -103,18 +104,25 @@ private:
   }
 
   void MeasureColumns() {
-    layout_.r = layout_.s = layout_.v = 0;
+    layout_.widths.fill(0);
+    std::u16string number;
     for (int k = 1; k <= rows_.Count(); ++k) {
       const RowRecord& row = rows_.Slot(k);
-      layout_.r = std::max(layout_.r, AnsiWidth(row.memo1));
-      layout_.s = std::max(layout_.s, AnsiWidth(row.memo2));
-      layout_.v = std::max(layout_.v, AnsiWidth(NumberText(row.value)));
+      for (std::size_t c = 0; c < kColumns.size(); ++c) {
+        const int width = AnsiWidth(row.Shown(kColumns[c]->field, number));
+        layout_.widths[c] = std::max(layout_.widths[c], width);
+      }
     }
   }
 
-  int Memo2Rule() const { return layout_.r + 12; }
-  int NumberRule() const { return layout_.r + layout_.s + 14; }
-  int RightRule() const { return layout_.r + layout_.s + layout_.v + 16; }
+  // The rule left of column c; c = the column count gives the right border. Each column is its
+  // widest text and one empty cell on either side wide.
+  int RuleBefore(std::size_t c) const {
+    int x = kLeftRule;
+    for (std::size_t i = 0; i < c; ++i) x += layout_.widths[i] + 2;
+    return x;
+  }
+  int RightRule() const { return RuleBefore(kColumns.size()); }
 
   void Text(int x, int y, std::u16string_view text) {
     Call(&PrinterDevice::SetCurrentX, x * layout_.w);
@@ -138,11 +146,18 @@ private:
   void Row(int k) {
     const RowRecord& row = rows_.Slot(k);
     const int L = layout_.L;
-    Text(kLeftRule + 1, L, row.memo1);
-    Text(Memo2Rule() + 1, L, row.memo2);
-    Text(NumberRule() + 1, L, RightAlignText(NumberText(row.value), layout_.v));
+    std::u16string number;
+    for (std::size_t c = 0; c < kColumns.size(); ++c) {
+      const std::u16string_view text = row.Shown(kColumns[c]->field, number);
+      // A number stands right-aligned in its column.
+      if (kColumns[c]->IsNumber()) {
+        Text(RuleBefore(c) + 1, L, RightAlignText(text, layout_.widths[c]));
+      } else {
+        Text(RuleBefore(c) + 1, L, text);
+      }
+    }
     Rule(kLeftRule, L + 1, RightRule(), L + 1);
-    for (int x : {kLeftRule, Memo2Rule(), NumberRule(), RightRule()}) Rule(x, L, x, L + 1);
+    for (std::size_t c = 0; c <= kColumns.size(); ++c) Rule(RuleBefore(c), L, RuleBefore(c), L + 1);
   }
 
   PrinterDevice& device_;

@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The printed sheet: a ruled table of memo 1, memo 2 and number under a page header on every page.
+// The printed sheet: a ruled table of the row fields (memo 1, memo 2 and number) under a page
+// header on every page.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,9 @@ inline constexpr std::u16string_view kPrinterCannotMeasure =
 struct PrintLayout {
   double w = 0, h = 0;  // cell width and line height in the device's scale
   int N = 0;            // lines per page
-  int r = 0, s = 0, v = 0;
+  // Each print column's width in cells, left to right (memo 1, memo 2 and the number: the r, s
+  // and v of the layout): the widest AnsiWidth of the texts it holds.
+  std::array<int, kRowFields.size()> widths{};
   int pageNumber = 0;
   int L = 0;
 };
