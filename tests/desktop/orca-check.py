@@ -147,12 +147,15 @@ def work(log, process, folder):
 
     # One row typed in: the focus goes back to memo 1, which Orca names, and it says the new
     # figures of the sheet (1032.8333 + 12 over six rows).
-    log.mark()
-    for text in ("a", "b", "12"):
+    for text, next_field in (("a", "ﾒﾓ2"), ("b", "数値")):
+        log.mark()
         xdo("type", "--delay", "30", text)
         xdo("key", "Return")
-    check(log.wait_for("数値 テキスト", "return", "ﾒﾓ1 テキスト",
-                       "合計 1044.83333333333 平均 174.138888888889"),
+        log.wait_for(f"{next_field} テキスト")
+    log.mark()
+    xdo("type", "--delay", "30", "12")
+    xdo("key", "Return")
+    check(log.wait_for("ﾒﾓ1 テキスト", "合計 1044.83333333333 平均 174.138888888889"),
           "after the entry Orca names memo 1 and says the new total and average")
 
     # The questions of the dialogs, read with their captions.
