@@ -9,19 +9,28 @@
 //   window: goal 1.5x at most;
 // - a repaint of the grid, and a select-all with its repaint, with a memo of 1,048,576
 //   characters on screen against the same on a sheet of 10 short rows: goal 1.5x at most, so
-//   that no sheet a file may bring in makes an action slower than a frame of the usual one.
+//   that no sheet a file may bring in makes an action slower than a frame of the usual one;
+// - a memo of 65,536 kana and of 1,048,576 ASCII characters in ﾒﾓ1: the click that picks its row,
+// and a key
+//   typed into it, each with the painted field, against a bare QLineEdit given the same text or
+//   key and painted: goal 1.1x at most (its own time beyond), and for 64 KiB a frame (16.7 ms).
 //
 // usage: zabuki_grid_bench [ROUNDS]
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ApplicationSetup.h"
@@ -45,15 +54,15 @@ using bench::BenchPlatform;
 
 RowTable FullSheet() { return bench::NumberedRows(RowTable::kCapacity); }
 
-// Ten short rows; with longMemo, row 5's memo 1 is the longest text a sheet file may hold.
-RowTable TenRows(bool longMemo) {
+// Ten short rows; row 5's memo 1 has longMemo characters when it is not 0, all of them fill.
+RowTable TenRows(std::size_t longMemo, char16_t fill = u'a') {
   std::vector<RowRecord> rows(10);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     rows[i].memo1 = u"品目" + U16(QString::number(i));
     rows[i].memo2 = u"メモ";
     rows[i].value = static_cast<double>(i) * 12.5;
   }
-  if (longMemo) rows[4].memo1.assign(kMaxLineBytes, u'a');
+  if (longMemo > 0) rows[4].memo1.assign(longMemo, fill);
   RowTable t;
   t.ReplaceRows(std::move(rows));
   return t;
@@ -61,6 +70,123 @@ RowTable TenRows(bool longMemo) {
 
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void TypeKey(QWidget* widget, Qt::Key key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &release);
+}
+
+// The window with a long memo in row 5, and a bare QLineEdit of memo 1's size and face.
+struct LongMemoSheet {
+  std::size_t length = 0;
+  BenchPlatform platform;
+  std::unique_ptr<MainForm> form;
+  QTableWidget* grid = nullptr;
+  QLineEdit* memo1 = nullptr;
+  QLineEdit bare;
+  QString text;
+
+  // A click on memo 1 of a row: the view makes the cell current and tells of the click.
+  void Pick(int row) {
+    const QModelIndex cell = grid->model()->index(row - 1, 1);
+    grid->setCurrentIndex(cell);
+    emit grid->clicked(cell);
+  }
+};
+
+// The memo field holding a long memo against the bare widget. True when the goals are met.
+bool MemoFieldGoals(int rounds, const QString& folder) {
+  std::vector<std::unique_ptr<LongMemoSheet>> sheets;
+  // 64 KiB of kana, as a memo is typed; 1 MiB of ASCII, the longest line a sheet file holds.
+  for (const auto& [length, fill] :
+       {std::pair{std::size_t{1} << 16, u'あ'}, std::pair{kMaxLineBytes, u'a'}}) {
+    auto s = std::make_unique<LongMemoSheet>();
+    s->length = length;
+    s->text = QString(static_cast<qsizetype>(length), QChar(fill));
+    const QString path = folder + QStringLiteral("/long-%1.123").arg(length);
+    if (!WriteSheetFile(ToPath(path), {1500, 1500, 6360, 6060}, u"", TenRows(length, fill)).ok) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+      return false;
+    }
+    s->form = std::make_unique<MainForm>(s->platform);
+    s->form->Load({});
+    s->platform.path = path;
+    s->form->findChild<QAbstractButton*>(QString::fromLatin1(names::kOpenButton))->click();
+    s->grid = s->form->findChild<QTableWidget*>(QString::fromLatin1(names::kGrid));
+    s->memo1 = s->form->findChild<QLineEdit*>(QString::fromLatin1(names::kMemo1Field));
+    // Bare: the face every control has, as Qt lays it out by default.
+    s->bare.setFont(QApplication::font());
+    s->bare.setMaxLength(s->memo1->maxLength());
+    s->bare.resize(s->memo1->size());
+    s->bare.show();
+    Settle();
+    sheets.push_back(std::move(s));
+  }
+  std::vector<bench::Case> cases;
+  for (const auto& sheet : sheets) {
+    LongMemoSheet& s = *sheet;
+    const std::string size = s.length == kMaxLineBytes ? "1 MiB" : "64 KiB";
+    cases.push_back({"bare QLineEdit takes " + size + " and paints",
+                     [&s] {
+                       s.bare.clear();
+                       Settle();
+                     },
+                     [&s] {
+                       s.bare.setText(s.text);
+                       s.bare.repaint();
+                     }});
+    cases.push_back({"pick of the row with a " + size + " memo",
+                     [&s] {
+                       s.Pick(1);
+                       Settle();
+                     },
+                     [&s] {
+                       s.Pick(5);
+                       s.form->repaint();
+                     }});
+    cases.push_back({"a key into bare QLineEdit with " + size,
+                     [&s] {
+                       if (s.bare.text().size() != s.text.size()) s.bare.setText(s.text);
+                       s.bare.setFocus();
+                       s.bare.end(false);
+                       Settle();
+                     },
+                     [&s] {
+                       TypeKey(&s.bare, Qt::Key_X, QStringLiteral("x"));
+                       s.bare.repaint();
+                     }});
+    cases.push_back({"a key into memo 1 with a " + size + " memo",
+                     [&s] {
+                       if (s.memo1->text().size() != s.text.size()) s.Pick(5);
+                       s.memo1->setFocus();
+                       s.memo1->end(false);
+                       Settle();
+                     },
+                     [&s] {
+                       TypeKey(s.memo1, Qt::Key_X, QStringLiteral("x"));
+                       s.memo1->repaint();
+                     }});
+  }
+  std::printf("%d rounds of the memo field\n", rounds);
+  const std::vector<double> m = bench::InterleavedMedians(rounds, cases);
+  bool met = true;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const std::size_t at = 4 * i;
+    const std::string size = sheets[i]->length == kMaxLineBytes ? "1 MiB" : "64 KiB";
+    met = bench::ReportRatio("pick with a " + size + " memo against bare", m[at + 1], m[at], 1.1) &&
+          met;
+    met = bench::ReportRatio("a key with a " + size + " memo against bare", m[at + 3], m[at + 2],
+                             1.1) &&
+          met;
+  }
+  // One frame at 60 Hz, for a memo of 64 KiB.
+  constexpr double kFrame = 1e6 / 60;
+  met = bench::ReportRatio("pick with a 64 KiB memo against a frame", m[1], kFrame, 1.0) && met;
+  met = bench::ReportRatio("a key with a 64 KiB memo against a frame", m[3], kFrame, 1.0) && met;
+  return met;
 }
 
 }  // namespace
@@ -110,8 +236,8 @@ int main(int argc, char** argv) {
   // Repaints: a window with ten short rows, one whose fifth row holds the long memo.
   const QString ten = dir.filePath(QStringLiteral("ten.123"));
   const QString tenLong = dir.filePath(QStringLiteral("ten-long.123"));
-  if (!WriteSheetFile(ToPath(ten), {1500, 1500, 6360, 6060}, u"", TenRows(false)).ok ||
-      !WriteSheetFile(ToPath(tenLong), {1500, 1500, 6360, 6060}, u"", TenRows(true)).ok) {
+  if (!WriteSheetFile(ToPath(ten), {1500, 1500, 6360, 6060}, u"", TenRows(0)).ok ||
+      !WriteSheetFile(ToPath(tenLong), {1500, 1500, 6360, 6060}, u"", TenRows(kMaxLineBytes)).ok) {
     std::fprintf(stderr, "cannot write the ten-row sheet files\n");
     return 1;
   }
@@ -174,5 +300,7 @@ int main(int argc, char** argv) {
   met = bench::ReportRatio("Open over 301 rows against into an empty one", m[3], m[2], 1.5) && met;
   met = bench::ReportRatio("repaint with a 1 MiB memo against without", m[5], m[4], 1.5) && met;
   met = bench::ReportRatio("select all with a 1 MiB memo against without", m[7], m[6], 1.5) && met;
+  // Each of these takes a fifth of a second with the longest memo: fewer rounds.
+  met = MemoFieldGoals(std::max(5, rounds / 20), dir.path()) && met;
   return met ? 0 : 1;
 }

@@ -49,6 +49,14 @@ QWidget* NewWidget(const ControlDef& def, QWidget* parent) {
       // A field holds the longest line a sheet file may hold, so that nothing a file brought in
       // is cut on its way through the window (the default of 32767 characters would).
       field->setMaxLength(static_cast<int>(kMaxLineBytes));
+      if (!(def.look & kKeysOnly)) {
+        // A memo may be that long: the field lays it out whole at every change, and shaping
+        // that Japanese and Latin text do not need (kerning, ligatures) is nearly half of it.
+        // Scripts that need shaping to be legible still get it.
+        QFont font = field->font();
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        field->setFont(font);
+      }
       return field;
     }
     case ControlKind::Grid:
