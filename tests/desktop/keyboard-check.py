@@ -8,10 +8,16 @@
 
 Runs inside desktop-session. Checks that Tab goes round every control of the window in its
 order and Shift+Tab back again, from fields holding texts not yet entered, and that neither
-changes the sheet or a field. Exit status 77 when pyatspi is not installed.
+changes the sheet or a field; and that F1 on a desktop with a program for Rich Text but none
+for Write documents (what the desktop takes zabuki.wri for) opens the help as its web page.
+Exit status 77 when pyatspi is not installed.
 """
 import os
+import shutil
+import stat
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_bus import (by, check, describe, finish, focused, main_window, pyatspi,  # noqa: E402
@@ -36,8 +42,7 @@ def focus_of(app):
     return describe(now)[0] if len(now) == 1 else str(describe(now))
 
 
-def main():
-    program, sheet = sys.argv[1], sys.argv[2]
+def tab_round(program, sheet):
     process = start(program, sheet)
     try:
         app = main_window(process)
@@ -69,7 +74,58 @@ def main():
         check(table.nRows == rows, f"the grid has {table.nRows} rows, not {rows}")
     finally:
         stop(process)
-    finish("keyboard: Tab and Shift+Tab go round every control and change nothing")
+
+
+def help_without_a_program_for_write(program, sheet):
+    folder = tempfile.mkdtemp(prefix="keyboard-check.")
+    try:
+        # The system's type database and none of its programs; one program for Rich Text.
+        for sub in ("bin", "shared", "data/applications", "config"):
+            os.makedirs(os.path.join(folder, sub))
+        os.symlink("/usr/share/mime", os.path.join(folder, "shared", "mime"))
+        with open(os.path.join(folder, "data/applications/writer-test.desktop"), "w") as entry:
+            entry.write("[Desktop Entry]\nType=Application\nName=Writer\nExec=true %f\n"
+                        "MimeType=application/rtf;text/rtf;\n")
+        with open(os.path.join(folder, "config/mimeapps.list"), "w") as defaults:
+            defaults.write("[Default Applications]\napplication/rtf=writer-test.desktop\n"
+                           "text/rtf=writer-test.desktop\n")
+        # xdg-open only notes what it is given.
+        opened = os.path.join(folder, "opened")
+        opener = os.path.join(folder, "bin", "xdg-open")
+        with open(opener, "w") as script:
+            script.write(f"#!/bin/sh\nprintf '%s\\n' \"$1\" >>'{opened}'\n")
+        os.chmod(opener, os.stat(opener).st_mode | stat.S_IXUSR)
+        env = dict(os.environ, PATH=os.path.join(folder, "bin") + os.pathsep + os.environ["PATH"],
+                   XDG_DATA_HOME=os.path.join(folder, "data"),
+                   XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                   XDG_DATA_DIRS=os.path.join(folder, "shared"),
+                   XDG_CONFIG_DIRS=os.path.join(folder, "none"))
+        for name in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"):
+            env.pop(name, None)
+        asked = subprocess.run(["xdg-mime", "query", "default", "application/rtf"], env=env,
+                               capture_output=True, text=True).stdout.strip()
+        check(asked == "writer-test.desktop", f"the desktop's program for Rich Text: {asked!r}")
+        process = start(program, sheet, env=env)
+        try:
+            main_window(process)
+            xdo("key", "F1")
+            wait_until(lambda: os.path.exists(opened), 20, "the help handed to xdg-open")
+            with open(opened) as handed:
+                document = handed.read().strip()
+            check(os.path.basename(document) == "zabuki.html",
+                  f"F1 opens the web page, not {document}")
+        finally:
+            stop(process)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    program, sheet = sys.argv[1], sys.argv[2]
+    tab_round(program, sheet)
+    help_without_a_program_for_write(program, sheet)
+    finish("keyboard: Tab and Shift+Tab go round every control and change nothing; F1 opens "
+           "the help the desktop has a program for")
 
 
 main()
