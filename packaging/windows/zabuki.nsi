@@ -21,6 +21,7 @@ RequestExecutionLevel admin
 !define SHORTCUT "$SMPROGRAMS\${APP_NAME}.lnk"
 
 Name "${APP_NAME} ${VERSION}"
+BrandingText "${APP_NAME} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\zabuki"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
