@@ -116,15 +116,22 @@ if [ "$(id -u)" -ne 0 ] || [ ! -x /usr/sbin/cupsd ]; then
 fi
 [ "$printing" = 0 ] || start_cups
 start_prefix
-# The fonts of a Japanese Windows are the IPA fonts here, each of the same kind (proportional or
-# fixed, gothic or mincho): the window asks for ＭＳ Ｐゴシック, the printout for ＭＳ 明朝.
-for pair in "ＭＳ Ｐゴシック=IPA Pゴシック" "ＭＳ ゴシック=IPAゴシック" "ＭＳ 明朝=IPA明朝" \
-  "ＭＳ Ｐ明朝=IPA P明朝"; do
-  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /d "${pair#*=}" /f \
-    >/dev/null
-done
 rm -rf "$sheets" "$work"/*.png "$work/zabuki.log"
 mkdir -p "$sheets"
+
+step "Japanese text drawn with an IPA font where ＭＳ Ｐゴシック is asked for"
+# Wine has no ＭＳ fonts; Qt and Wine take the IPA fonts the tests install in their place.
+# Wine's font trace names the face and the file each font the program selects comes from.
+fonts="$work/fonts.log"
+WINEDEBUG=trace+font "$WINE" "$program/zabuki.exe" "$(windows_path "$data/normal.123")" \
+  </dev/null >/dev/null 2>"$fonts" &
+window="$(wait_window 60 "$title  $(windows_path "$data/normal.123")")"
+wait_for 30 "the window to be drawn" drawn "$window"
+screenshot japanese "$window"
+end_programs
+grep -a 'select_font Chosen: L"IPA P\\30b4\\30b7\\30c3\\30af"' "$fonts" | grep -a -q 'ipagp\.ttf' ||
+  fail "the window selected no IPA Pゴシック (ipagp.ttf); Wine's choices are in $fonts"
+rm "$fonts"
 
 step "the native Save dialog: its caption, .123 added, the window place written back"
 # A place the window can take on this screen, above its least size.
@@ -242,6 +249,8 @@ if [ "$printing" = 1 ]; then
   [ "$left" -ge 0 ] && [ "$bottom" -ge 0 ] && [ "$right" -le 516 ] && [ "$top" -le 729 ] &&
     [ "$right" -gt 400 ] && [ "$top" -gt 600 ] ||
     fail "the drawing's box $left $bottom $right $top is not that of a B5 page"
+  # The printout's ＭＳ 明朝 is an IPA Mincho.
+  grep -a -q '/IPAMincho' "$job" || fail "the job carries no IPA Mincho"
   gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r60 -dFirstPage=1 -dLastPage=1 \
     -sOutputFile="$work/printed.png" "$job"
   end_programs
