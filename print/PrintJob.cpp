@@ -46,36 +46,36 @@ public:
     Call(&PrinterDevice::SetFontName, kPrintFontName);
     Call(&PrinterDevice::SetFontSize, kPrintFontSize);
     Call(&PrinterDevice::SetScaleMode, kCharacterCellScale);
-    layout_.w = Call(&PrinterDevice::TextWidth, u"A");
-    layout_.h = Call(&PrinterDevice::TextHeight, u"A");
+    layout_.cellWidth = Call(&PrinterDevice::TextWidth, u"A");
+    layout_.lineHeight = Call(&PrinterDevice::TextHeight, u"A");
     const double paperHeight = Call(&PrinterDevice::Height);
     if (HasFailed()) return Failed();
 
-    const double lines = paperHeight / (layout_.h * kTwipsPerVerticalUnit);
-    if (!(layout_.w > 0) || !std::isfinite(layout_.w) || !(layout_.h > 0) ||
-        !std::isfinite(lines)) {
+    const double lines = paperHeight / (layout_.lineHeight * kTwipsPerVerticalUnit);
+    if (!(layout_.cellWidth > 0) || !std::isfinite(layout_.cellWidth) ||
+        !(layout_.lineHeight > 0) || !std::isfinite(lines)) {
       return {PrintOutcome::DeviceFailed, std::u16string(kPrinterCannotMeasure), 0};
     }
-    layout_.N =
+    layout_.linesPerPage =
         static_cast<int>(std::clamp(std::floor(lines), -kLineLimit, kLineLimit)) - kFooterLines;
     // Such a paper would get page headers and never a row.
-    if (layout_.N < kFirstRowLine + 1) {
+    if (layout_.linesPerPage < kFirstRowLine + 1) {
       return {PrintOutcome::PaperTooShort, std::u16string(kPaperTooShort), 0};
     }
     MeasureColumns();
 
     layout_.pageNumber = 0;
-    layout_.L = layout_.N + 1;  // the first row begins with a page header
+    layout_.nextLine = layout_.linesPerPage + 1;  // the first row begins with a page header
     for (int k = 1; k <= rows_.Count();) {
-      if (layout_.L > layout_.N) {
+      if (layout_.nextLine > layout_.linesPerPage) {
         PageHeader();
-        layout_.L = kFirstRowLine;
-      } else if (layout_.L + 1 > layout_.N) {
+        layout_.nextLine = kFirstRowLine;
+      } else if (layout_.nextLine + 1 > layout_.linesPerPage) {
         Call(&PrinterDevice::NewPage);
-        ++layout_.L;
+        ++layout_.nextLine;
       } else {
         Row(k);
-        ++layout_.L;
+        ++layout_.nextLine;
         ++k;
       }
       if (HasFailed()) return Failed();
@@ -125,13 +125,14 @@ private:
   int RightRule() const { return RuleBefore(kColumns.size()); }
 
   void Text(int x, int y, std::u16string_view text) {
-    Call(&PrinterDevice::SetCurrentX, x * layout_.w);
-    Call(&PrinterDevice::SetCurrentY, y * layout_.h);
+    Call(&PrinterDevice::SetCurrentX, x * layout_.cellWidth);
+    Call(&PrinterDevice::SetCurrentY, y * layout_.lineHeight);
     Call(&PrinterDevice::Print, text);
   }
 
   void Rule(int x1, int y1, int x2, int y2) {
-    Call(&PrinterDevice::Line, x1 * layout_.w, y1 * layout_.h, x2 * layout_.w, y2 * layout_.h);
+    Call(&PrinterDevice::Line, x1 * layout_.cellWidth, y1 * layout_.lineHeight,
+         x2 * layout_.cellWidth, y2 * layout_.lineHeight);
   }
 
   void PageHeader() {
@@ -145,19 +146,20 @@ private:
 
   void Row(int k) {
     const RowRecord& row = rows_.Slot(k);
-    const int L = layout_.L;
+    const int line = layout_.nextLine;
     std::u16string number;
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
       const std::u16string_view text = row.Shown(kColumns[c]->field, number);
       // A number stands right-aligned in its column.
       if (kColumns[c]->IsNumber()) {
-        Text(RuleBefore(c) + 1, L, RightAlignText(text, layout_.widths[c]));
+        Text(RuleBefore(c) + 1, line, RightAlignText(text, layout_.widths[c]));
       } else {
-        Text(RuleBefore(c) + 1, L, text);
+        Text(RuleBefore(c) + 1, line, text);
       }
     }
-    Rule(kLeftRule, L + 1, RightRule(), L + 1);
-    for (std::size_t c = 0; c <= kColumns.size(); ++c) Rule(RuleBefore(c), L, RuleBefore(c), L + 1);
+    Rule(kLeftRule, line + 1, RightRule(), line + 1);
+    for (std::size_t c = 0; c <= kColumns.size(); ++c)
+      Rule(RuleBefore(c), line, RuleBefore(c), line + 1);
   }
 
   PrinterDevice& device_;

@@ -23,14 +23,17 @@ inline constexpr std::u16string_view kPaperTooShort =
 inline constexpr std::u16string_view kPrinterCannotMeasure =
     u"プリンターの文字の大きさを測れないので印刷できません。";
 
+// The measures of one job. A position (x, y) counts cells across and lines down: it lies
+// x × cellWidth across and y × lineHeight down in the device's scale.
 struct PrintLayout {
-  double w = 0, h = 0;  // cell width and line height in the device's scale
-  int N = 0;            // lines per page
+  double cellWidth = 0;   // the width of "A" in the device's scale
+  double lineHeight = 0;  // the height of "A" in the same scale
+  int linesPerPage = 0;
   // Each print column's width in cells, left to right (memo 1, memo 2 and the number: the r, s
   // and v of the layout): the widest AnsiWidth of the texts it holds.
   std::array<int, kRowFields.size()> widths{};
   int pageNumber = 0;
-  int L = 0;
+  int nextLine = 0;  // the line the next row is printed at
 };
 
 // The page title line: "title (1ﾍﾟｰｼﾞ)  合計=…  平均=…".
