@@ -382,9 +382,10 @@ private slots:
     QVERIFY2(!warning.isEmpty(), "the warning comes once the typing stops");
     QVERIFY(QFile::remove(folder));
     QVERIFY(Xdo(display_, {u"windowactivate"_s, u"--sync"_s, warning}));
-    QVERIFY(Xdo(display_, {u"key"_s, u"Return"_s}));
+    // Read, it closes on Return; a key in its first moments is still one typed for the window.
     QVERIFY2(QTest::qWaitFor(
                  [&] {
+                   (void)Xdo(display_, {u"key"_s, u"Return"_s});
                    return Xdo(display_, {u"search"_s, u"--onlyvisible"_s, u"--name"_s,
                                          u"^復元用のコピーを書き込めません。$"_s})
                        .value_or(QString())

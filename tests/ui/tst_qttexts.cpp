@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -216,6 +217,41 @@ private slots:
     const QFontMetrics metrics(caption);
     QVERIFY2(width >= metrics.horizontalAdvance(shownTitle) + 4 * metrics.height(),
              qPrintable(QString::number(width)));
+  }
+
+  // A message that comes up of itself takes no key in its first moments: a Return typed for the
+  // window under it a moment too late does not close it unread. Read, it closes on Return.
+  void anUnaskedMessageTakesNoKeysAtFirst() {
+    bool openAfterFirstReturn = false;
+    int returns = 0;
+    QElapsedTimer shown;
+    QTimer::singleShot(0, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      shown.start();
+      QTest::keyClick(box, Qt::Key_Return);
+      ++returns;
+      openAfterFirstReturn = box->isVisible();
+      // Then Return again and again, as someone who has read it would press it.
+      auto* again = new QTimer(box);
+      connect(again, &QTimer::timeout, box, [&, box] {
+        ++returns;
+        QTest::keyClick(box, Qt::Key_Return);
+      });
+      again->start(50);
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, this, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    limit.start(5000);
+    QtPlatform platform;
+    platform.ShowUnaskedMessage(nullptr, u"text"_s, u"title"_s, zabuki::ui::kWarningMessage);
+    QVERIFY2(openAfterFirstReturn, "a Return at once does not close it");
+    QVERIFY2(limit.isActive(), "Return closes it after a while");
+    QVERIFY(returns > 1);
+    QVERIFY(shown.elapsed() >= QtPlatform::kUnaskedKeysAfterMs);
   }
 
   void lineEditMenuReadsJapanese() {

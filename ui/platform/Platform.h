@@ -55,6 +55,12 @@ public:
   void ShowMessage(QWidget* owner, const QString& text, const QString& title, MessageStyle style) {
     ShowMessage(owner, text, title, style, KindOf(style));
   }
+  // A message that comes up of itself, not as the answer to a key or a click (the recovery
+  // copy's warning): a key typed before the user could have seen it does not close it.
+  virtual void ShowUnaskedMessage(QWidget* owner, const QString& text, const QString& title,
+                                  MessageStyle style) {
+    ShowMessage(owner, text, title, style);
+  }
   // The full path chosen, or an empty text when the user cancels. The open dialog offers the
   // sheet files (*.123) and all files, and adds ".123" to a name typed without an extension.
   // Both start in folder, or where the platform chooses when it is empty.

@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -136,9 +137,10 @@ QtPlatform::QtPlatform() {
   (void)installed;
 }
 
-void QtPlatform::ShowMessage(QWidget* owner, const QString& text, const QString& title,
-                             MessageStyle style, MessageKind kind) {
-  QMessageBox box(owner);
+namespace {
+
+void SetUp(QMessageBox& box, const QString& text, const QString& title, MessageStyle style,
+           MessageKind kind) {
   box.setProperty(kKindProperty, static_cast<int>(kind));
   box.setWindowTitle(title.isEmpty() ? Q(texts::kShortTitle) : title);
   // A lone CR breaks the line as it does on the system the texts were written for.
@@ -150,6 +152,47 @@ void QtPlatform::ShowMessage(QWidget* owner, const QString& text, const QString&
   box.setIcon(style == kStopMessage ? QMessageBox::Critical : QMessageBox::NoIcon);
   box.setStandardButtons(QMessageBox::Ok);
   WidenForTitle(box);
+}
+
+// Swallows the keys that reach a box within its first moments: they were typed for the window
+// under it, before anyone could have read the box.
+class EarlyKeys final : public QObject {
+public:
+  explicit EarlyKeys(QMessageBox& box) : box_(box) {
+    since_.start();
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~EarlyKeys() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+      return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool inBox = widget && (widget == &box_ || box_.isAncestorOf(widget));
+    return inBox && since_.elapsed() < QtPlatform::kUnaskedKeysAfterMs;
+  }
+
+private:
+  QMessageBox& box_;
+  QElapsedTimer since_;
+};
+
+}  // namespace
+
+void QtPlatform::ShowMessage(QWidget* owner, const QString& text, const QString& title,
+                             MessageStyle style, MessageKind kind) {
+  QMessageBox box(owner);
+  SetUp(box, text, title, style, kind);
+  box.exec();
+}
+
+void QtPlatform::ShowUnaskedMessage(QWidget* owner, const QString& text, const QString& title,
+                                    MessageStyle style) {
+  QMessageBox box(owner);
+  SetUp(box, text, title, style, KindOf(style));
+  const EarlyKeys early(box);
   box.exec();
 }
 

@@ -26,6 +26,10 @@ public:
   DefaultPrinterResult PrintOnDefaultPrinter(const RowTable& rows,
                                              std::u16string_view documentTitle,
                                              std::u16string_view sheetMemo) override;
+  void ShowUnaskedMessage(QWidget* owner, const QString& text, const QString& title,
+                          MessageStyle style) override;
+  // How long after it came up an unasked message takes no keys.
+  static constexpr int kUnaskedKeysAfterMs = 500;
   bool AskRecovery(QWidget* owner, const QString& question) override;
   ChangedFileAnswer AskChangedFile(QWidget* owner, const QString& question) override;
   void ExitProcess(int code) override;

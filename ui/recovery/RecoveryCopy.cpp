@@ -228,7 +228,8 @@ void RecoveryCopy::Tell(const QString& reason) {
                        (reason.isEmpty() ? QString() : u'\n' + reason);
   notice_->ShowWhenQuiet([this, text] {
     const WindowParts parts = parts_();
-    parts.platform.ShowMessage(parts.controls.window, text, Q(kCannotWriteTitle), kWarningMessage);
+    parts.platform.ShowUnaskedMessage(parts.controls.window, text, Q(kCannotWriteTitle),
+                                      kWarningMessage);
   });
 }
 
