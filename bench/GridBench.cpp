@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
   table.resize(420, 320);
   GridView grid(&table, Twips());
   grid.SetUp();
-  grid.SetColumnWidths(MemoColumnWidths(grid.WidthTwips(), true, true));
+  grid.SetColumnWidths(ColumnWidths(grid.WidthTwips(), kAllShown));
   grid.ReplaceRows(ascending);
   table.show();
   bool showsAscending = true;

@@ -25,28 +25,26 @@ void ShowRefusal(const WindowParts& parts, Refusal refusal) {
                              kWarningMessage);
 }
 
-// A memo text or the number into a row, by the RowTable call for each.
-void SetField(RowTable& rows, int k, RowField memo, const std::u16string& text) {
-  rows.SetRowField(k, memo, text);
-}
-void SetField(RowTable& rows, int k, RowField, double value) { rows.SetRowField(k, value); }
-EditResult AppendWith(RowTable& rows, RowField memo, const std::u16string& text) {
-  return rows.AppendRow(memo, text);
-}
-EditResult AppendWith(RowTable& rows, RowField, double value) { return rows.AppendRow(value); }
-
-// The field into the current data row, or into a new row when the header row or the new row is
-// current. False when the table is full and the commit was refused.
-template <class Value>
-bool CommitField(const WindowParts& parts, RowField field, const Value& value) {
+// The field's text into the current data row, or into a new row when the header row or the new
+// row is current; a number's text is read by ValueParse. False when the commit was refused: a
+// number too large, or a table that is full.
+bool CommitField(const WindowParts& parts, RowField field) {
+  const std::u16string text = U16(parts.controls.Field(field)->text());
+  // The largest double would stand in for it and show as if it were the number typed.
+  if (Field(field).IsNumber() && BeyondDoubleRange(text)) {
+    parts.platform.Beep();
+    parts.platform.ShowMessage(parts.controls.window, Q(kNumberTooLarge), QString(),
+                               kWarningMessage);
+    return false;
+  }
   RowTable& rows = parts.sheet.rows;
   const int k = parts.grid.CurrentRow();
   if (rows.IsDataRow(k)) {
-    SetField(rows, k, field, value);
+    rows.SetRowField(k, field, text);
     CommitChange(parts, {ChangeKind::SetField, k, field, k});
     return true;
   }
-  const EditResult appended = AppendWith(rows, field, value);
+  const EditResult appended = rows.AppendRow(field, text);
   if (!appended.Ok()) {
     ShowRefusal(parts, appended.refusal);
     return false;
@@ -55,33 +53,16 @@ bool CommitField(const WindowParts& parts, RowField field, const Value& value) {
   return true;
 }
 
-bool CommitNumber(const WindowParts& parts) {
-  const std::u16string text = U16(parts.controls.numberField->text());
-  // The largest double would stand in for it and show as if it were the number typed.
-  if (BeyondDoubleRange(text)) {
-    parts.platform.Beep();
-    parts.platform.ShowMessage(parts.controls.window, Q(kNumberTooLarge), QString(),
-                               kWarningMessage);
-    return false;
-  }
-  return CommitField(parts, RowField::Value, ValueParse(text));
+// A text field takes every key but the commit; a number field takes only what its rules admit.
+KeyAction ActionOf(const WindowParts& parts, RowField field, char16_t ch) {
+  if (!Field(field).IsNumber()) return MemoKeyAction(ch);
+  return NumberKeyAction(ch, parts.controls.Field(field)->text().isEmpty());
 }
 
 }  // namespace
 
-bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch) {
-  if (MemoKeyAction(ch) != KeyAction::Commit) return false;
-  const MainControls& c = parts.controls;
-  const QLineEdit* field = memo == RowField::Memo1 ? c.memo1Field : c.memo2Field;
-  if (CommitField(parts, memo, U16(field->text()))) {
-    Focus(c, FocusAfterMemoCommit(memo == RowField::Memo1 ? 1 : 2, c.Memo2Shown()));
-  }
-  return true;
-}
-
-bool NumberKey(const WindowParts& parts, char16_t ch) {
-  const MainControls& c = parts.controls;
-  switch (NumberKeyAction(ch, c.numberField->text().isEmpty())) {
+bool FieldKey(const WindowParts& parts, RowField field, char16_t ch) {
+  switch (ActionOf(parts, field, ch)) {
     case KeyAction::Insert:
       return false;
     case KeyAction::Refuse:
@@ -90,8 +71,9 @@ bool NumberKey(const WindowParts& parts, char16_t ch) {
     case KeyAction::Commit:
       break;
   }
-  // The commit's summary refresh moves the focus on.
-  CommitNumber(parts);
+  // The commit that ends the pass moves the focus on in its summary refresh.
+  if (CommitField(parts, field) && !EndsPass(field))
+    Focus(parts.controls, FocusAfterCommit(field, parts.controls.Shown()));
   return true;
 }
 
@@ -106,22 +88,21 @@ void CellPick(const WindowParts& parts) {
   } else {
     EmptyEntryFields(c);
   }
-  if (endColumn == GridView::kMemo1Column && c.Memo1Shown()) {
-    Focus(c, EntryField::Text1);
-  } else if (endColumn == GridView::kMemo2Column && c.Memo2Shown()) {
-    Focus(c, EntryField::Text2);
-  } else {
-    Focus(c, EntryField::Text3);
-    c.numberField->setCursorPosition(static_cast<int>(c.numberField->text().size()));
+  // The field of the column the pick ended in, when it is shown; else the number.
+  const FieldDef* picked = FieldAt(&FieldDef::gridColumn, endColumn);
+  const RowField to = picked && c.Shown(picked->field) ? picked->field : RowField::Value;
+  Focus(c, to);
+  if (Field(to).IsNumber()) {
+    QLineEdit* number = c.Field(to);
+    number->setCursorPosition(static_cast<int>(number->text().size()));
   }
 }
 
 void ShowRow(const WindowParts& parts, int k) {
   const MainControls& c = parts.controls;
   const GridView& grid = parts.grid;
-  c.memo1Field->setText(grid.CellText(k, GridView::kMemo1Column));
-  c.memo2Field->setText(grid.CellText(k, GridView::kMemo2Column));
-  c.numberField->setText(grid.CellText(k, GridView::kNumberColumn));
+  for (const FieldDef& def : kRowFields)
+    c.Field(def.field)->setText(grid.CellText(k, def.gridColumn));
 }
 
 void InsertRow(const WindowParts& parts) {

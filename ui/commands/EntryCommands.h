@@ -11,9 +11,9 @@
 
 namespace zabuki::ui::entry {
 
-// Key hooks; true when the key is taken out and must not reach the field.
-bool MemoKey(const WindowParts& parts, RowField memo, char16_t ch);
-bool NumberKey(const WindowParts& parts, char16_t ch);
+// The key hook of a row field's entry field; true when the key is taken out and must not reach
+// the field.
+bool FieldKey(const WindowParts& parts, RowField field, char16_t ch);
 
 void CellPick(const WindowParts& parts);
 // The cells of data row k in the three entry fields, as a pick of that row shows them.

@@ -102,11 +102,10 @@ QString NameInFolder(const QString& name, const QString& folder) {
 void SetUpNewSheet(const WindowParts& parts) {
   const MainControls& c = parts.controls;
   c.window->setWindowTitle(Caption({}));
-  c.memo1Box->setChecked(true);
-  c.memo2Box->setChecked(true);
-  for (QLineEdit* field :
-       {c.memo1Field, c.memo2Field, c.numberField, c.sheetMemoField, c.calculatorDisplay})
-    field->clear();
+  for (QCheckBox* box : c.shownBoxes)
+    if (box) box->setChecked(true);
+  for (QLineEdit* field : c.entryFields) field->clear();
+  for (QLineEdit* field : {c.sheetMemoField, c.calculatorDisplay}) field->clear();
   c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
   parts.sheet.sortDirections.fill(SortDirection::Down);
   parts.sheet.documentTitle.clear();

@@ -6,6 +6,10 @@
 // tables, MainForm, the shortcuts and the tests all name a control through these; the names
 // themselves are the design's and never change.
 
+#include <array>
+
+#include "core/RowFields.h"
+
 namespace zabuki::ui::names {
 
 inline constexpr char kMainForm[] = "Main_form";
@@ -59,5 +63,18 @@ inline constexpr char kRecoveryDialog[] = "F_fukugen";
 inline constexpr char kQuestionLabel[] = "Label1";
 inline constexpr char kYesButton[] = "Command1";  // いいよ, or はい
 inline constexpr char kNoButton[] = "Command2";   // やっぱりダメ, or いいえ
+
+// The main window's controls of each row field, by RowField: its entry field, the box that
+// shows or hides it (none: always shown) and the button that sorts by it.
+struct FieldControls {
+  const char* entryField;
+  const char* shownBox;
+  const char* sortButton;
+};
+inline constexpr std::array<FieldControls, kRowFieldCount> kFieldControls{{
+    {kMemo1Field, kMemo1Box, kSortMemo1Button},
+    {kMemo2Field, kMemo2Box, kSortMemo2Button},
+    {kNumberField, nullptr, kSortNumberButton},
+}};
 
 }  // namespace zabuki::ui::names

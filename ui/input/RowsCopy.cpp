@@ -33,16 +33,20 @@ QString SelectedRowsText(const GridView& grid) {
   const int first = std::max(selected.startRow, 1);
   const int last = std::min(selected.endRow, grid.DataRows());
   QString text;
+  // The fields of each row as the grid shows them, left to right.
+  constexpr auto kShownOrder = FieldsBy(&FieldDef::gridColumn);
   for (int k = first; k <= last; ++k) {
-    text += TsvField(grid.CellText(k, GridView::kMemo1Column)) + u'\t' +
-            TsvField(grid.CellText(k, GridView::kMemo2Column)) + u'\t' +
-            TsvField(grid.CellText(k, GridView::kNumberColumn)) + u'\n';
+    for (const FieldDef* def : kShownOrder) {
+      if (def != kShownOrder.front()) text += u'\t';
+      text += TsvField(grid.CellText(k, def->gridColumn));
+    }
+    text += u'\n';
   }
   return text;
 }
 
-RowsCopy::RowsCopy(const GridView& grid, QObject* gridView,
-                   std::initializer_list<QLineEdit*> fields, QObject* parent)
+RowsCopy::RowsCopy(const GridView& grid, QObject* gridView, std::span<QLineEdit* const> fields,
+                   QObject* parent)
     : QObject(parent), grid_(grid) {
   gridView->installEventFilter(this);
   for (QLineEdit* field : fields) field->installEventFilter(this);

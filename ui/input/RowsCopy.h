@@ -9,7 +9,7 @@
 
 #include <QObject>
 #include <QString>
-#include <initializer_list>
+#include <span>
 
 class QLineEdit;
 
@@ -24,7 +24,7 @@ class RowsCopy final : public QObject {
 public:
   // Watches the grid's view and the fields; must be installed after the fields' key hooks so
   // that it sees Ctrl+C first.
-  RowsCopy(const GridView& grid, QObject* gridView, std::initializer_list<QLineEdit*> fields,
+  RowsCopy(const GridView& grid, QObject* gridView, std::span<QLineEdit* const> fields,
            QObject* parent);
 
 protected:

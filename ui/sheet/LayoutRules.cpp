@@ -6,32 +6,46 @@
 #include "core/NumberRules.h"
 
 namespace zabuki::ui {
+namespace {
 
-std::array<int, 4> MemoColumnWidths(int gridWidth, bool memo1Shown, bool memo2Shown) {
+constexpr auto kEntryOrder = FieldsBy(&FieldDef::gridColumn);
+
+bool IsShown(const FieldsShown& shown, RowField field) {
+  return shown[static_cast<std::size_t>(field)];
+}
+
+}  // namespace
+
+std::array<int, kRowFieldCount + 1> ColumnWidths(int gridWidth, const FieldsShown& shown) {
   const double usable = gridWidth - kGridReservedTwips;
-  const int shares = 1 + (memo1Shown ? 1 : 0) + (memo2Shown ? 1 : 0);
-  const int share = RoundHalfEven(usable / shares);
-  return {kRowNumberColumnTwips, memo1Shown ? share : 1, memo2Shown ? share : 1, share};
+  int shares = 0;
+  for (const bool one : shown) shares += one ? 1 : 0;
+  const int share = shares > 0 ? RoundHalfEven(usable / shares) : 0;
+  std::array<int, kRowFieldCount + 1> widths{kRowNumberColumnTwips};
+  for (const FieldDef& def : kRowFields)
+    widths[static_cast<std::size_t>(def.gridColumn)] = IsShown(shown, def.field) ? share : 1;
+  return widths;
 }
 
-EntryField FirstShownField(bool memo1Shown, bool memo2Shown) {
-  if (memo1Shown) return EntryField::Text1;
-  if (memo2Shown) return EntryField::Text2;
-  return EntryField::Text3;
+RowField FirstShownField(const FieldsShown& shown) {
+  for (const FieldDef* def : kEntryOrder)
+    if (IsShown(shown, def->field)) return def->field;
+  return kEntryOrder.back()->field;
 }
 
-EntryField FocusAfterMemoSwitch(int memo, bool memo1Shown, bool memo2Shown) {
-  if (memo == 1) {
-    if (memo1Shown) return EntryField::Text1;
-    return memo2Shown ? EntryField::Text2 : EntryField::Text3;
+RowField FocusAfterSwitch(RowField switched, const FieldsShown& shown) {
+  return IsShown(shown, switched) ? switched : FirstShownField(shown);
+}
+
+RowField FocusAfterCommit(RowField committed, const FieldsShown& shown) {
+  bool after = false;
+  for (const FieldDef* def : kEntryOrder) {
+    if (after && IsShown(shown, def->field)) return def->field;
+    after = after || def->field == committed;
   }
-  if (memo2Shown) return EntryField::Text2;
-  return memo1Shown ? EntryField::Text1 : EntryField::Text3;
+  return FirstShownField(shown);
 }
 
-EntryField FocusAfterMemoCommit(int memo, bool memo2Shown) {
-  if (memo == 1 && memo2Shown) return EntryField::Text2;
-  return EntryField::Text3;
-}
+bool EndsPass(RowField field) { return kEntryOrder.back()->field == field; }
 
 }  // namespace zabuki::ui

@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The rules of the main window that depend on the two memo boxes: the grid's column widths and
-// where the focus goes after each change.
+// The rules of the main window that depend on which row fields are shown (the memo boxes): the
+// grid's column widths and where the focus goes after each change. The entry fields are passed
+// through left to right, in the order of the grid's columns; the last one ends the pass.
 
 #include <array>
+
+#include "core/RowFields.h"
 
 namespace zabuki::ui {
 
@@ -13,17 +16,28 @@ inline constexpr int kRowNumberColumnTwips = 300;
 // What the grid's width keeps for the row-number column, its borders and the scroll bar.
 inline constexpr int kGridReservedTwips = 645;
 
-// Widths of columns 0..3 in twips for a grid gridWidth twips wide. A hidden memo column keeps
-// 1 twip; the others share the rest, rounded half to even.
-std::array<int, 4> MemoColumnWidths(int gridWidth, bool memo1Shown, bool memo2Shown);
+// Whether each row field is shown, by RowField. A memo box hides its memo's grid column and
+// entry field; a field without a box is always shown.
+using FieldsShown = std::array<bool, kRowFieldCount>;
+// As the window is made: every box ticked.
+inline constexpr FieldsShown kAllShown = [] {
+  FieldsShown shown{};
+  shown.fill(true);
+  return shown;
+}();
 
-enum class EntryField { Text1, Text2, Text3 };
+// Widths of the grid's columns in twips, column 0 first, for a grid gridWidth twips wide. A
+// hidden field's column keeps 1 twip; the shown ones share the rest, rounded half to even.
+std::array<int, kRowFieldCount + 1> ColumnWidths(int gridWidth, const FieldsShown& shown);
 
-// After a layout pass and after a number commit: the first entry field that is shown.
-EntryField FirstShownField(bool memo1Shown, bool memo2Shown);
-// After Check1 (memo = 1) or Check2 (memo = 2) has been clicked, with the boxes as they now are.
-EntryField FocusAfterMemoSwitch(int memo, bool memo1Shown, bool memo2Shown);
-// After a commit of memo 1 or memo 2.
-EntryField FocusAfterMemoCommit(int memo, bool memo2Shown);
+// After a layout pass and at the end of a pass: the first entry field that is shown.
+RowField FirstShownField(const FieldsShown& shown);
+// After a field's box was clicked, with the boxes as they now are: that field when it is shown,
+// else the first one shown.
+RowField FocusAfterSwitch(RowField switched, const FieldsShown& shown);
+// After a commit that does not end the pass: the next entry field shown.
+RowField FocusAfterCommit(RowField committed, const FieldsShown& shown);
+// Whether a commit of the field ends the pass through the entry fields: the row is done.
+bool EndsPass(RowField field);
 
 }  // namespace zabuki::ui

@@ -18,9 +18,8 @@ namespace {
 
 void EmptyFieldsAndFigures(const MainControls& c) {
   // New texts rather than edits: no field's own undo brings back what clear all took away.
-  for (QLineEdit* field :
-       {c.memo1Field, c.memo2Field, c.numberField, c.sheetMemoField, c.calculatorDisplay})
-    field->setText(QString());
+  for (QLineEdit* field : c.entryFields) field->setText(QString());
+  for (QLineEdit* field : {c.sheetMemoField, c.calculatorDisplay}) field->setText(QString());
   c.ShowFigures(Q(texts::kAllSelected), QString(), QString());
 }
 
@@ -41,16 +40,16 @@ void Mirror(const WindowParts& parts, const SheetChange& change,
             const std::bitset<RowTable::kSlots>& blankNumbers) {
   const RowTable& rows = parts.sheet.rows;
   GridView& grid = parts.grid;
-  const bool number = change.field == RowField::Value;
-  // A number commit ends the pass: the focus goes back to the first field shown.
-  const EntryField passStart =
-      FirstShownField(parts.controls.Memo1Shown(), parts.controls.Memo2Shown());
+  // A commit of the last field (the number) ends the pass: the focus goes back to the first
+  // field shown.
+  const bool endsPass = EndsPass(change.field);
+  const RowField passStart = FirstShownField(parts.controls.Shown());
   switch (change.kind) {
     case ChangeKind::Append:
       grid.MirrorAppend(rows, change.field);
-      // A memo starts the row and the number field comes next on the same row; a number ends
-      // the row.
-      if (number) {
+      // A memo starts the row and the fields after it come next on the same row; the number
+      // ends the row.
+      if (endsPass) {
         SummaryRefresh(parts, passStart);
       } else {
         grid.SetCurrentRow(change.row);
@@ -58,7 +57,7 @@ void Mirror(const WindowParts& parts, const SheetChange& change,
       return;
     case ChangeKind::SetField:
       grid.MirrorSetField(rows, change.row, change.field);
-      if (number) SummaryRefresh(parts, passStart);
+      if (endsPass) SummaryRefresh(parts, passStart);
       return;
     case ChangeKind::Insert:
       grid.MirrorInsert(rows, change.row);

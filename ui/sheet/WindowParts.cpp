@@ -14,20 +14,17 @@
 
 namespace zabuki::ui {
 
-QLineEdit* MainControls::Field(EntryField field) const {
-  switch (field) {
-    case EntryField::Text1:
-      return memo1Field;
-    case EntryField::Text2:
-      return memo2Field;
-    case EntryField::Text3:
-      break;
-  }
-  return numberField;
+bool MainControls::Shown(RowField field) const {
+  const QCheckBox* box = shownBoxes[static_cast<std::size_t>(field)];
+  return !box || box->isChecked();
 }
 
-bool MainControls::Memo1Shown() const { return memo1Box->isChecked(); }
-bool MainControls::Memo2Shown() const { return memo2Box->isChecked(); }
+FieldsShown MainControls::Shown() const {
+  FieldsShown shown{};
+  for (const FieldDef& def : kRowFields)
+    shown[static_cast<std::size_t>(def.field)] = Shown(def.field);
+  return shown;
+}
 
 namespace {
 

@@ -6,6 +6,7 @@
 // controls they read and write, and the platform seam.
 
 #include <QString>
+#include <array>
 
 #include "sheetfile/FileStamp.h"
 #include "ui/place/Twips.h"
@@ -30,11 +31,10 @@ class SheetChanges;
 struct MainControls {
   QWidget* window = nullptr;
   // Named by role; the objectName of each is the design's, given beside it.
-  QCheckBox* memo1Box = nullptr;           // Check1: memo 1 shown
-  QCheckBox* memo2Box = nullptr;           // Check2: memo 2 shown
-  QLineEdit* memo1Field = nullptr;         // Text1
-  QLineEdit* memo2Field = nullptr;         // Text2
-  QLineEdit* numberField = nullptr;        // Text3
+  // By RowField: each row field's entry field (Text1, Text2, Text3) and the box that shows it
+  // (Check1, Check2; none for the number, which is always shown).
+  std::array<QLineEdit*, kRowFieldCount> entryFields{};
+  std::array<QCheckBox*, kRowFieldCount> shownBoxes{};
   QLineEdit* sheetMemoField = nullptr;     // Text4
   QLineEdit* calculatorDisplay = nullptr;  // Text5
   QLabel* statusLabel = nullptr;           // Label6
@@ -43,9 +43,9 @@ struct MainControls {
   FiguresNews* figuresNews = nullptr;      // tells a screen reader of each change of the figures
   int statusRoom = 0;  // pixels from the status label's left to the command column's right edge
 
-  QLineEdit* Field(EntryField field) const;
-  bool Memo1Shown() const;
-  bool Memo2Shown() const;
+  QLineEdit* Field(RowField field) const { return entryFields[static_cast<std::size_t>(field)]; }
+  bool Shown(RowField field) const;
+  FieldsShown Shown() const;
   // Status first, then total, then average; the status label keeps to the size of its text, and
   // each text is drawn smaller where it would not fit its room.
   void ShowFigures(const QString& status, const QString& total, const QString& average) const;

@@ -21,7 +21,7 @@ QString Caption(std::u16string_view documentTitle) {
   return Shown(Q(caption));
 }
 
-void SummaryRefresh(const WindowParts& parts, std::optional<EntryField> focus) {
+void SummaryRefresh(const WindowParts& parts, std::optional<RowField> focus) {
   const MainControls& c = parts.controls;
   const RowTable& rows = parts.sheet.rows;
   c.ShowFigures(Q(texts::kAllSelected), Q(TotalText(rows)), Q(AverageText(rows)));
@@ -33,9 +33,9 @@ void SummaryRefresh(const WindowParts& parts, std::optional<EntryField> focus) {
 void EmptyEntryFields(const MainControls& c) {
   // New texts rather than edits: the field's own undo cannot bring back what a commit has taken
   // into the sheet, and has nothing left, so that Ctrl+Z there undoes the sheet.
-  for (QLineEdit* field : {c.memo1Field, c.memo2Field, c.numberField}) field->setText(QString());
+  for (QLineEdit* field : c.entryFields) field->setText(QString());
 }
 
-void Focus(const MainControls& controls, EntryField field) { controls.Field(field)->setFocus(); }
+void Focus(const MainControls& controls, RowField field) { controls.Field(field)->setFocus(); }
 
 }  // namespace zabuki::ui

@@ -21,10 +21,10 @@ QString Caption(std::u16string_view documentTitle);
 // command that changes or reorders rows, and the deselect button. A number commit names the
 // field the focus goes to: it moves there before the fields are emptied, so that a screen
 // reader announces the field instead of taking its emptying for the new focus.
-void SummaryRefresh(const WindowParts& parts, std::optional<EntryField> focus = std::nullopt);
+void SummaryRefresh(const WindowParts& parts, std::optional<RowField> focus = std::nullopt);
 // Text1 to Text3 emptied, with nothing left for their own undo.
 void EmptyEntryFields(const MainControls& controls);
 
-void Focus(const MainControls& controls, EntryField field);
+void Focus(const MainControls& controls, RowField field);
 
 }  // namespace zabuki::ui

@@ -12,7 +12,6 @@
 #include <cmath>
 
 #include "core/NumberRules.h"
-#include "core/Texts.h"
 #include "core/qt/QtText.h"
 #include "ui/widgets/NumberCellDelegate.h"
 #include "ui/widgets/RowNumberDelegate.h"
@@ -70,41 +69,21 @@ constexpr int kRowHeightTwips = 270;
 constexpr int kShownPerPixel = 2;
 constexpr qsizetype kFewestShown = 64;
 
-QString ValueText(double value) { return Q(NumberText(value)); }
-
 Qt::Alignment DataAlignment(int column) {
-  switch (column) {
-    case GridView::kRowNumberColumn:
-      return Qt::AlignCenter;
-    case GridView::kNumberColumn:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    default:
-      return Qt::AlignLeft | Qt::AlignVCenter;
-  }
+  if (column == GridView::kRowNumberColumn) return Qt::AlignCenter;
+  // A number stands right-aligned, a text left-aligned.
+  const FieldDef* field = FieldAt(&FieldDef::gridColumn, column);
+  return (field && field->IsNumber() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
-int ColumnOf(RowField field) {
-  switch (field) {
-    case RowField::Memo1:
-      return GridView::kMemo1Column;
-    case RowField::Memo2:
-      return GridView::kMemo2Column;
-    case RowField::Value:
-      break;
-  }
-  return GridView::kNumberColumn;
-}
+QString FieldText(const RowRecord& row, RowField field) { return Q(row.Shown(field)); }
 
-QString FieldText(const RowRecord& row, RowField field) {
-  switch (field) {
-    case RowField::Memo1:
-      return Q(row.memo1);
-    case RowField::Memo2:
-      return Q(row.memo2);
-    case RowField::Value:
-      break;
-  }
-  return ValueText(row.value);
+// The cells of data row n: its number, and each field's text in the field's column.
+std::array<QString, GridView::kColumnCount> CellsOf(int n, const RowRecord& row) {
+  std::array<QString, GridView::kColumnCount> cells{QString::number(n)};
+  for (const FieldDef& def : kRowFields)
+    cells[static_cast<std::size_t>(def.gridColumn)] = FieldText(row, def.field);
+  return cells;
 }
 
 }  // namespace
@@ -178,8 +157,8 @@ void GridView::SetUp() {
   header->setMinimumSectionSize(0);
   header->setDefaultAlignment(Qt::AlignCenter);
   header->setStretchLastSection(false);
-  const QString headers[kColumnCount] = {QStringLiteral("行"), Q(texts::kMemo1), Q(texts::kMemo2),
-                                         Q(texts::kValue)};
+  QString headers[kColumnCount] = {QStringLiteral("行")};
+  for (const FieldDef& def : kRowFields) headers[def.gridColumn] = Q(def.header);
   for (int c = 0; c < kColumnCount; ++c) {
     auto* item = new QTableWidgetItem(headers[c]);
     item->setTextAlignment(Qt::AlignCenter);
@@ -190,7 +169,10 @@ void GridView::SetUp() {
   table_->setSelectionBehavior(QAbstractItemView::SelectItems);
   table_->setWordWrap(false);
   table_->setItemDelegateForColumn(kRowNumberColumn, new RowNumberDelegate(table_));
-  table_->setItemDelegateForColumn(kNumberColumn, new NumberCellDelegate(table_));
+  for (const FieldDef& def : kRowFields) {
+    if (def.IsNumber())
+      table_->setItemDelegateForColumn(def.gridColumn, new NumberCellDelegate(table_));
+  }
   // Tab and Shift+Tab go on to the next and the previous control, as from any other control.
   table_->setTabKeyNavigation(false);
 
@@ -276,24 +258,23 @@ void GridView::MirrorAppend(const RowTable& rows, RowField field) {
   const int n = rows.Count();
   const RowRecord& row = rows.Slot(n);
   Cells cells{QString::number(n)};
-  cells[static_cast<std::size_t>(ColumnOf(field))] = FieldText(row, field);
+  cells[static_cast<std::size_t>(Field(field).gridColumn)] = FieldText(row, field);
   AddRow(n, cells);
   ShowCurrent();
 }
 
 void GridView::MirrorSetField(const RowTable& rows, int k, RowField field) {
   QuietGrid quiet(*this);
-  SetCell(k, ColumnOf(field), FieldText(rows.Slot(k), field));
+  SetCell(k, Field(field).gridColumn, FieldText(rows.Slot(k), field));
   currentRow_ = k;
-  currentColumn_ = ColumnOf(field);
+  currentColumn_ = Field(field).gridColumn;
   ShowCurrent();
 }
 
 void GridView::MirrorInsert(const RowTable& rows, int k) {
   QuietGrid quiet(*this);
   const int n = rows.Count();
-  const RowRecord& last = rows.Slot(n);
-  AddRow(n, {QString::number(n), Q(last.memo1), Q(last.memo2), ValueText(last.value)});
+  AddRow(n, CellsOf(n, rows.Slot(n)));
   for (int i = n; i >= k; --i) RewriteRow(rows, i);
   ShowCurrent();
 }
@@ -309,16 +290,21 @@ void GridView::MirrorDelete(const RowTable& rows, int k) {
 void GridView::RewriteAll(const RowTable& rows) {
   QuietGrid quiet(*this);
   const int n = rows.Count();
-  // Every memo and number cell of the data rows gets its text anew. The texts go into one new
-  // pool, one after the other, and each cell points at its own part: one allocation instead of
-  // one per cell, and no old cell text to release one by one.
+  // Every field's cell of the data rows gets its text anew. The texts go into one new pool, one
+  // after the other, and each cell points at its own part: one allocation instead of one per
+  // cell, and no old cell text to release one by one. A number's text is made once, here.
   std::vector<std::u16string> numbers;
-  numbers.reserve(static_cast<std::size_t>(n));
   std::size_t size = 0;
   for (int i = 1; i <= n; ++i) {
     const RowRecord& record = rows.Slot(i);
-    numbers.push_back(NumberText(record.value));
-    size += record.memo1.size() + record.memo2.size() + numbers.back().size();
+    for (const FieldDef& def : kRowFields) {
+      if (def.IsNumber()) {
+        numbers.push_back(NumberText(record.*def.number));
+        size += numbers.back().size();
+      } else {
+        size += (record.*def.text).size();
+      }
+    }
   }
   std::vector<char16_t> pool;
   pool.reserve(size);
@@ -328,12 +314,15 @@ void GridView::RewriteAll(const RowTable& rows) {
     return QString::fromRawData(reinterpret_cast<const QChar*>(pool.data() + start),
                                 static_cast<qsizetype>(text.size()));
   };
+  std::size_t nextNumber = 0;
   for (int i = 1; i <= n; ++i) {
     const RowRecord& record = rows.Slot(i);
     Cells& texts = texts_[static_cast<std::size_t>(i - 1)];
-    texts[kMemo1Column] = inPool(record.memo1);
-    texts[kMemo2Column] = inPool(record.memo2);
-    texts[kNumberColumn] = inPool(numbers[static_cast<std::size_t>(i - 1)]);
+    for (const FieldDef& def : kRowFields) {
+      texts[static_cast<std::size_t>(def.gridColumn)] =
+          inPool(def.IsNumber() ? std::u16string_view(numbers[nextNumber++])
+                                : std::u16string_view(record.*def.text));
+    }
   }
   pool_ = std::move(pool);  // the old pool goes; no cell points into it any more
   if (n > 0) {
@@ -368,9 +357,7 @@ void GridView::ReplaceRows(const RowTable& rows) {
   if (before < n) model->insertRows(before, n - before);
   texts_.resize(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
-    const RowRecord& row = rows.Slot(i);
-    texts_[static_cast<std::size_t>(i - 1)] = {QString::number(i), Q(row.memo1), Q(row.memo2),
-                                               ValueText(row.value)};
+    texts_[static_cast<std::size_t>(i - 1)] = CellsOf(i, rows.Slot(i));
   }
   pool_.clear();  // no cell points into it any more
   if (before < n) {
@@ -434,9 +421,7 @@ void GridView::BlankRowHeaders(int first, int count) {
 
 void GridView::RewriteRow(const RowTable& rows, int row) {
   const RowRecord& record = rows.Slot(row);
-  SetCell(row, kMemo1Column, Q(record.memo1));
-  SetCell(row, kMemo2Column, Q(record.memo2));
-  SetCell(row, kNumberColumn, ValueText(record.value));
+  for (const FieldDef& def : kRowFields) SetCell(row, def.gridColumn, FieldText(record, def.field));
   currentRow_ = row;
   currentColumn_ = kNumberColumn;
 }

@@ -28,8 +28,11 @@ class GridView : public QObject {
   Q_OBJECT
 
 public:
-  enum Column { kRowNumberColumn = 0, kMemo1Column = 1, kMemo2Column = 2, kNumberColumn = 3 };
-  static constexpr int kColumnCount = 4;
+  // Column 0 holds the row numbers; each row field has the column its FieldDef::gridColumn
+  // gives. The current cell stays in the number's column, whose figures a selection sums.
+  static constexpr int kRowNumberColumn = 0;
+  static constexpr int kNumberColumn = Field(RowField::Value).gridColumn;
+  static constexpr int kColumnCount = kRowFieldCount + 1;
 
   struct Selection {
     int startRow = 0, endRow = 0, endColumn = 0;

@@ -92,11 +92,12 @@ void GridUndo::Changed(const SheetChange& change) {
     history_.Record(std::move(last_));
   }
   last_ = std::move(now);
-  // A memo opens a pass on its row or carries it on; the number ends it, and so does anything
-  // else. A commit that changed nothing opens nothing: there is no step for the next to join.
+  // A memo opens a pass on its row or carries it on; the number, the last field, ends it, and so
+  // does anything else. A commit that changed nothing opens nothing: there is no step for the next
+  // to join.
   const bool entry = change.kind == ChangeKind::Append || change.kind == ChangeKind::SetField;
   const bool open = joins || recorded;
-  if (open && entry && change.field != RowField::Value) {
+  if (open && entry && !EndsPass(change.field)) {
     open_ = Open::Pass;
     passRow_ = change.row;
   } else if (open && change.kind == ChangeKind::SheetMemo) {

@@ -62,8 +62,7 @@ MainForm::MainForm(Platform& platform, QWidget* parent)
   connect(changes_, &SheetChanges::Changed, undo_, &GridUndo::Changed);
   connect(grid_.get(), &GridView::CellPicked, undo_, &GridUndo::EndPass);
   connect(grid_.get(), &GridView::SelectionChanged, undo_, &GridUndo::EndPass);
-  new RowsCopy(*grid_, table, {controls_.memo1Field, controls_.memo2Field, controls_.numberField},
-               this);
+  new RowsCopy(*grid_, table, controls_.entryFields, this);
   new SheetDrop(this, [this](const QList<QUrl>& urls) { sheet::DropSheet(Parts(), urls); });
 }
 
@@ -84,11 +83,12 @@ void MainForm::BuildControls() {
     Q_ASSERT(into);
   };
   controls_.window = this;
-  find(controls_.memo1Box, names::kMemo1Box);
-  find(controls_.memo2Box, names::kMemo2Box);
-  find(controls_.memo1Field, names::kMemo1Field);
-  find(controls_.memo2Field, names::kMemo2Field);
-  find(controls_.numberField, names::kNumberField);
+  for (const FieldDef& def : kRowFields) {
+    const names::FieldControls& named = names::kFieldControls[static_cast<std::size_t>(def.field)];
+    const auto at = static_cast<std::size_t>(def.field);
+    find(controls_.entryFields[at], named.entryField);
+    if (named.shownBox) find(controls_.shownBoxes[at], named.shownBox);
+  }
   find(controls_.sheetMemoField, names::kSheetMemoField);
   find(controls_.calculatorDisplay, names::kCalculatorDisplay);
   find(controls_.statusLabel, names::kStatusLabel);
@@ -100,7 +100,8 @@ void MainForm::BuildControls() {
   grid_ = std::make_unique<GridView>(table, twips_);
 
   // The fields are tied to the captions beside them, for screen readers and Alt keys alike.
-  findChild<QLabel*>(QString::fromLatin1(names::kNumberCaption))->setBuddy(controls_.numberField);
+  findChild<QLabel*>(QString::fromLatin1(names::kNumberCaption))
+      ->setBuddy(controls_.Field(RowField::Value));
   findChild<QLabel*>(QString::fromLatin1(names::kSheetMemoCaption))
       ->setBuddy(controls_.sheetMemoField);
   // The figures are read with their captions: "合計 4500".
@@ -111,7 +112,7 @@ void MainForm::BuildControls() {
   controls_.figuresNews = new FiguresNews(this, totalCaption, averageCaption);
   // Only the key rules decide what reaches the number fields, also for a text that comes whole.
   const auto beep = [this] { platform_.Beep(); };
-  qobject_cast<KeyRuledField*>(controls_.numberField)
+  qobject_cast<KeyRuledField*>(controls_.Field(RowField::Value))
       ->SetTextRule([](const QString& text,
                        bool fieldEmpty) { return NumberTextAdmitted(U16(text), fieldEmpty); },
                     beep);
@@ -136,12 +137,13 @@ void MainForm::OnClick(const char* button, Handler handler) {
 }
 
 void MainForm::WireControls() {
-  for (QLineEdit* field : {controls_.memo1Field, controls_.memo2Field, controls_.numberField,
-                           controls_.sheetMemoField, controls_.calculatorDisplay}) {
+  for (QLineEdit* field : controls_.entryFields) field->installEventFilter(this);
+  for (QLineEdit* field : {controls_.sheetMemoField, controls_.calculatorDisplay})
     field->installEventFilter(this);
+  for (const FieldDef& def : kRowFields) {
+    if (QCheckBox* box = controls_.shownBoxes[static_cast<std::size_t>(def.field)])
+      connect(box, &QCheckBox::clicked, this, [this, field = def.field] { ShownSwitch(field); });
   }
-  connect(controls_.memo1Box, &QCheckBox::clicked, this, [this] { MemoSwitch(1); });
-  connect(controls_.memo2Box, &QCheckBox::clicked, this, [this] { MemoSwitch(2); });
   connect(controls_.sheetMemoField, &QLineEdit::textChanged, this, [this](const QString& text) {
     // A load or clear all has set the memo already and only shows it.
     std::u16string memo = U16(text);
@@ -153,9 +155,10 @@ void MainForm::WireControls() {
   connect(grid_.get(), &GridView::SelectionChanged, this,
           [this] { selection::ShowStats(Parts()); });
 
-  OnClick(names::kSortMemo1Button, [this] { sort::SortBy(Parts(), SortKey::Memo1); });
-  OnClick(names::kSortMemo2Button, [this] { sort::SortBy(Parts(), SortKey::Memo2); });
-  OnClick(names::kSortNumberButton, [this] { sort::SortBy(Parts(), SortKey::Value); });
+  for (const FieldDef& def : kRowFields) {
+    OnClick(names::kFieldControls[static_cast<std::size_t>(def.field)].sortButton,
+            [this, key = def.sortKey] { sort::SortBy(Parts(), key); });
+  }
   OnClick(names::kClearAllButton, [this] { OpenClearAll(); });
   OnClick(names::kSaveButton, [this] { sheet::Save(Parts()); });
   OnClick(names::kOpenButton, [this] { sheet::Open(Parts()); });
@@ -186,7 +189,7 @@ bool MainForm::Load(const Startup& startup) {
   CentreOnScreen(this);
   programFolder_ = desktop::ProgramFolder(startup.executableFolder);
   grid_->SetUp();
-  grid_->SetColumnWidths(MemoColumnWidths(grid_->WidthTwips(), true, true));
+  grid_->SetColumnWidths(ColumnWidths(grid_->WidthTwips(), kAllShown));
   if (startup.commandLine.isEmpty()) {
     sheet::SetUpNewSheet(Parts());
     show();
@@ -217,9 +220,8 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   if (key->matches(QKeySequence::Paste)) return false;
   const std::optional<char16_t> ch = KeyCharacter(*key);
   if (!ch) return false;
-  if (watched == controls_.memo1Field) return entry::MemoKey(Parts(), RowField::Memo1, *ch);
-  if (watched == controls_.memo2Field) return entry::MemoKey(Parts(), RowField::Memo2, *ch);
-  if (watched == controls_.numberField) return entry::NumberKey(Parts(), *ch);
+  for (const FieldDef& def : kRowFields)
+    if (watched == controls_.Field(def.field)) return entry::FieldKey(Parts(), def.field, *ch);
   if (watched == controls_.calculatorDisplay) return calculator::DisplayKey(Parts(), *ch);
   return false;
 }
@@ -228,8 +230,8 @@ bool MainForm::SheetUndoKey(QObject* watched, const QKeyEvent& key) {
   // The grid's undo keys, in a field that has nothing of its own to undo or redo with them, as a
   // spreadsheet undoes outside the editing of a cell: so the menu's Ctrl+Z is reached also after
   // a click on the grid has sent the focus to a field.
-  const QList<QLineEdit*> fields{controls_.memo1Field, controls_.memo2Field, controls_.numberField,
-                                 controls_.sheetMemoField};
+  QList<QLineEdit*> fields{controls_.entryFields.begin(), controls_.entryFields.end()};
+  fields.append(controls_.sheetMemoField);
   auto* field = qobject_cast<QLineEdit*>(watched);
   if (!field || !fields.contains(field)) return false;
   const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
@@ -244,7 +246,7 @@ bool MainForm::SheetUndoKey(QObject* watched, const QKeyEvent& key) {
   const bool done = undo ? undo_->Undo() : undo_->Redo();
   // The fields start a new row where they did after a number: at the first one shown.
   if (done && field != controls_.sheetMemoField && !grid_->IsDataRow(grid_->CurrentRow())) {
-    Focus(controls_, FirstShownField(controls_.Memo1Shown(), controls_.Memo2Shown()));
+    Focus(controls_, FirstShownField(controls_.Shown()));
   }
   return true;
 }
@@ -284,24 +286,20 @@ void MainForm::LayoutPass() {
       widget->setGeometry(place);
     }
   }
-  controls_.memo1Field->setVisible(controls_.Memo1Shown());
+  // Only memo 1's field follows its box here; each other field's follows its own switch.
+  controls_.Field(RowField::Memo1)->setVisible(controls_.Shown(RowField::Memo1));
   ApplyColumnWidths();
-  Focus(controls_, FirstShownField(controls_.Memo1Shown(), controls_.Memo2Shown()));
+  Focus(controls_, FirstShownField(controls_.Shown()));
 }
 
-void MainForm::MemoSwitch(int memo) {
-  if (memo == 1) {
-    controls_.memo1Field->setVisible(controls_.Memo1Shown());
-  } else {
-    controls_.memo2Field->setVisible(controls_.Memo2Shown());
-  }
+void MainForm::ShownSwitch(RowField field) {
+  controls_.Field(field)->setVisible(controls_.Shown(field));
   ApplyColumnWidths();
-  Focus(controls_, FocusAfterMemoSwitch(memo, controls_.Memo1Shown(), controls_.Memo2Shown()));
+  Focus(controls_, FocusAfterSwitch(field, controls_.Shown()));
 }
 
 void MainForm::ApplyColumnWidths() {
-  grid_->SetColumnWidths(
-      MemoColumnWidths(grid_->WidthTwips(), controls_.Memo1Shown(), controls_.Memo2Shown()));
+  grid_->SetColumnWidths(ColumnWidths(grid_->WidthTwips(), controls_.Shown()));
 }
 
 void MainForm::OpenConfirm(const DialogDesign& design, std::function<bool(QDialog*)> onYes) {

@@ -66,7 +66,8 @@ private:
   template <class Handler>
   void OnClick(const char* button, Handler handler);
   void LayoutPass();
-  void MemoSwitch(int memo);
+  // A click on the box that shows or hides the field.
+  void ShownSwitch(RowField field);
   void ApplyColumnWidths();
   void OpenConfirm(const DialogDesign& design, std::function<bool(QDialog*)> onYes);
   void OpenClearAll();
