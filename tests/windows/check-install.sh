@@ -8,7 +8,8 @@
 # In a new Wine prefix: a silent install (/S) puts the portable zip's files into Program Files,
 # the Start-menu entry and the .123 file type; a sheet file opened through the file type and the
 # Start-menu entry each start the installed zabuki.exe with no WINEPATH or plugin path; then the
-# silent uninstall leaves the prefix's files and registry as they were before the install.
+# silent uninstall leaves the prefix's files and registry as they were before the install, the
+# .123 files given back to the program that had them.
 # A screenshot of the started windows is left in WORK_DIR/installed.png.
 setup="$(realpath "$1")"
 zip="$(realpath "$2")"
@@ -36,6 +37,9 @@ snapshot() {
         -e '^\[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters' >"$work/$1-$hive.txt"
   done
 }
+# Another program has the .123 files already, as a spreadsheet of the same extension would: the
+# uninstall must give them back to it.
+wine reg add 'HKLM\Software\Classes\.123' /ve /d Lotus123.Worksheet /f >/dev/null
 snapshot before
 
 step "silent install"
