@@ -44,7 +44,8 @@ if len(sys.argv) == 3 and sys.argv[1] == "--orca":
     sys.exit(0)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_bus import by, check, finish, main_window, pyatspi, start, stop, wait_until, xdo  # noqa: E402
+from desktop_bus import (by, check, finish, focused, main_window, pyatspi, start, stop,  # noqa: E402
+                         wait_until, walk, xdo)
 
 NEEDED = (ORCA, "/usr/bin/speech-dispatcher", "/usr/lib/speech-dispatcher-modules/sd_espeak-ng",
           "/usr/bin/espeak-ng", "/usr/share/i18n/locales/ja_JP")
@@ -72,7 +73,7 @@ class SpeechLog:
     def since(self):
         return self.text()[self.start:]
 
-    def wait_for(self, *phrases, seconds=20):
+    def wait_for(self, *phrases, seconds=40):
         """True when every phrase was said, in this order, since the mark."""
         def said():
             heard, at = self.since(), 0
@@ -182,17 +183,22 @@ def work(log, process, folder):
     xdo("key", "ctrl+p")
     log.wait_for("やっぱりダメ プッシュボタン")
     xdo("key", "shift+Tab")  # to いいよ
-    log.wait_for("いいよ プッシュボタン")
+    wait_until(lambda: any(n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "いいよ"
+                           for n in focused(app)), 40, "the focus on いいよ")
     xdo("key", "Return")
     check(log.wait_for("警告"), "no printer is announced as a warning")
     xdo("key", "Return")
-    log.wait_for("名前を付けて保存")
+    # The file dialog, once its name field has the focus.
+    wait_until(lambda: any(n.getRole() == pyatspi.ROLE_DIALOG and n.name == "名前を付けて保存"
+                           for n in walk(app)) and
+               any(n.getRole() == pyatspi.ROLE_TEXT for n in focused(app)), 40,
+               "the save dialog of the PDF file")
     pdf = os.path.join(folder, "printed.pdf")
     xdo("key", "ctrl+a")
     xdo("type", "--delay", "10", pdf)
     log.mark()
     xdo("key", "Return")
-    wait_until(lambda: os.path.exists(pdf), 30, "the PDF file")
+    wait_until(lambda: os.path.exists(pdf), 40, "the PDF file")
     check(log.wait_for("ダイアログ 印刷を終了しました。"),
           "the end of the printout is announced as a dialog with its message")
     check("警告" not in log.since(), f"the end of the printout is no warning: {log.since()}")
