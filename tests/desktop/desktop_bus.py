@@ -42,9 +42,18 @@ def finish(passed):
 
 
 def walk(node):
+    """The node and everything below it. A node the program removes while it is walked (a row
+    deleted, a dialog closed) is passed over, with what was below it."""
     yield node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
+    try:
+        count = node.childCount
+    except GLib.GError:
+        return
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except GLib.GError:
+            continue
         if child is not None:
             yield from walk(child)
 
