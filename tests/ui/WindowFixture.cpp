@@ -46,8 +46,11 @@ void Fail(const QString& what, const Where& where) {
 
 QString GridMismatch(const QTableWidget& grid, const RowTable& rows) {
   const int n = rows.Count();
-  if (grid.columnCount() != 4) {
-    return QStringLiteral("the grid has %1 columns instead of 4").arg(grid.columnCount());
+  constexpr int kColumns = kRowFieldCount + 1;  // the row numbers, then one a field
+  if (grid.columnCount() != kColumns) {
+    return QStringLiteral("the grid has %1 columns instead of %2")
+        .arg(grid.columnCount())
+        .arg(kColumns);
   }
   if (grid.rowCount() != n + 1) {
     return QStringLiteral("the grid shows %1 data rows and the table has %2")
@@ -56,19 +59,23 @@ QString GridMismatch(const QTableWidget& grid, const RowTable& rows) {
   }
   for (int k = 1; k <= n; ++k) {
     const RowRecord& row = rows.Slot(k);
-    const QString want[4] = {QString::number(k), Q(row.memo1), Q(row.memo2),
-                             Q(NumberText(row.value))};
-    for (int c = 0; c < 4; ++c) {
+    QString want[kColumns] = {QString::number(k)};
+    for (const FieldDef& def : kRowFields) {
+      want[def.gridColumn] = def.IsNumber() ? Q(NumberText(row.*def.number)) : Q(row.*def.text);
+    }
+    for (int c = 0; c < kColumns; ++c) {
       const QString shown = CellOf(grid, k, c);
       if (shown == want[c]) continue;
-      if (c == 3 && shown.isEmpty() && row.value == 0) continue;  // appended from a memo field
+      // A number cell stays blank on a row appended from a memo field.
+      const FieldDef* field = FieldAt(&FieldDef::gridColumn, c);
+      if (field && field->IsNumber() && shown.isEmpty() && row.*field->number == 0) continue;
       return QStringLiteral("grid row %1 column %2 shows %3 where it must show %4")
           .arg(k)
           .arg(c)
           .arg(Quoted(shown), Quoted(want[c]));
     }
   }
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < kColumns; ++c) {
     const QString shown = CellOf(grid, n + 1, c);
     if (!shown.isEmpty()) {
       return QStringLiteral("the new row (grid row %1) shows %2 in column %3")
