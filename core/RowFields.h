@@ -99,6 +99,24 @@ constexpr std::array<const FieldDef*, kRowFields.size()> FieldsBy(int FieldDef::
   return order;
 }
 
+// For records that keep texts and numbers apart: how many fields of a kind there are, and where
+// a field stands among those of its kind, from 0, in the table's order.
+constexpr int KindCount(bool numbers) {
+  int count = 0;
+  for (const FieldDef& def : kRowFields) count += def.IsNumber() == numbers ? 1 : 0;
+  return count;
+}
+inline constexpr int kTextFieldCount = KindCount(false);
+inline constexpr int kNumberFieldCount = KindCount(true);
+constexpr std::size_t KindIndex(const FieldDef& field) {
+  std::size_t index = 0;
+  for (const FieldDef& def : kRowFields) {
+    if (&def == &field) break;
+    index += def.IsNumber() == field.IsNumber() ? 1 : 0;
+  }
+  return index;
+}
+
 namespace rowfields {
 
 // Each of first, first + 1, … is the place of exactly one field.

@@ -21,7 +21,7 @@ const SharedText& EmptyText() {
 const std::shared_ptr<const SharedRow>& EmptyRow() {
   static const std::shared_ptr<const SharedRow> empty = [] {
     SharedRow row;
-    row.memo1 = row.memo2 = EmptyText();
+    row.texts.fill(EmptyText());
     row.reserved.fill(EmptyText());
     return std::make_shared<const SharedRow>(std::move(row));
   }();
@@ -48,26 +48,38 @@ std::size_t HashOf(std::u16string_view text) {
   return h * 31 + hash(text.substr(text.size() - kPiece));
 }
 
-// The same for a row and for the shared row that holds it.
-std::size_t HashOf(std::u16string_view memo1, std::u16string_view memo2, double value,
-                   const auto& reserved, const auto& view) {
-  std::size_t hash = HashOf(memo1) * 31 + HashOf(memo2);
-  hash = hash * 31 + std::hash<double>{}(value);
+// The same for a row and for the shared row that holds it: the fields in the table's order,
+// then the reserved texts.
+std::size_t HashOfReserved(std::size_t hash, const auto& reserved, const auto& view) {
   for (const auto& text : reserved) hash = hash * 31 + HashOf(view(text));
   return hash;
 }
 std::size_t HashOf(const RowRecord& row) {
-  return HashOf(row.memo1, row.memo2, row.value, row.reserved,
-                [](const std::u16string& text) { return std::u16string_view(text); });
+  std::size_t hash = 0;
+  for (const FieldDef& def : kRowFields) {
+    hash =
+        hash * 31 + (def.IsNumber() ? std::hash<double>{}(row.*def.number) : HashOf(row.*def.text));
+  }
+  return HashOfReserved(hash, row.reserved,
+                        [](const std::u16string& text) { return std::u16string_view(text); });
 }
 std::size_t HashOf(const SharedRow& row) {
-  return HashOf(*row.memo1, *row.memo2, row.value, row.reserved,
-                [](const SharedText& text) { return std::u16string_view(*text); });
+  std::size_t hash = 0;
+  for (const FieldDef& def : kRowFields) {
+    const std::size_t at = KindIndex(def);
+    hash = hash * 31 +
+           (def.IsNumber() ? std::hash<double>{}(row.numbers[at]) : HashOf(*row.texts[at]));
+  }
+  return HashOfReserved(hash, row.reserved,
+                        [](const SharedText& text) { return std::u16string_view(*text); });
 }
 
+// Equal numbers, -0 apart from 0.
+bool SameNumber(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
 bool IsEmpty(const RowRecord& row) {
-  if (!row.memo1.empty() || !row.memo2.empty() || row.value != 0 || std::signbit(row.value)) {
-    return false;
+  for (const FieldDef& def : kRowFields) {
+    if (def.IsNumber() ? !SameNumber(row.*def.number, 0) : !(row.*def.text).empty()) return false;
   }
   for (const std::u16string& text : row.reserved) {
     if (!text.empty()) return false;
@@ -90,9 +102,13 @@ public:
       if (after_->Slot(it->second).Holds(row)) return after_->SharedSlot(it->second);
     }
     SharedRow made;
-    made.memo1 = Text(row.memo1);
-    made.memo2 = Text(row.memo2);
-    made.value = row.value;
+    for (const FieldDef& def : kRowFields) {
+      if (def.IsNumber()) {
+        made.numbers[KindIndex(def)] = row.*def.number;
+      } else {
+        made.texts[KindIndex(def)] = Text(row.*def.text);
+      }
+    }
     for (std::size_t i = 0; i < row.reserved.size(); ++i) made.reserved[i] = Text(row.reserved[i]);
     return std::make_shared<const SharedRow>(std::move(made));
   }
@@ -124,8 +140,7 @@ private:
     };
     for (int k = 0; k < RowTable::kSlots; ++k) {
       const SharedRow& row = after_->Slot(k);
-      add(row.memo1);
-      add(row.memo2);
+      for (const SharedText& text : row.texts) add(text);
       for (const SharedText& text : row.reserved) add(text);
     }
   }
@@ -141,8 +156,12 @@ bool SameRow(const SharedRow& a, const SharedRow& b) {
     return x == y || SameText(*x, *y);
   };
   if (&a == &b) return true;
-  if (a.value != b.value || std::signbit(a.value) != std::signbit(b.value)) return false;
-  if (!same(a.memo1, b.memo1) || !same(a.memo2, b.memo2)) return false;
+  for (std::size_t i = 0; i < a.numbers.size(); ++i) {
+    if (!SameNumber(a.numbers[i], b.numbers[i])) return false;
+  }
+  for (std::size_t i = 0; i < a.texts.size(); ++i) {
+    if (!same(a.texts[i], b.texts[i])) return false;
+  }
   for (std::size_t i = 0; i < a.reserved.size(); ++i) {
     if (!same(a.reserved[i], b.reserved[i])) return false;
   }
@@ -155,8 +174,13 @@ bool SharedRow::Holds(const RowRecord& row) const {
   const auto same = [](const SharedText& shared, const std::u16string& text) {
     return SameText(*shared, text);
   };
-  if (value != row.value || std::signbit(value) != std::signbit(row.value)) return false;
-  if (!same(memo1, row.memo1) || !same(memo2, row.memo2)) return false;
+  for (const FieldDef& def : kRowFields) {
+    const std::size_t at = KindIndex(def);
+    if (def.IsNumber() ? !SameNumber(numbers[at], row.*def.number)
+                       : !same(texts[at], row.*def.text)) {
+      return false;
+    }
+  }
   for (std::size_t i = 0; i < reserved.size(); ++i) {
     if (!same(reserved[i], row.reserved[i])) return false;
   }
@@ -165,9 +189,13 @@ bool SharedRow::Holds(const RowRecord& row) const {
 
 RowRecord SharedRow::Record() const {
   RowRecord row;
-  row.memo1 = *memo1;
-  row.memo2 = *memo2;
-  row.value = value;
+  for (const FieldDef& def : kRowFields) {
+    if (def.IsNumber()) {
+      row.*def.number = numbers[KindIndex(def)];
+    } else {
+      row.*def.text = *texts[KindIndex(def)];
+    }
+  }
   for (std::size_t i = 0; i < reserved.size(); ++i) row.reserved[i] = *reserved[i];
   return row;
 }

@@ -20,12 +20,15 @@ namespace zabuki {
 
 using SharedText = std::shared_ptr<const std::u16string>;
 
-// A row of the table, its texts shared.
+// A row of the table, its texts shared: each text field's text and each number field's number
+// at the field's KindIndex, and the reserved texts.
 struct SharedRow {
-  SharedText memo1, memo2;
-  double value = 0;
-  std::array<SharedText, 5> reserved;
+  std::array<SharedText, kTextFieldCount> texts;
+  std::array<double, kNumberFieldCount> numbers{};
+  std::array<SharedText, kReservedTexts> reserved;
 
+  const SharedText& Text(RowField field) const { return texts[KindIndex(Field(field))]; }
+  double Number(RowField field) const { return numbers[KindIndex(Field(field))]; }
   bool Holds(const RowRecord& row) const;
   RowRecord Record() const;
 };

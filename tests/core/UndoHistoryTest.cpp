@@ -191,10 +191,11 @@ TEST(SheetSnapshot, SharesWhatDidNotChangeWithTheSnapshotBefore) {
     c.change(sheet);
     const SheetSnapshot after = TakeSnapshot(sheet, 1, &before);
     const SharedRow& row = after.Slot(c.bigRow);
-    EXPECT_EQ(row.memo1, before.Slot(1).memo1) << c.name << ": the big memo is copied";
+    EXPECT_EQ(row.Text(RowField::Memo1), before.Slot(1).Text(RowField::Memo1))
+        << c.name << ": the big memo is copied";
     EXPECT_EQ(after.SharedSlot(c.bigRow) == before.SharedSlot(1), c.sameRow) << c.name;
     if (c.changedRow > 0) {
-      EXPECT_EQ(after.Slot(c.changedRow).value, 9) << c.name;
+      EXPECT_EQ(after.Slot(c.changedRow).Number(RowField::Value), 9) << c.name;
     }
     if (sheet.sheetMemo == first.sheetMemo) {
       EXPECT_EQ(after.SharedMemo(), before.SharedMemo()) << c.name;
@@ -203,8 +204,8 @@ TEST(SheetSnapshot, SharesWhatDidNotChangeWithTheSnapshotBefore) {
     EXPECT_EQ(after.SameSheet(before), sheet == first) << c.name;
   }
   // The memo of row 3 differs from the big one by its last character: a text of its own.
-  EXPECT_NE(before.Slot(3).memo2, before.Slot(1).memo1);
-  EXPECT_EQ(*before.Slot(3).memo2, big + u"!");
+  EXPECT_NE(before.Slot(3).Text(RowField::Memo2), before.Slot(1).Text(RowField::Memo1));
+  EXPECT_EQ(*before.Slot(3).Text(RowField::Memo2), big + u"!");
 }
 
 }  // namespace
