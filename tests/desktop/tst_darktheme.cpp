@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/ApplicationSetup.h"
+#include "tests/support/QtSkip.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/design/ControlNames.h"
 
@@ -55,7 +56,7 @@ private slots:
   void initTestCase() {
     // The desktop's own palette, before the program sets its own.
     if (qGray(QApplication::palette().color(QPalette::Window).rgb()) > 128) {
-      QSKIP(
+      ZABUKI_QSKIP(
           "the gtk3 platform theme gives no dark palette here "
           "(qt6-gtk-platformtheme and gnome-themes-extra, scripts/setup.sh installs them)");
     }

@@ -13,6 +13,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Program.h"
 #include "tests/support/SheetText.h"
+#include "tests/support/Skips.h"
 
 namespace zabuki::test {
 namespace {
@@ -87,6 +88,30 @@ TEST(Support, ProgramsGetTheirArgumentsWholeAndTheirLimit) {
   EXPECT_EQ(limited.out, "204800\n");  // in KiB
 }
 #endif
+
+// A skip stays a skip, except under ZABUKI_REQUIRE_ALL=1 (as CI runs the tests), where only the
+// skips on the list do and any other fails its test with the reason.
+TEST(Support, SkipsFailUnderRequireAllUnlessAllowed) {
+  const Finished allowed = RunProgram(ZABUKI_SKIP_PROBE, {"--gtest_filter=SkipProbe.ForARootCase"});
+  EXPECT_EQ(allowed.code, 0) << allowed.out;
+  EXPECT_NE(allowed.out.find("[  SKIPPED ] SkipProbe.ForARootCase"), std::string::npos)
+      << allowed.out;
+
+  const Finished missing =
+      RunProgram(ZABUKI_SKIP_PROBE, {"--gtest_filter=SkipProbe.ForAMissingTool"});
+  if (RequireAll()) {
+    EXPECT_EQ(missing.code, 1) << missing.out;
+    EXPECT_NE(missing.out.find("allows no such skip: probe-tool is not installed"),
+              std::string::npos)
+        << missing.out;
+    EXPECT_NE(missing.out.find("[  FAILED  ] SkipProbe.ForAMissingTool"), std::string::npos)
+        << missing.out;
+  } else {
+    EXPECT_EQ(missing.code, 0) << missing.out;
+    EXPECT_NE(missing.out.find("[  SKIPPED ] SkipProbe.ForAMissingTool"), std::string::npos)
+        << missing.out;
+  }
+}
 
 }  // namespace
 }  // namespace zabuki::test

@@ -24,6 +24,7 @@
 #include "app/CommandLine.h"
 #include "core/qt/QtText.h"
 #include "sheetfile/SheetFile.h"
+#include "tests/support/QtSkip.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/design/ControlNames.h"
 #include "ui/input/InputHold.h"
@@ -181,7 +182,7 @@ private slots:
     QFETCH(QString, host);
     QFETCH(bool, local);
     if (host.isEmpty() && qstrcmp(QTest::currentDataTag(), "no host") != 0)
-      QSKIP("this machine has no name");
+      ZABUKI_QSKIP("this machine has no name");
     QTemporaryDir dir;
     const QString sheet = dir.filePath(u"家計.123"_s);
     WriteSheet(sheet, {{u"rent"_s, u"may"_s, 100}});

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "app/ApplicationSetup.h"
+#include "tests/support/QtSkip.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/design/ControlNames.h"
 
@@ -189,7 +190,13 @@ private slots:
     // be active, which a loaded machine may take several seconds to get to.
     edit->setFocus();
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), edit, kFocusWait);
-    if (!Deliver(edit, static_cast<Way>(way), text)) QSKIP("this platform has no such way");
+    if (static_cast<Way>(way) == Way::MiddleButton &&
+        !QGuiApplication::clipboard()->supportsSelection()) {
+      const QByteArray why =
+          "no selection clipboard on the " + QGuiApplication::platformName().toUtf8() + " platform";
+      ZABUKI_QSKIP(why.constData());
+    }
+    QVERIFY(Deliver(edit, static_cast<Way>(way), text));
     QCOMPARE(edit->text(), after);
     QCOMPARE(w.platform.beeps, before + text == after ? 0 : 1);
     QCOMPARE(w.DataRows(), 0);  // nothing was committed

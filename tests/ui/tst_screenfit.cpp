@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ApplicationSetup.h"
+#include "tests/support/QtSkip.h"
 #include "tests/support/SheetBytes.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/place/ScreenFit.h"
@@ -198,7 +199,7 @@ private slots:
   // sheet: its window, and so its backing store, is no larger than the screen.
   void hugeMeasuresCostNoMemory() {
 #ifndef Q_OS_LINUX
-    QSKIP("peak memory of a child is measured on Linux");
+    ZABUKI_QSKIP("peak memory of a child is measured on Linux");
 #else
     QTemporaryDir dir;
     const QString ordinary = dir.filePath(u"ordinary.123"_s);

@@ -23,6 +23,7 @@
 #endif
 
 #include "app/ApplicationSetup.h"
+#include "tests/support/QtSkip.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/commands/DesktopCommands.h"
 #include "ui/design/ControlNames.h"
@@ -264,7 +265,7 @@ private slots:
     QFETCH(QString, registered);
     QFETCH(bool, program);
     if (QStandardPaths::findExecutable(u"xdg-mime"_s).isEmpty()) {
-      QSKIP("xdg-mime is not installed (xdg-utils; scripts/setup.sh installs it)");
+      ZABUKI_QSKIP("xdg-mime is not installed (xdg-utils; scripts/setup.sh installs it)");
     }
     QTemporaryDir dir;
     // The system's type database, none of its programs.

@@ -110,8 +110,13 @@ click() {
 same_bytes() { cmp -s "$1" "$2" || fail "$3"; }
 
 printing=1
-if [ "$(id -u)" -ne 0 ] || [ ! -x /usr/sbin/cupsd ]; then
-  echo "SKIP printing: a private cupsd runs its file queue only as root, with cups installed"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "SKIP printing: a private cupsd runs its file queue only as root"
+  printing=0
+elif [ ! -x /usr/sbin/cupsd ]; then
+  # Under ZABUKI_REQUIRE_ALL=1 (CI) a missing package is a failure, not a skip.
+  [ "${ZABUKI_REQUIRE_ALL:-}" != 1 ] || fail "cups is not installed (scripts/setup.sh installs it)"
+  echo "SKIP printing: cups is not installed"
   printing=0
 fi
 [ "$printing" = 0 ] || start_cups
