@@ -6,7 +6,9 @@
 #include <QString>
 #include <optional>
 
+#include "core/qt/QtText.h"
 #include "print/qt/PrintService.h"
+#include "print/qt/SheetPrinting.h"
 
 namespace zabuki {
 
@@ -30,8 +32,7 @@ void QtSystemPrinterDevice::CheckSpoolerAnswer() {
   QPrinter* printer = &printer_;
   if (printer->outputFormat() != QPrinter::NativeFormat) return;
   if (const std::optional<QString> refusal = JobRefusal()) {
-    Fail(u"プリンター「%1」が印刷を受け付けませんでした。（%2）"_s.arg(printer->printerName(),
-                                                                       *refusal));
+    Fail(Q(kJobRefused).arg(printer->printerName(), *refusal));
   }
 }
 
