@@ -67,13 +67,18 @@ def describe(nodes):
 
 
 def wait_until(predicate, seconds, what):
-    """The predicate's first true value, the bus's events let in meanwhile; exits at the limit."""
+    """The predicate's first true value, the bus's events let in meanwhile; exits at the limit.
+    A node that vanishes while the predicate reads it (a row deleted, a dialog closed) makes that
+    look count as not yet, and the next look reads the tree as it is then."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         context = GLib.MainContext.default()
         while context.pending():
             context.iteration(False)
-        value = predicate()
+        try:
+            value = predicate()
+        except GLib.GError:
+            value = None
         if value:
             return value
         time.sleep(0.05)
