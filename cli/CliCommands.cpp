@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "calc/QuickCalc.h"
+#include "cli/CsvCommands.h"
+#include "cli/PdfCommand.h"
 #include "cli/ShownText.h"
 #include "core/NumberRules.h"
 #include "core/Texts.h"
@@ -22,11 +24,6 @@
 namespace zabuki::cli {
 
 namespace {
-
-struct Command {
-  Syntax syntax;
-  Runner run;
-};
 
 // show rows-only leaves out the 合計 and 平均 lines, for pipes.
 int Show(const Parsed& parsed, std::ostream& out, std::ostream& err) {
@@ -61,8 +58,15 @@ int Calc(const Parsed& parsed, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-std::vector<Command>& Commands() {
-  static std::vector<Command> commands = {
+Runner& PdfRunner() {
+  static Runner run;
+  return run;
+}
+
+// The one table of zabuki-cli's commands, in the order of its usage. A program without a pdf
+// runner (a build without Qt) has no pdf command.
+std::vector<Command> Commands() {
+  std::vector<Command> all = {
       {{"show",
         "show [--rows-only] FILE  rows, total and average of a sheet file; a tab or another\n"
         "         control character of a memo as \\t, \\n, \\r or \\xHH",
@@ -72,8 +76,11 @@ std::vector<Command>& Commands() {
        &Show},
       {{"check", "check FILE    whether a sheet file reads", {}, 1, 1}, &Check},
       {{"calc", "calc EXPR     one operation of the quick calculator", {}, 1, 1}, &Calc},
+      {kCsvSyntax, &Csv},
+      {kFromCsvSyntax, &FromCsv},
   };
-  return commands;
+  if (PdfRunner()) all.push_back({kPdfSyntax, PdfRunner()});
+  return all;
 }
 
 void PrintAllUsages(std::ostream& to) {
@@ -149,16 +156,7 @@ bool SameFile(const std::string& in, const std::string& out, std::ostream& err) 
   return true;
 }
 
-void RegisterCommand(Syntax syntax, Runner run) {
-  std::vector<Command>& commands = Commands();
-  const auto same = std::find_if(commands.begin(), commands.end(),
-                                 [&](const Command& c) { return c.syntax.name == syntax.name; });
-  if (same != commands.end()) {
-    *same = {std::move(syntax), std::move(run)};
-  } else {
-    commands.push_back({std::move(syntax), std::move(run)});
-  }
-}
+void SetPdfRunner(Runner run) { PdfRunner() = std::move(run); }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return Usage("", err);
@@ -171,9 +169,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << "zabuki-cli " << ZABUKI_VERSION << "\n" << texts::kLicenceLines;
     return 0;
   }
-  const auto command = std::find_if(Commands().begin(), Commands().end(),
+  const std::vector<Command> commands = Commands();
+  const auto command = std::find_if(commands.begin(), commands.end(),
                                     [&](const Command& c) { return c.syntax.name == name; });
-  if (command == Commands().end()) {
+  if (command == commands.end()) {
     return Usage(name.starts_with("-") && args.size() > 1
                      ? "「" + name + "」の後には何も付けられません。"
                      : "「" + name + "」というコマンドはありません。",

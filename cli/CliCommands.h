@@ -26,9 +26,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 // A sub-command: what it takes, and what it does with the words once they parse.
 using Runner = std::function<int(const Parsed& parsed, std::ostream& out, std::ostream& err)>;
-// The commands beyond show, check and calc (CSV, the PDF printout) register here; the usage
-// lists them in the order they came.
-void RegisterCommand(Syntax syntax, Runner run);
+struct Command {
+  Syntax syntax;
+  Runner run;
+};
+// Every command is a row of the one table in CliCommands.cpp, in the order of the usage. Only
+// the pdf command's runner differs between the two programs (zabuki-cli starts zabuki-cli-pdf,
+// which prints): each program hands its own in here before Run.
+void SetPdfRunner(Runner run);
 
 // "FILE: reason" and a line end: every error about a file names it.
 std::string FileReason(const std::string& path, std::u16string_view reason);

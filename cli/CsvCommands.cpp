@@ -21,9 +21,8 @@
 #include "sheetfile/SheetFileReasons.h"
 
 namespace zabuki::cli {
-namespace {
 
-const Syntax kCsv{
+const Syntax kCsvSyntax{
     "csv",
     "csv [--bom] [--cp932] [--raw] FILE.123 [OUT.csv]  the rows as CSV, UTF-8 (to\n"
     "         standard output without OUT); a memo that a spreadsheet would take for a\n"
@@ -33,7 +32,7 @@ const Syntax kCsv{
     1,
     2};
 
-const Syntax kFromCsv{
+const Syntax kFromCsvSyntax{
     "from-csv",
     "from-csv [OPTIONS] IN.csv OUT.123 | --check IN.csv  a sheet file from a CSV\n"
     "           --cp932            the CSV is code page 932 (Shift_JIS); refused when its bytes\n"
@@ -58,6 +57,8 @@ const Syntax kFromCsv{
      {"--check"}},
     1,
     2};
+
+namespace {
 
 // The window of a new sheet file: the design size (outer, in twips) centred on a 1280 x 1024
 // screen at 15 twips a pixel.
@@ -115,9 +116,39 @@ std::u16string LeftOut(const SheetState& state) {
   return parts;
 }
 
+struct Frame {
+  std::u16string sheetMemo;
+  WindowGeometry geometry = kCentredGeometry;
+  SheetState like;
+};
+
+// The frame the options give, or the exit code of a refusal.
+std::variant<Frame, int> FrameOf(const Parsed& a, std::ostream& err) {
+  Frame frame;
+  if (a.Has("--like")) {
+    if (a.Value("--like") == kStandardStream && a.operands[0] == kStandardStream)
+      return WrongUsage(kFromCsvSyntax, "標準入力（-）はCSVと --like の両方には使えません。", err);
+    if (!LoadSheet(a.Value("--like"), frame.like, err)) return 1;
+    frame.sheetMemo = frame.like.sheetMemo;
+    frame.geometry = GeometryOf(frame.like.geometry).value_or(kCentredGeometry);
+  }
+  if (a.Has("--memo")) frame.sheetMemo = FromUtf8(a.Value("--memo"));
+  if (a.Has("--geometry")) {
+    const std::optional<WindowGeometry> given = ParseGeometry(a.Value("--geometry"));
+    if (!given)
+      return WrongUsage(
+          kFromCsvSyntax,
+          "--geometry " + a.Value("--geometry") + ": T,L,H,W の4つの数（twip）にして下さい。", err);
+    frame.geometry = *given;
+  }
+  return frame;
+}
+
+}  // namespace
+
 int Csv(const Parsed& a, std::ostream& out, std::ostream& err) {
   if (a.Has("--bom") && a.Has("--cp932"))
-    return WrongUsage(kCsv, "「--bom」と「--cp932」は一緒に使えません。", err);
+    return WrongUsage(kCsvSyntax, "「--bom」と「--cp932」は一緒に使えません。", err);
   const std::string& in = a.operands[0];
   const std::string target = a.operands.size() == 2 ? a.operands[1] : std::string(kStandardStream);
   if (SameFile(in, target, err)) return 1;
@@ -147,44 +178,16 @@ int Csv(const Parsed& a, std::ostream& out, std::ostream& err) {
 }
 
 // What from-csv puts around the rows: the sheet memo, the window and the reserved texts.
-struct Frame {
-  std::u16string sheetMemo;
-  WindowGeometry geometry = kCentredGeometry;
-  SheetState like;
-};
-
-// The frame the options give, or the exit code of a refusal.
-std::variant<Frame, int> FrameOf(const Parsed& a, std::ostream& err) {
-  Frame frame;
-  if (a.Has("--like")) {
-    if (a.Value("--like") == kStandardStream && a.operands[0] == kStandardStream)
-      return WrongUsage(kFromCsv, "標準入力（-）はCSVと --like の両方には使えません。", err);
-    if (!LoadSheet(a.Value("--like"), frame.like, err)) return 1;
-    frame.sheetMemo = frame.like.sheetMemo;
-    frame.geometry = GeometryOf(frame.like.geometry).value_or(kCentredGeometry);
-  }
-  if (a.Has("--memo")) frame.sheetMemo = FromUtf8(a.Value("--memo"));
-  if (a.Has("--geometry")) {
-    const std::optional<WindowGeometry> given = ParseGeometry(a.Value("--geometry"));
-    if (!given)
-      return WrongUsage(
-          kFromCsv,
-          "--geometry " + a.Value("--geometry") + ": T,L,H,W の4つの数（twip）にして下さい。", err);
-    frame.geometry = *given;
-  }
-  return frame;
-}
-
 int FromCsv(const Parsed& a, std::ostream& out, std::ostream& err) {
   const bool check = a.Has("--check");
   if (check && a.operands.size() == 2)
     return WrongUsage(
-        kFromCsv, "「--check」では書き出すファイル（「" + a.operands[1] + "」）を指定しません。",
-        err);
+        kFromCsvSyntax,
+        "「--check」では書き出すファイル（「" + a.operands[1] + "」）を指定しません。", err);
   if (!check && a.operands.size() == 1)
-    return WrongUsage(kFromCsv, "書き出すシートのファイルの指定がありません。", err);
+    return WrongUsage(kFromCsvSyntax, "書き出すシートのファイルの指定がありません。", err);
   if (a.Has("--header") && a.Has("--no-header"))
-    return WrongUsage(kFromCsv, "「--header」と「--no-header」は一緒に使えません。", err);
+    return WrongUsage(kFromCsvSyntax, "「--header」と「--no-header」は一緒に使えません。", err);
   sheetcsv::ImportOptions options{
       .encoding = a.Has("--cp932") ? sheetcsv::Encoding::Cp932 : sheetcsv::Encoding::Utf8,
       .header = a.Has("--header")      ? sheetcsv::Header::Always
@@ -196,7 +199,7 @@ int FromCsv(const Parsed& a, std::ostream& out, std::ostream& err) {
     const std::optional<char> separator = sheetcsv::SeparatorNamed(a.Value("--separator"));
     if (!separator)
       return WrongUsage(
-          kFromCsv,
+          kFromCsvSyntax,
           "--separator " + a.Value("--separator") + ": 「,」「tab」「;」のどれかにして下さい。",
           err);
     options.separator = *separator;
@@ -213,7 +216,7 @@ int FromCsv(const Parsed& a, std::ostream& out, std::ostream& err) {
   SheetFileWriter writer;
   // Only a memo given with --memo can be refused here: one from --like came from a sheet file.
   if (!writer.Begin(frame.geometry, frame.sheetMemo))
-    return WrongUsage(kFromCsv, "--memo: " + ToUtf8(writer.Reason()), err);
+    return WrongUsage(kFromCsvSyntax, "--memo: " + ToUtf8(writer.Reason()), err);
   sheetcsv::OneWayList oneWay;
   const RowTable& like = frame.like.rows;
   auto take = [&](RowRecord&& row, int line) -> std::u16string {
@@ -246,13 +249,6 @@ int FromCsv(const Parsed& a, std::ostream& out, std::ostream& err) {
                           oneWay.Text());
   }
   return 0;
-}
-
-}  // namespace
-
-void RegisterCsvCommands() {
-  RegisterCommand(kCsv, &Csv);
-  RegisterCommand(kFromCsv, &FromCsv);
 }
 
 }  // namespace zabuki::cli

@@ -87,6 +87,6 @@ int Pdf(const Parsed& parsed, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-void RegisterPdfCommand() { RegisterCommand(kPdfSyntax, &Pdf); }
+void RegisterPdfCommand() { SetPdfRunner(&Pdf); }
 
 }  // namespace zabuki::cli

@@ -7,22 +7,19 @@
 
 #include "cli/CliCommands.h"
 #include "cli/Console.h"
-#include "cli/CsvCommands.h"
 #ifdef ZABUKI_PDF_PROGRAM
 #include "cli/Beside.h"
 #include "cli/PdfCommand.h"
 #endif
 
 int main(int argc, char** argv) {
-  zabuki::cli::RegisterCsvCommands();
 #ifdef ZABUKI_PDF_PROGRAM
   // The printout needs Qt, which the other commands should not pay for: it is a program of its
   // own, beside this one or in the helpers' folder of an installed tree, started only for the
   // pdf command.
   static char** arguments = argv;
   // Its words are checked here first, so that --help and wrong usage need no second program.
-  zabuki::cli::RegisterCommand(zabuki::cli::kPdfSyntax, [](const zabuki::cli::Parsed&,
-                                                           std::ostream&, std::ostream& err) {
+  zabuki::cli::SetPdfRunner([](const zabuki::cli::Parsed&, std::ostream&, std::ostream& err) {
     return zabuki::cli::RunBeside(
         ZABUKI_PDF_PROGRAM,
         {ZABUKI_PDF_FROM_PROGRAM, ZABUKI_PDF_BUILD_FOLDER, ZABUKI_PDF_BUILD_TOP}, arguments, err);
