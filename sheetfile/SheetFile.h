@@ -44,8 +44,14 @@ constexpr std::array<RowLine, kLinesPerRow> RowLines() {
   int reserved = 0;
   for (int at = 0; at < kLinesPerRow; ++at) {
     RowLine& line = lines[static_cast<std::size_t>(at)];
-    line.field = FieldAt(&FieldDef::fileLine, at);
-    if (!line.field) line.reserved = reserved++;
+    // No test of the pointer against null: GCC's -fsanitize=null makes that no constant.
+    bool held = false;
+    for (const FieldDef& def : kRowFields) {
+      if (def.fileLine != at) continue;
+      line.field = &def;
+      held = true;
+    }
+    if (!held) line.reserved = reserved++;
   }
   return lines;
 }
