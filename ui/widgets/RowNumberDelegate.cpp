@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zabuki::ui {
 namespace {
 
@@ -43,20 +45,16 @@ void RowNumberDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     font.setPixelSize(--pixels);
     advance = QFontMetricsF(font).horizontalAdvance(text);
   }
+  if (advance > room.width()) {
+    // Narrower to fit, at the full height of the face: a stretch of the face, which every font
+    // engine draws (Windows' own draws the glyphs of a scaled painter at their full width).
+    font.setStretch(std::max(1, static_cast<int>(100 * room.width() / advance)));
+  }
   painter->setFont(font);
   painter->setPen(item.palette.color(group, role));
   // At the smallest face a number wider than the column is cut at its edges, never elided.
   painter->setClipRect(room);
-  if (advance <= room.width()) {
-    painter->drawText(room, Qt::AlignCenter | Qt::TextSingleLine, text);
-  } else {
-    // Drawn narrower to fit, at the full height of the face.
-    const double scale = room.width() / advance;
-    painter->translate(room.left(), room.top());
-    painter->scale(scale, 1);
-    painter->drawText(QRectF(0, 0, advance, room.height()), Qt::AlignCenter | Qt::TextSingleLine,
-                      text);
-  }
+  painter->drawText(room, Qt::AlignCenter | Qt::TextSingleLine, text);
   painter->restore();
 }
 
