@@ -107,7 +107,7 @@ void WriteSheet(const QString& path, const std::vector<SampleRow>& rows,
   table.ReplaceRows(std::move(records));
   const WriteResult written = WriteSheetFile(ToPath(path), geometry, U16(sheetMemo), table);
   if (!written.ok) {
-    Fail(QStringLiteral("cannot write the test sheet ") + path, where);
+    Fail(QStringLiteral("cannot write the test sheet %1: %2").arg(path, Q(written.reason)), where);
   } else if (const ReadResult read = ReadSheetFile(ToPath(path)); !read.Ok()) {
     // A save that reports success without its file in place would leave every later step of
     // the test waiting for a load that cannot come.

@@ -11,11 +11,11 @@
 #include <QTest>
 
 #include <filesystem>
-
-#include <sys/stat.h>
+#include <optional>
 
 #include "sheetfile/SheetFile.h"
 #include "sheetfile/SheetFileReasons.h"
+#include "tests/support/NamedPipe.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/design/ControlNames.h"
 
@@ -131,15 +131,17 @@ private slots:
   void filesPastTheLimitsAndPathsThatAreNoFileAreRefusedWithTheSheetKept() {
     QFETCH(QString, kind);
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"hostile.123"_s);
+    QString path = dir.filePath(u"hostile.123"_s);
     std::u16string reason;
+    std::optional<zabuki::test::NamedPipe> pipe;
     if (kind == u"sparse"_s) {
       WriteSheet(path, {});
       std::filesystem::resize_file(path.toStdString(), std::uintmax_t{1} << 30);
       reason = zabuki::reasons::LineTooLong(12, kMaxLineBytes);
     } else {
-      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-      reason = zabuki::reasons::NotARegularFile(u"名前付きパイプ");
+      pipe.emplace(std::filesystem::path(dir.path().toStdU16String()));
+      path = QString::fromStdU16String(pipe->Path().u16string());
+      reason = zabuki::reasons::NotARegularFile(pipe->Kind());
     }
     Window w;
     w.TypeRows({{u"before"_s, u"m2"_s, u"250"_s}});
