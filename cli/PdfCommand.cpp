@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cli/CliCommands.h"
+#include "cli/System.h"
 #include "core/SheetState.h"
 #include "core/Utf.h"
 #include "print/qt/SheetPrinting.h"
@@ -34,15 +35,15 @@ void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) 
   if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
 }
 
-// Fonts and the PDF writer need a Gui application; the offscreen platform needs no display.
+// Fonts and the PDF writer need a Gui application, on a platform that needs no display.
 std::unique_ptr<QGuiApplication> HeadlessApplication() {
   if (QGuiApplication::instance() != nullptr) return nullptr;
   qInstallMessageHandler(&QuietQt);
   static int argc = 3;
   static char name[] = "zabuki-cli";
   static char platformOption[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {name, platformOption, platform, nullptr};
+  static std::string platform = HeadlessQtPlatform();
+  static char* argv[] = {name, platformOption, platform.data(), nullptr};
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 

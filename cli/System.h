@@ -4,7 +4,8 @@
 #pragma once
 // What differs between the systems zabuki-cli runs on, one file each (SystemPosix.cpp,
 // SystemWin32.cpp, chosen by CMake): the arguments and the console (see Console.h), the
-// executable's own path and how another program of zabuki is started (see Beside.h).
+// executable's own path, how another program of zabuki is started (see Beside.h) and the Qt
+// platform the PDF command draws with.
 
 #include <filesystem>
 #include <optional>
@@ -28,5 +29,10 @@ std::optional<std::string> UnsafeForHelpers(const std::filesystem::path& path);
 // gives back its exit code. On Unix the program takes the place of this process; this returns
 // only when it cannot be started, with the reason on err and 1.
 int StartWithOurArguments(const std::filesystem::path& program, char** argv, std::ostream& err);
+
+// The Qt platform that gives the PDF command its fonts without a window or a display:
+// "offscreen" on Unix, where it reads the system's fonts; "windows" on Windows, where the
+// offscreen platform knows no fonts at all and the system's own shows no window unless asked.
+const char* HeadlessQtPlatform();
 
 }  // namespace zabuki::cli

@@ -31,6 +31,8 @@ fs::path OwnPath(const char* argv0) {
   return fs::absolute(argv0, error);
 }
 
+const char* HeadlessQtPlatform() { return "offscreen"; }
+
 fs::path ExecutableName(const std::string& program) { return program; }
 
 std::optional<std::string> UnsafeForHelpers(const fs::path& path) {

@@ -71,6 +71,8 @@ fs::path OwnPath(const char*) {
   }
 }
 
+const char* HeadlessQtPlatform() { return "windows"; }
+
 fs::path ExecutableName(const std::string& program) { return program + ".exe"; }
 
 std::optional<std::string> UnsafeForHelpers(const fs::path&) { return std::nullopt; }

@@ -49,15 +49,15 @@ PACKAGE_CHECK_PACKAGES=(
   dpkg-dev desktop-file-utils appstream shared-mime-info libfile-mimeinfo-perl libglib2.0-bin
   lintian devscripts reuse
 )
-# The Windows cross-build and its tests under Wine (scripts/ci-windows).
+# The Windows cross-build and its tests under Wine on an Xvfb (scripts/ci-windows).
 WINDOWS_PACKAGES=(
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine locales googletest
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine locales googletest librsvg2-bin xvfb
 )
 # Qt for Windows built from Debian's own source (scripts/build-qt-windows): Debian's host tools
 # of the same version, and dpkg-source to unpack the source package with its patches.
 QT_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix cmake ninja-build perl qt6-base-dev qt6-base-dev-tools dpkg-dev
-  xz-utils
+  xz-utils qt6-translations-l10n
 )
 # The Windows installer and the portable zip (scripts/package-windows), with Qt's Japanese texts.
 WINDOWS_PACKAGE_PACKAGES=(nsis zip unzip qt6-translations-l10n)

@@ -103,6 +103,7 @@ TEST_F(PdfPrintTest, EveryPageCarriesItsHeaderAndItsShareOfRows) {
 
     const int pages = (rowCount + perPage - 1) / perPage;
     EXPECT_EQ(result.pages, pages);
+    ZABUKI_SKIP_WITHOUT_PDF_TOOLS();
     ASSERT_EQ(PdfPageCount(pdf), pages);
     if (c.throughPrintToPdfFile) {
       EXPECT_TRUE(test::PdfPageSize(pdf).contains(u"(A4)"_s));
@@ -139,6 +140,7 @@ TEST_F(PdfPrintTest, TextStandsAtItsCellAndLine) {
       {u"無題"_s, 10, 0}, {u"テスト"_s, 10, 2},      {test::Memo1Of(1), 11, 4},
       {u"ｶﾀｶﾅ"_s, 18, 4}, {test::Memo1Of(2), 11, 5}, {u"漢字のメモ"_s, 18, 5},
   };
+  ZABUKI_SKIP_WITHOUT_PDF_TOOLS();
   const auto words = test::PdfWords(pdf, 1);
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.word.toStdString());
@@ -160,6 +162,7 @@ TEST_F(PdfPrintTest, ThePrintoutUsesTheOneMinchoFace) {
   const QString pdf = PathOf(u"fonts.pdf"_s);
   ASSERT_EQ(PrintToPdfFile(pdf, test::NumberedSheet(3), u"題名", kSheetMemo).outcome,
             PrintOutcome::Printed);
+  ZABUKI_SKIP_WITHOUT_PDF_TOOLS();
   const QStringList fonts = test::PdfFontNames(pdf);
   ASSERT_FALSE(fonts.isEmpty());
   for (const QString& font : fonts) {
@@ -244,6 +247,11 @@ TEST_F(PdfPrintTest, CommandLinePrintsASheetFileAsPdf) {
   SheetState state;
   ApplySheetFile(state, read.content);
   ASSERT_GT(state.rows.Count(), 0);
+  // A face is embedded in the file, also where the command's Qt platform is not the window's.
+  QFile pdf(out);
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(pdf.readAll().contains("/FontFile")) << "no face embedded in the PDF";
+  ZABUKI_SKIP_WITHOUT_PDF_TOOLS();
   EXPECT_EQ(PdfPageCount(out), 1);
   EXPECT_TRUE(test::PdfPageSize(out).contains(u"(A4)"_s));
   const QString text = PdfPageText(out, 1);

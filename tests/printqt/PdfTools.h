@@ -8,12 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "core/RowTable.h"
 #include "print/qt/QtPrinterDevice.h"
 
 namespace zabuki::test {
+
+// Skips the test when the PDF files cannot be read back here, saying why.
+#define ZABUKI_SKIP_WITHOUT_PDF_TOOLS() \
+  if (sizeof ZABUKI_NO_PDF_TOOLS > 1) GTEST_SKIP() << ZABUKI_NO_PDF_TOOLS
 
 // The standard output of a program, or an empty text and a test failure when it does not run.
 QString Run(const QString& program, const QStringList& arguments);

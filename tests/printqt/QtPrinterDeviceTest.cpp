@@ -61,9 +61,12 @@ TEST(QtPrinterDeviceTest, IpaMinchoStandsInWhereThePrintFaceIsMissing) {
   QtPrinterDevice device(pdf.writer);
   SetPrintFont(device);
   const QString printFace = Q(kPrintFontName);
-  const QString expected =
-      QFontDatabase::families().contains(printFace) ? printFace : u"IPAMincho"_s;
-  EXPECT_EQ(QFontInfo(device.Font()).family().toStdString(), expected.toStdString());
+  // Windows names a face in the user's language: IPAMincho is IPA明朝 in Japanese.
+  const QStringList expected = QFontDatabase::families().contains(printFace)
+                                   ? QStringList{printFace}
+                                   : QStringList{u"IPAMincho"_s, u"IPA明朝"_s};
+  const QString family = QFontInfo(device.Font()).family();
+  EXPECT_TRUE(expected.contains(family)) << family.toStdString();
 }
 
 // The layout counts a text's cells as its bytes in code page 932; the face has to agree, in
@@ -238,6 +241,7 @@ TEST(QtPrinterDeviceTest, ACharacterOfAFallbackFaceStaysInItsCells) {
       device.EndDoc();
       ASSERT_EQ(device.Failure(), u"");
     }
+    ZABUKI_SKIP_WITHOUT_PDF_TOOLS();
     const QImage page = test::PdfPageImage(pdf.path, 1, kDpi);
     ASSERT_FALSE(page.isNull());
     const Ink alone = InkOfLines(page, 2 * line, 3 * line);
@@ -282,6 +286,7 @@ TEST(QtPrinterDeviceTest, BoldShowsAtEveryResolution) {
     SCOPED_TRACE(testing::Message() << resolution << " dpi");
     PdfPage pdf(resolution);
     const double line = PrintRegularAndBold(pdf, resolution, text);
+    ZABUKI_SKIP_WITHOUT_PDF_TOOLS();
     // Looked at in the device's own dots.
     const QImage page = test::PdfPageImage(pdf.path, 1, resolution);
     ASSERT_FALSE(page.isNull());
@@ -308,6 +313,7 @@ TEST(QtPrinterDeviceTest, BoldFillsItsOffsetWithoutSeams) {
     SCOPED_TRACE(testing::Message() << resolution << " dpi");
     PdfPage pdf(resolution, QPageSize::A5);  // small enough an image at 600 dpi
     const double line = PrintRegularAndBold(pdf, resolution, text);
+    ZABUKI_SKIP_WITHOUT_PDF_TOOLS();
     const QImage page = test::PdfPageImage(pdf.path, 1, resolution);
     ASSERT_FALSE(page.isNull());
     const int offset = static_cast<int>(std::lround(resolution / 150.0));
@@ -356,6 +362,7 @@ TEST(QtPrinterDeviceTest, AFaceWithABoldOfItsOwnPrintsInIt) {
     device.EndDoc();
     ASSERT_EQ(device.Failure(), u"");
   }
+  ZABUKI_SKIP_WITHOUT_PDF_TOOLS();
   const QStringList fonts = test::PdfFontNames(pdf.path);
   EXPECT_TRUE(fonts.contains(u"DejaVuSans-Bold"_s)) << fonts.join(u' ').toStdString();
   EXPECT_EQ(test::PdfPageText(pdf.path, 1).toStdString(), "Total250.5");

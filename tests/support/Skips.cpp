@@ -24,6 +24,10 @@ constexpr std::array kAllowedSkips{
     AllowedSkip{"a build without the pdf command", "the build without Qt has no pdf command"},
     AllowedSkip{"peak memory of a child is measured on Linux",
                 "Windows has no such figure for a child"},
+    AllowedSkip{"poppler's tools are Linux programs",
+                "a Windows build tested under Wine cannot wait for a Linux program"},
+    AllowedSkip{"Windows shows its own file dialog",
+                "Qt's own file dialog is not the one a Windows user sees"},
     AllowedSkip{"no selection clipboard on the offscreen platform",
                 "the middle button's paste is tried on the real desktop"},
 };

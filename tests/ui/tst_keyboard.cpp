@@ -18,6 +18,7 @@
 #include "app/ApplicationSetup.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/design/ControlNames.h"
+#include "ui/platform/System.h"
 #include "ui/widgets/GridView.h"
 
 using namespace Qt::StringLiterals;
@@ -260,7 +261,7 @@ private slots:
     QFETCH(int, modifiers);
     Window w;
     QVERIFY(w.WaitActive());
-    w.platform.SetProgramsOnPath({u"kcalc"_s});
+    w.platform.SetProgramsOnPath({zabuki::ui::CalculatorCandidates().constFirst()});
     const QList<QPushButton*> buttons = w.form->findChildren<QPushButton*>();
     const std::vector<zabuki::ui::ControlDef> controls = zabuki::ui::testing::DesignedControls();
     QCOMPARE(buttons.size(),

@@ -24,6 +24,7 @@
 #include "print/qt/PrintService.h"
 #include "print/qt/SheetPrinting.h"
 #include "tests/print/RecordingPrinter.h"
+#include "tests/support/QtSkip.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/design/ControlNames.h"
 #include "ui/place/Twips.h"
@@ -378,6 +379,7 @@ private slots:
     QCOMPARE(w.platform.beeps, 2);
 
     QVERIFY(QFile::exists(pdf));
+    if (sizeof ZABUKI_NO_PDF_TOOLS > 1) ZABUKI_QSKIP(ZABUKI_NO_PDF_TOOLS);
     const QString text = PdfText(pdf);
     QVERIFY2(text.contains(titleLine), qPrintable(text));
     QVERIFY2(text.contains(u"月々の支払い"_s), qPrintable(text));

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "app/ApplicationSetup.h"
+#include "tests/support/QtSkip.h"
 #include "ui/platform/QtPlatform.h"
 
 using namespace Qt::StringLiterals;
@@ -49,6 +50,8 @@ private slots:
   void initTestCase() { zabuki::app::PrepareApplication(); }
 
   void saveDialogAndReplaceQuestionReadJapanese() {
+    if (QGuiApplication::platformName() == u"windows"_s)
+      ZABUKI_QSKIP("Windows shows its own file dialog, with its own texts, not Qt's");
     QTemporaryDir dir;
     const QString existing = dir.filePath(u"家計.123"_s);
     QFile file(existing);
