@@ -28,6 +28,7 @@ constexpr std::array kAllowedSkips{
                 "a Windows build tested under Wine cannot wait for a Linux program"},
     AllowedSkip{"Windows shows its own file dialog",
                 "Qt's own file dialog is not the one a Windows user sees"},
+    AllowedSkip{"Windows has no FIFO at a path", "a case of Unix files"},
     AllowedSkip{"no selection clipboard on the offscreen platform",
                 "the middle button's paste is tried on the real desktop"},
 };

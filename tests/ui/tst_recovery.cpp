@@ -16,13 +16,14 @@
 #include <functional>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/ApplicationSetup.h"
 #include "core/SheetState.h"
 #include "core/qt/QtText.h"
 #include "sheetfile/SaveTemporaries.h"
 #include "sheetfile/SheetFile.h"
+#include "tests/support/QtSkip.h"
+#include "tests/support/UnixFiles.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/design/ControlNames.h"
 #include "ui/input/InputHold.h"
@@ -498,10 +499,10 @@ private slots:
              QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
            })
         << false;
-    if (::geteuid() == 0) {
+    if (zabuki::test::RunsAsRoot()) {
       QTest::newRow("another user's folder") << Plant([](const QString& folder, const QString&) {
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), 65534, 65534) == 0);
+        QVERIFY(zabuki::test::GiveToNobody(zabuki::ToPath(folder)));
       }) << true;
     }
   }
@@ -549,7 +550,8 @@ private slots:
     const QString planted = copy.chopped(4) + suffix;
     QFile::remove(planted);
     if (fifo) {
-      QVERIFY(::mkfifo(QFile::encodeName(planted).constData(), 0600) == 0);
+      if (!zabuki::test::MakeFifo(zabuki::ToPath(planted)))
+        ZABUKI_QSKIP(zabuki::test::kNoUnixFiles);
     } else {
       QVERIFY(QFile::link(victim, planted));
     }
