@@ -276,9 +276,10 @@ TEST_F(PdfPrintTest, CommandLineWritesThePdfToStandardOutputForDash) {
   file.write(run.out);
   file.close();
   EXPECT_TRUE(run.out.startsWith("%PDF-"));
+  EXPECT_FALSE(QFile::exists(PathOf(u"-"_s)));
+  ZABUKI_SKIP_WITHOUT_PDF_TOOLS();
   EXPECT_EQ(PdfPageCount(out), 1);
   EXPECT_TRUE(PdfPageText(out, 1).startsWith(u"normal.123"_s)) << PdfPageText(out, 1).toStdString();
-  EXPECT_FALSE(QFile::exists(PathOf(u"-"_s)));
 }
 
 TEST_F(PdfPrintTest, CommandLineRefusesWithAReasonAndWritesNothing) {
