@@ -29,6 +29,12 @@ constexpr std::array kAllowedSkips{
     AllowedSkip{"Windows shows its own file dialog",
                 "Qt's own file dialog is not the one a Windows user sees"},
     AllowedSkip{"Windows has no FIFO at a path", "a case of Unix files"},
+    AllowedSkip{"Windows has no Unix modes", "a case of Unix files"},
+    AllowedSkip{"Windows has no links at a lock", "a case of Unix files"},
+    AllowedSkip{"no selection clipboard on the windows platform",
+                "Windows has no selection clipboard"},
+    AllowedSkip{"Windows hands the program its whole command line",
+                "Qt's options are read from argv, the window's names from the whole line"},
     AllowedSkip{"no selection clipboard on the offscreen platform",
                 "the middle button's paste is tried on the real desktop"},
 };

@@ -12,6 +12,9 @@ namespace zabuki::test {
 
 inline constexpr char kNoUnixFiles[] =
     "Windows has no FIFO at a path and no root to give files away";
+inline constexpr char kNoUnixModes[] = "Windows has no Unix modes to open a folder to others";
+inline constexpr char kNoUnixLocks[] =
+    "Windows has no links at a lock: its lock is a file held open, and QFile::link makes a .lnk";
 
 // A FIFO at the path; false where there is none to make.
 bool MakeFifo(const std::filesystem::path& path);

@@ -441,6 +441,8 @@ private slots:
   void linksAtTheCopysNamesAreNotFollowed() {
     QFETCH(QString, suffix);
     QFETCH(bool, copied);
+    if (suffix == u".lock"_s && QSysInfo::kernelType() == u"winnt"_s)
+      ZABUKI_QSKIP(zabuki::test::kNoUnixLocks);
     QTemporaryDir elsewhere;
     const QString victim = elsewhere.filePath(u"victim"_s);
     WriteBytes(victim, "untouched");
@@ -510,6 +512,8 @@ private slots:
   void aFolderThatIsNotTheUsersAloneIsRefused() {
     QFETCH(Plant, plant);
     QFETCH(bool, refused);
+    // Only the folder open to others is not refused, but closed to them by its Unix mode.
+    if (!refused && QSysInfo::kernelType() == u"winnt"_s) ZABUKI_QSKIP(zabuki::test::kNoUnixModes);
     QTemporaryDir other;
     plant(Folder(), other.path());
     if (QTest::currentTestFailed()) return;
@@ -542,6 +546,8 @@ private slots:
   void leftOversThatAreLinksOrPipesAreNotFollowed() {
     QFETCH(QString, suffix);
     QFETCH(bool, fifo);
+    if (suffix == u".lock"_s && QSysInfo::kernelType() == u"winnt"_s)
+      ZABUKI_QSKIP(zabuki::test::kNoUnixLocks);
     QTemporaryDir elsewhere;
     const QString victim = elsewhere.filePath(u"victim.123"_s);
     WriteSheet(victim, {{u"v"_s, u"w"_s, 1}});
