@@ -157,13 +157,22 @@ QSizeF PdfPaper(const QString& pdf) {
 class CupsPrintTest : public testing::Test {
 protected:
   static void SetUpTestSuite() {
+    // ctest runs each test of this program in a process of its own, many at once, and all of
+    // them with the program's one HOME: a user's lpoptions written there by one test (a stale
+    // default, settings for a queue) would be read by the others' print jobs. Each process
+    // keeps its own.
+    home_ = std::make_unique<QTemporaryDir>();
+    if (home_->isValid()) qputenv("HOME", QFile::encodeName(home_->path()));
     cups_ = std::make_unique<test::PrivateCups>();
     whyNoServer_ = cups_->Start();
     // Before anything asks for a printer: the process sees this server's printers only.
     qputenv("CUPS_SERVER", QFile::encodeName(cups_->SocketPath()));
     qputenv("CUPS_USER", UnknownUser().toLocal8Bit());
   }
-  static void TearDownTestSuite() { cups_.reset(); }
+  static void TearDownTestSuite() {
+    cups_.reset();
+    home_.reset();
+  }
 
   void SetUp() override {
     if (!cups_->Running()) return;
@@ -370,11 +379,13 @@ protected:
 
   static std::unique_ptr<test::PrivateCups> cups_;
   static QString whyNoServer_;
+  static std::unique_ptr<QTemporaryDir> home_;
   std::unique_ptr<test::DriverlessPrinter> driverless_;
 };
 
 std::unique_ptr<test::PrivateCups> CupsPrintTest::cups_;
 QString CupsPrintTest::whyNoServer_;
+std::unique_ptr<QTemporaryDir> CupsPrintTest::home_;
 
 TEST_F(CupsPrintTest, AnEmptySheetIsRefusedBeforeAnyPrinterIsAskedFor) {
   const DefaultPrinterResult empty = PrintOnDefaultPrinter(test::NumberedSheet(0), u"", u"");
