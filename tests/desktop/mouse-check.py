@@ -88,6 +88,10 @@ def undo_after_a_click(program, sheet):
     with Program(program, sheet) as p:
         before = rows_of(p.grid)
         click(p.grid, 2, 1)
+        # The click comes through the X server and the button's action over the bus: the
+        # program may take the action first, and 行削除 would then act on the row it had.
+        wait_until(lambda: by(p.app, pyatspi.ROLE_LABEL, " 2～ 2行を選択中"), 20,
+                   "row 2 current after the click")
         by(p.app, pyatspi.ROLE_PUSH_BUTTON, "行削除").queryAction().doAction(0)
         wait_until(lambda: p.grid.queryTable().nRows == 5, 20, "行削除 of row 2")
         click(p.grid, 1, 1)
