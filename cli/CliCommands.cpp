@@ -32,8 +32,17 @@ int Show(const Parsed& parsed, std::ostream& out, std::ostream& err) {
   const RowTable& rows = state.rows;
   for (int k = 1; k <= rows.Count(); ++k) {
     const RowRecord& r = rows.Slot(k);
-    out << k << '\t' << ShownText(r.memo1) << '\t' << ShownText(r.memo2) << '\t'
-        << ToUtf8(NumberText(r.value)) << '\n';
+    out << k;
+    // The fields in the order of a CSV file's columns; a text shown safe for a terminal.
+    for (const FieldDef* column : FieldsBy(&FieldDef::csvColumn)) {
+      out << '\t';
+      if (column->IsNumber()) {
+        out << ToUtf8(NumberText(r.*column->number));
+      } else {
+        out << ShownText(r.*column->text);
+      }
+    }
+    out << '\n';
   }
   if (parsed.Has("--rows-only")) return 0;
   out << "合計\t" << ToUtf8(TotalText(rows)) << '\n';

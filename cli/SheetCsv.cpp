@@ -4,8 +4,10 @@
 #include "cli/SheetCsv.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "cli/Csv.h"
 #include "core/CodePage.h"
@@ -18,13 +20,24 @@ namespace zabuki::sheetcsv {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::u16string_view kColumns[] = {u"ﾒﾓ1", u"ﾒﾓ2", u"数値"};
+// The row fields as a CSV file's columns, left to right.
+constexpr auto kColumns = FieldsBy(&FieldDef::csvColumn);
 
 using reasons::FileLine;
 
 // The one a field of a record stands for, by its place from 0.
 std::u16string ColumnName(std::size_t field) {
-  return field < 3 ? std::u16string(kColumns[field]) : std::u16string(u"欄");
+  return field < kColumns.size() ? std::u16string(kColumns[field]->header) : std::u16string(u"欄");
+}
+
+// What a refusal of a record's field count asks for: "ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。"
+std::u16string WantedColumns() {
+  std::u16string wanted;
+  for (const FieldDef* column : kColumns) {
+    if (!wanted.empty()) wanted += u"、";
+    wanted += column->header;
+  }
+  return wanted + u"の" + Decimal(kRowFieldCount) + u"個にして下さい。";
 }
 
 std::u16string SeparatorText(char separator) {
@@ -54,9 +67,9 @@ std::u16string FaultText(const csv::Reader& reader, bool hint) {
     case csv::Fault::LoneCarriageReturn:
       return reasons::LoneCarriageReturn(line);
     case csv::Fault::TooManyFields:
-      return FileLine(line) + u"の欄が4個以上あります（区切りは" +
-             SeparatorText(reader.separator()) + u"）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。" +
-             std::u16string(hint && line == 1 ? kHeaderHint : u"");
+      return FileLine(line) + u"の欄が" + Decimal(kRowFieldCount + 1) +
+             u"個以上あります（区切りは" + SeparatorText(reader.separator()) + u"）。" +
+             WantedColumns() + std::u16string(hint && line == 1 ? kHeaderHint : u"");
     case csv::Fault::FieldTooLong:
       return TooLong(line, ColumnName(reader.faultField()));
     case csv::Fault::None:
@@ -132,7 +145,7 @@ char ChooseSeparator(std::string_view firstLine) {
   std::size_t most = 1;
   for (const char separator : kSeparators) {
     const std::size_t fields = FieldsOfFirstLine(firstLine, separator);
-    if (fields == 3) return separator;
+    if (fields == kColumns.size()) return separator;
     if (fields > most) {
       most = fields;
       best = separator;
@@ -177,16 +190,23 @@ void FormatEach(const RowTable& rows, const FormatOptions& options,
     return options.encoding == Encoding::Cp932 ? cp932::Encode(text).value_or(std::string())
                                                : ToUtf8(text);
   };
-  auto memo = [&](const std::u16string& text) {
+  // A text that a spreadsheet would take for a formula gets a quote in front; a number stands
+  // as its NumberText.
+  auto field = [&](const RowRecord& row, const FieldDef& def) {
+    if (def.IsNumber()) return encode(NumberText(row.*def.number));
+    const std::u16string& text = row.*def.text;
     return encode(!options.raw && NeedsFormulaGuard(text) ? u"'" + text : text);
   };
   std::string head =
       options.bom && options.encoding == Encoding::Utf8 ? std::string(kBom) : std::string();
-  head += csv::Line({encode(kColumns[0]), encode(kColumns[1]), encode(kColumns[2])});
+  std::vector<std::string> fields;
+  for (const FieldDef* column : kColumns) fields.push_back(encode(column->header));
+  head += csv::Line(fields);
   take(std::move(head));
   for (int k = 1; k <= rows.Count(); ++k) {
-    const RowRecord& r = rows.Slot(k);
-    take(csv::Line({memo(r.memo1), memo(r.memo2), encode(NumberText(r.value))}));
+    fields.clear();
+    for (const FieldDef* column : kColumns) fields.push_back(field(rows.Slot(k), *column));
+    take(csv::Line(fields));
   }
 }
 
@@ -271,8 +291,9 @@ std::optional<double> SpreadsheetNumber(std::u16string_view text) {
 }
 
 void OneWayList::Add(const RowRecord& row) {
-  for (const std::u16string* memo : {&row.memo1, &row.memo2}) {
-    for (const char16_t c : *memo) {
+  for (const FieldDef& def : kRowFields) {
+    if (def.IsNumber()) continue;
+    for (const char16_t c : row.*def.text) {
       if (ReadBackAs(c) == c || seen_.find(c) != std::u16string::npos) continue;
       seen_ += c;
       if (!listed_.empty()) listed_ += u"、";
@@ -301,7 +322,7 @@ struct Importer::State {
   bool Refused() const { return !reason.empty(); }
 
   bool TakeRecord(csv::Record&& record);
-  bool TakeRow(std::u16string (&texts)[3], int line, bool hint);
+  bool TakeRow(std::array<std::u16string, kRowFieldCount>& texts, int line, bool hint);
   void NoteUtf8Look(const std::string& field, int line);
   bool Detect();
   bool Transcode(std::string_view bytes);
@@ -365,15 +386,14 @@ bool Importer::State::TakeRecord(csv::Record&& record) {
     return Refuse(FileLine(blankLine) + u"が空です。空の行を置けるのはファイルの終わりだけです。" +
                   std::u16string(blankLine == 1 ? kHeaderHint : u""));
   }
-  if (record.fields.size() != 3) {
+  if (record.fields.size() != kColumns.size()) {
     return Refuse(FileLine(line) + u"の欄が" + Decimal(static_cast<int>(record.fields.size())) +
-                  u"個あります（区切りは" + SeparatorText(reader->separator()) +
-                  u"）。ﾒﾓ1、ﾒﾓ2、数値の3個にして下さい。" +
-                  std::u16string(hint ? kHeaderHint : u""));
+                  u"個あります（区切りは" + SeparatorText(reader->separator()) + u"）。" +
+                  WantedColumns() + std::u16string(hint ? kHeaderHint : u""));
   }
   const Encoding encoding = source == Source::Cp932 ? Encoding::Cp932 : Encoding::Utf8;
-  std::u16string texts[3];
-  for (int c = 0; c < 3; ++c) {
+  std::array<std::u16string, kRowFieldCount> texts;  // by CSV column
+  for (std::size_t c = 0; c < texts.size(); ++c) {
     std::optional<std::u16string> text = Decode(record.fields[c], encoding);
     if (!text) {
       return Refuse(encoding == Encoding::Cp932
@@ -389,30 +409,38 @@ bool Importer::State::TakeRecord(csv::Record&& record) {
     std::string().swap(record.fields[c]);
     texts[c] = std::move(*text);
   }
-  if (hint && texts[0] == kColumns[0] && texts[1] == kColumns[1] && texts[2] == kColumns[2])
-    return true;
+  bool header = hint;
+  for (std::size_t c = 0; c < texts.size(); ++c) header = header && texts[c] == kColumns[c]->header;
+  if (header) return true;
   return TakeRow(texts, line, hint);
 }
 
-bool Importer::State::TakeRow(std::u16string (&texts)[3], int line, bool hint) {
-  if (!options.raw) {
-    for (int c = 0; c < 2; ++c)
-      if (texts[c].starts_with(u'\'') && NeedsFormulaGuard(std::u16string_view(texts[c]).substr(1)))
-        texts[c].erase(0, 1);
+bool Importer::State::TakeRow(std::array<std::u16string, kRowFieldCount>& texts, int line,
+                              bool hint) {
+  // The texts first, then the numbers: a memo's fault is told before a number's.
+  std::u16string fault;
+  for (std::size_t c = 0; c < texts.size(); ++c) {
+    if (kColumns[c]->IsNumber()) continue;
+    std::u16string& text = texts[c];
+    if (!options.raw && text.starts_with(u'\'') &&
+        NeedsFormulaGuard(std::u16string_view(text).substr(1)))
+      text.erase(0, 1);
+    if (fault.empty()) fault = MemoFault(text, line, kColumns[c]->header);
   }
-  std::u16string fault = MemoFault(texts[0], line, kColumns[0]);
-  if (fault.empty()) fault = MemoFault(texts[1], line, kColumns[1]);
-  const std::optional<double> value = SpreadsheetNumber(texts[2]);
-  if (fault.empty() && !value) {
-    fault = FileLine(line) + u"の数値「" + Sample(texts[2]) + u"」は数値として読めません。" +
-            std::u16string(hint ? kHeaderHint : u"");
+  RowRecord row;
+  for (std::size_t c = 0; c < texts.size() && fault.empty(); ++c) {
+    const FieldDef& column = *kColumns[c];
+    if (!column.IsNumber()) {
+      row.*column.text = std::move(texts[c]);
+    } else if (const std::optional<double> number = SpreadsheetNumber(texts[c])) {
+      row.*column.number = *number;
+    } else {
+      fault = FileLine(line) + u"の" + std::u16string(column.header) + u"「" + Sample(texts[c]) +
+              u"」は数値として読めません。" + std::u16string(hint ? kHeaderHint : u"");
+    }
   }
   if (fault.empty() && count == RowTable::kCapacity) fault = reasons::TooManyRows(line);
   if (!fault.empty()) return Refuse(std::move(fault));
-  RowRecord row;
-  row.memo1 = std::move(texts[0]);
-  row.memo2 = std::move(texts[1]);
-  row.value = *value;
   ++count;
   if (!sink) {
     rows.push_back(std::move(row));
@@ -472,7 +500,7 @@ bool Importer::State::ToReader(std::string_view bytes) {
 bool Importer::State::StartReader() {
   const char separator = options.separator != 0 ? options.separator : ChooseSeparator(firstLine);
   reader.emplace([this](csv::Record&& record) { return TakeRecord(std::move(record)); }, separator,
-                 csv::Limits{.fields = 3,
+                 csv::Limits{.fields = kColumns.size(),
                              .fieldBytes = kMaxFieldBytes,
                              .firstRecordFree = options.header == Header::Always});
   std::string held = std::move(firstLine);
