@@ -23,8 +23,8 @@ QString Path(const QString& folder, const QString& stem, const char* suffix) {
   return folder + u'/' + stem + QLatin1StringView(suffix);
 }
 
-// The sort directions as three letters, U D or - for unset.
-QString DirectionsText(const std::array<SortDirection, 3>& directions) {
+// The sort directions as one letter a key, U D or - for unset.
+QString DirectionsText(const SortDirections& directions) {
   QString text;
   for (const SortDirection d : directions) {
     text += d == SortDirection::Up ? u'U' : d == SortDirection::Down ? u'D' : u'-';
@@ -32,11 +32,10 @@ QString DirectionsText(const std::array<SortDirection, 3>& directions) {
   return text;
 }
 
-std::array<SortDirection, 3> DirectionsFrom(const QString& text) {
-  std::array<SortDirection, 3> directions{SortDirection::Down, SortDirection::Down,
-                                          SortDirection::Down};
-  if (text.size() != 3) return directions;
-  for (std::size_t i = 0; i < 3; ++i) {
+SortDirections DirectionsFrom(const QString& text) {
+  SortDirections directions = AllDirections(SortDirection::Down);
+  if (text.size() != static_cast<qsizetype>(directions.size())) return directions;
+  for (std::size_t i = 0; i < directions.size(); ++i) {
     const QChar ch = text[static_cast<qsizetype>(i)];
     directions[i] = ch == u'U'   ? SortDirection::Up
                     : ch == u'-' ? SortDirection::Unset
@@ -53,7 +52,7 @@ const QString kGeometry = QStringLiteral("geometry");
 const QString kMemo = QStringLiteral("memo");
 const QString kRows = QStringLiteral("rows");
 
-// The sheet as the lines of a sheet file would hold it, each text whole.
+// The sheet as the lines of a sheet file would hold it, each text whole: a row as its 8 lines.
 QJsonObject WholeSheet(const CopySnapshot& sheet) {
   QJsonArray geometry;
   for (const float measure :
@@ -62,9 +61,14 @@ QJsonObject WholeSheet(const CopySnapshot& sheet) {
   QJsonArray rows;
   for (int k = 1; k <= sheet.rows.Count(); ++k) {
     const RowRecord& row = sheet.rows.Slot(k);
-    QJsonArray fields{Q(row.memo1), Q(row.memo2), Q(FileNumberText(row.value))};
-    for (const std::u16string& reserved : row.reserved) fields.append(Q(reserved));
-    rows.append(fields);
+    QJsonArray lines;
+    for (const RowLine& line : kRowLines) {
+      const FieldDef* field = line.field;
+      lines.append(!field              ? Q(row.reserved[static_cast<std::size_t>(line.reserved)])
+                   : field->IsNumber() ? Q(FileNumberText(row.*field->number))
+                                       : Q(row.*field->text));
+    }
+    rows.append(lines);
   }
   return {{kGeometry, geometry}, {kMemo, Q(sheet.sheetMemo)}, {kRows, rows}};
 }
@@ -78,14 +82,18 @@ std::optional<SheetFileContent> SheetFrom(const QJsonObject& object) {
                       U16(geometry[2].toString()), U16(geometry[3].toString())};
   content.sheetMemo = U16(object.value(kMemo).toString());
   for (const QJsonValue& value : rows) {
-    const QJsonArray fields = value.toArray();
-    if (fields.size() != 8) return std::nullopt;
-    RowRecord row{U16(fields[0].toString()),
-                  U16(fields[1].toString()),
-                  ValueParse(U16(fields[2].toString())),
-                  {}};
-    for (std::size_t i = 0; i < row.reserved.size(); ++i)
-      row.reserved[i] = U16(fields[static_cast<qsizetype>(i) + 3].toString());
+    const QJsonArray lines = value.toArray();
+    if (lines.size() != kLinesPerRow) return std::nullopt;
+    RowRecord row;
+    for (std::size_t i = 0; i < kRowLines.size(); ++i) {
+      const RowLine& line = kRowLines[i];
+      const std::u16string text = U16(lines[static_cast<qsizetype>(i)].toString());
+      if (line.field) {
+        row.Set(line.field->field, text);  // a number by ValueParse
+      } else {
+        row.reserved[static_cast<std::size_t>(line.reserved)] = text;
+      }
+    }
     content.rows.push_back(std::move(row));
   }
   return content;

@@ -25,7 +25,7 @@ struct CopySnapshot {
   std::u16string sheetMemo, title;
   RowTable rows;
   QString folder;  // of the document, proposed by the next Save
-  std::array<SortDirection, 3> sortDirections{};
+  SortDirections sortDirections{};
 };
 
 // Writes the copy at <folder>/<stem>; the reason when it cannot be written.
@@ -35,7 +35,7 @@ std::optional<QString> WriteCopyFiles(const QString& folder, const QString& stem
 struct LeftOver {
   SheetFileContent content;
   QString title, folder;
-  std::array<SortDirection, 3> sortDirections{};
+  SortDirections sortDirections{};
   std::int64_t written = 0;  // when the file it came from was written, as given
 };
 
