@@ -154,15 +154,21 @@ private:
     QVERIFY2(!dialog.isEmpty(), "the recovery question is asked");
     QVERIFY(Xdo(display_, {u"windowactivate"_s, u"--sync"_s, dialog}));
     QVERIFY(Xdo(display_, {u"key"_s, u"Return"_s}));
+    // The copy left over is itself a copy with those bytes until the program has put it
+    // aside: the take-back is done once it lies among the discarded and the program's own
+    // copy holds the same bytes.
+    const auto discarded = [&] {
+      return QDir(folder + u"/discarded"_s).entryList({u"recovery-*.123"_s}).size();
+    };
     QString own;
     QVERIFY(QTest::qWaitFor(
         [&] {
           const QStringList copies = CopiesIn(folder);
           own = copies.isEmpty() ? QString() : copies.front();
-          return !own.isEmpty() && ReadAll(folder + u'/' + own) == left;
+          return discarded() > 0 && !own.isEmpty() && ReadAll(folder + u'/' + own) == left;
         },
         10000));
-    QCOMPARE(QDir(folder + u"/discarded"_s).entryList({u"recovery-*.123"_s}).size(), 1);
+    QCOMPARE(discarded(), 1);
     again.process.terminate();
     QVERIFY(again.process.waitForFinished(10000));
   }
