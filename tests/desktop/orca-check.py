@@ -44,7 +44,7 @@ if len(sys.argv) == 3 and sys.argv[1] == "--orca":
     sys.exit(0)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop_bus import (by, check, finish, focused, main_window, pyatspi, start, stop,  # noqa: E402
+from desktop_bus import (check, finish, focused, main_window, pyatspi, start, stop,  # noqa: E402
                          wait_until, walk, xdo)
 
 NEEDED = (ORCA, "/usr/bin/speech-dispatcher", "/usr/lib/speech-dispatcher-modules/sd_espeak-ng",
@@ -169,11 +169,16 @@ def work(log, process, folder):
         xdo("key", "Escape")
         log.wait_for("ﾒﾓ1 テキスト")
 
-    # A refusal is a warning.
+    # A refusal is a warning. 行削除 is reached with Tab, as a user who cannot see the mouse
+    # would: from memo 1 past the other fields, the grid and the commands above it. (A mouse
+    # click would race Orca: when it takes the button's release only after the warning came up,
+    # it moves into the warning silently and says no more than its OK button.)
+    xdo("key", "--delay", "50", *["Tab"] * 12)
+    wait_until(lambda: any(n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "行削除"
+                           for n in focused(app)), 40, "the focus on 行削除")
+    log.wait_for("行削除 プッシュボタン")
     log.mark()
-    delete = by(app, pyatspi.ROLE_PUSH_BUTTON, "行削除")
-    x, y, width, height = delete.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xdo("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+    xdo("key", "space")
     check(log.wait_for("警告", "その行は削除できません"), "a refusal is announced as a warning")
     xdo("key", "Return")
     log.wait_for("行削除 プッシュボタン")
