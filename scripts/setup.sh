@@ -12,7 +12,8 @@ _here="${BASH_SOURCE[0]%/*}"
 [[ "$_here" == /* ]] || _here="$PWD/$_here"
 ROOT="${_here%/scripts}"
 [ "$ROOT" = "$_here" ] && ROOT="$_here/.."
-BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+# Made absolute here, so that a script that runs the program from another folder still finds it.
+BUILD_DIR="$(realpath -m "${BUILD_DIR:-$ROOT/build}")"
 # Warnings as errors: ON in every stage of .ci/run, wherever it runs; OFF by default for a
 # build while working.
 ZABUKI_WERROR="${ZABUKI_WERROR:-OFF}"
