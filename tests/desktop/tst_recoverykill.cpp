@@ -246,7 +246,7 @@ private slots:
           xprop.start(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s});
           return xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id");
         },
-        10000));
+        30000));  // openbox takes seconds to come up on a machine loaded by a sanitizer build
 
     QByteArray left;
     {
