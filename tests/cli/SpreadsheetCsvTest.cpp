@@ -46,6 +46,41 @@ std::string Number(const std::string& style, const std::string& type, const std:
          "\"/>";
 }
 
+// A flat OpenDocument spreadsheet of one table, with these automatic styles.
+std::string FlatSpreadsheet(const std::string& styles, const std::string& table) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<office:document"
+         " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+         " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+         " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+         " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+         " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
+         " office:version=\"1.2\" "
+         "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">"
+         "<office:automatic-styles>" +
+         styles +
+         "</office:automatic-styles>"
+         "<office:body><office:spreadsheet><table:table table:name=\"S\">" +
+         table + "</table:table></office:spreadsheet></office:body></office:document>\n";
+}
+
+// The cell style NAME, over the number style NAME + "N".
+std::string CellStyle(const std::string& name) {
+  return "<style:style style:name=\"" + name +
+         "\" style:family=\"table-cell\" style:data-style-name=\"" + name + "N\"/>";
+}
+
+template <typename Rows>
+std::string TableRows(const Rows& rows) {
+  std::string table;
+  for (const auto& row : rows) {
+    table += "<table:table-row>";
+    for (const std::string& cell : row) table += cell;
+    table += "</table:table-row>";
+  }
+  return table;
+}
+
 // Grouped digits, two decimals, and yen amounts with the full- and the half-width sign.
 std::string Spreadsheet() {
   const std::string rows[][3] = {
@@ -57,9 +92,6 @@ std::string Spreadsheet() {
       {Text("円2"), Text("z"), Number("yen", "currency", "-300")},
       {Text("素"), Text(""), "<table:table-cell office:value-type=\"float\" office:value=\"7\"/>"},
   };
-  std::string table;
-  for (const auto& row : rows)
-    table += "<table:table-row>" + row[0] + row[1] + row[2] + "</table:table-row>";
   auto grouping = [](int decimals) {
     return "<number:number number:decimal-places=\"" + std::to_string(decimals) +
            "\" number:min-integer-digits=\"1\" number:grouping=\"true\"/>";
@@ -69,30 +101,13 @@ std::string Spreadsheet() {
            "\"><number:currency-symbol number:language=\"ja\" number:country=\"JP\">" + sign +
            "</number:currency-symbol>" + grouping(0) + "</number:currency-style>";
   };
-  auto cellStyle = [](const std::string& name) {
-    return "<style:style style:name=\"" + name +
-           "\" style:family=\"table-cell\" style:data-style-name=\"" + name + "N\"/>";
-  };
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<office:document"
-         " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-         " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
-         " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-         " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-         " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
-         " office:version=\"1.2\" "
-         "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">"
-         "<office:automatic-styles>"
-         "<number:number-style style:name=\"groupedN\">" +
-         grouping(0) +
-         "</number:number-style>"
-         "<number:number-style style:name=\"decimalsN\">" +
-         grouping(2) + "</number:number-style>" + currency("wideYenN", "￥") +
-         currency("yenN", "¥") + cellStyle("grouped") + cellStyle("decimals") +
-         cellStyle("wideYen") + cellStyle("yen") +
-         "</office:automatic-styles>"
-         "<office:body><office:spreadsheet><table:table table:name=\"S\">" +
-         table + "</table:table></office:spreadsheet></office:body></office:document>\n";
+  return FlatSpreadsheet("<number:number-style style:name=\"groupedN\">" + grouping(0) +
+                             "</number:number-style>"
+                             "<number:number-style style:name=\"decimalsN\">" +
+                             grouping(2) + "</number:number-style>" + currency("wideYenN", "￥") +
+                             currency("yenN", "¥") + CellStyle("grouped") + CellStyle("decimals") +
+                             CellStyle("wideYen") + CellStyle("yen"),
+                         TableRows(rows));
 }
 
 // A spreadsheet of text cells and number cells in the given styles, with the number styles a
@@ -113,39 +128,18 @@ std::string Book(const std::vector<std::array<std::string, 3>>& rows) {
            "<style:map style:condition=\"value()&lt;0\" style:apply-style-name=\"" + name +
            "N-\"/></number:number-style>";
   };
-  auto cellStyle = [](const std::string& name) {
-    return "<style:style style:name=\"" + name +
-           "\" style:family=\"table-cell\" style:data-style-name=\"" + name + "N\"/>";
-  };
-  std::string table;
-  for (const auto& row : rows) {
-    table += "<table:table-row>";
-    for (const std::string& cell : row) table += cell;
-    table += "</table:table-row>";
-  }
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<office:document"
-         " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-         " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
-         " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-         " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
-         " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
-         " office:version=\"1.2\" "
-         "office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">"
-         "<office:automatic-styles>"
-         "<number:number-style style:name=\"groupedN\">" +
-         grouped() + "</number:number-style>" + negative("triangle", "△", "") +
-         negative("blackTriangle", "▲", "") + negative("brackets", "(", ")") +
-         "<number:number-style style:name=\"yenN\">" + grouped() +
-         "<number:text>円</number:text></number:number-style>"
-         "<number:percentage-style style:name=\"percentN\"><number:number "
-         "number:decimal-places=\"0\" number:min-integer-digits=\"1\"/><number:text>%</number:text>"
-         "</number:percentage-style>" +
-         cellStyle("grouped") + cellStyle("triangle") + cellStyle("blackTriangle") +
-         cellStyle("brackets") + cellStyle("yen") + cellStyle("percent") +
-         "</office:automatic-styles>"
-         "<office:body><office:spreadsheet><table:table table:name=\"S\">" +
-         table + "</table:table></office:spreadsheet></office:body></office:document>\n";
+  return FlatSpreadsheet(
+      "<number:number-style style:name=\"groupedN\">" + grouped() + "</number:number-style>" +
+          negative("triangle", "△", "") + negative("blackTriangle", "▲", "") +
+          negative("brackets", "(", ")") + "<number:number-style style:name=\"yenN\">" + grouped() +
+          "<number:text>円</number:text></number:number-style>"
+          "<number:percentage-style style:name=\"percentN\"><number:number "
+          "number:decimal-places=\"0\" "
+          "number:min-integer-digits=\"1\"/><number:text>%</number:text>"
+          "</number:percentage-style>" +
+          CellStyle("grouped") + CellStyle("triangle") + CellStyle("blackTriangle") +
+          CellStyle("brackets") + CellStyle("yen") + CellStyle("percent"),
+      TableRows(rows));
 }
 
 // The file LibreOffice exports: separator, quote and character set as its filter options name
